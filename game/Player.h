@@ -1,0 +1,43 @@
+// game/Player.h: the player's tractor and farmer
+#pragma once
+
+#include "platform/os/NoCopy.h"
+#include "shell/DV.h"
+
+struct strObject;
+
+// Kept with the key bindings in "save\keys.cfg".
+struct strPlayerOptions {
+    bool bMinimap = false;
+    bool bLookBack = false;
+    int iCameraMode = 0; // 1 to 3 once the key bindings are set up
+    bool bAutomaticGearbox = true;
+    float fSteeringSpeed = 0.5f;
+    float fSteeringReturnSpeed = 0.5f;
+    bool bLoaded = false;            // the file has been read
+    float fSteeringLinearity = 0.5f; // of a game controller, 0..1
+};
+
+class CPlayer : plat::NoCopy {
+public:
+    static constexpr int NO_COUNTDOWN = -1;
+
+    void Reset();
+    void Load();
+    void Release();
+    void Update();
+
+    void OnHitObject(strObject *hObject, const DV *pvPoint);
+
+    strPlayerOptions m_Options;
+
+    strObject *m_hVehicle = nullptr;
+    DV m_vPosition{};
+    float m_fSpeed = 0.0f; // metres a second
+    float m_fBarrel = 0.0f;
+    int m_iCountdown = NO_COUNTDOWN;
+    bool m_bRacing = false; // the throttle, the brake and the surface effects act
+    bool m_bMovingObjectNearby = false;
+};
+
+extern CPlayer g_Player;

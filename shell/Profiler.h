@@ -1,0 +1,55 @@
+// shell/Profiler.h: how long the stages of a frame take
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/os/NoCopy.h"
+
+constexpr unsigned MAX_PROFILER_SLOTS = 512;
+
+// The stages that the frame code times.
+enum : unsigned {
+    PROFILE_ENGINE_UPDATE = 0,
+    PROFILE_GAME_PRE_UPDATE = 10,
+    PROFILE_ENVIRONMENT_UPDATE = 20,
+    PROFILE_OBJECTS_UPDATE = 30,
+    PROFILE_RENDERER_UPDATE = 50,
+    PROFILE_GAME_UPDATE = 200,
+    PROFILE_PRERENDER = 300,
+    PROFILE_RENDER = 400,
+    PROFILE_ENGINE_RENDER = 430,
+    PROFILE_GAME_RENDER = 460,
+};
+
+struct strProfilerSlot {
+    const char *szName = nullptr; // only named slots are drawn
+    int iLevel = 5;               // indentation in the overlay
+    int64_t iStart = 0;
+    double dSeconds = 0.0; // summed over this frame
+};
+
+// Inert until the console value Profiler switches it on.
+class EProfiler : plat::NoCopy {
+public:
+    void SetupSlots();
+    void Disable();
+
+    void BeginFrame();
+    void EndFrame();
+    void Draw() const;
+
+    // Both ignore a slot outside the table. Stop returns the seconds since the slot's last Start.
+    void Start(unsigned uSlot);
+    double Stop(unsigned uSlot);
+
+    const strProfilerSlot &GetSlot(unsigned uSlot) const { return m_Slots[uSlot]; }
+    double GetFrameSeconds() const { return m_dFrameSeconds; }
+
+private:
+    std::array<strProfilerSlot, MAX_PROFILER_SLOTS> m_Slots;
+    int64_t m_iFrameStart = 0;
+    double m_dFrameSeconds = 0.0;
+};
+
+extern EProfiler g_Profiler;

@@ -1,0 +1,8 @@
+#include "world/WorldMgr.h"
+
+EWorldMgr g_WorldMgr;
+
+bool EWorldMgr::LoadWorld(const char *) {
+    // TODO: read the file's lines.
+    return false;
+}

@@ -1,6 +1,7 @@
 // platform/d3dx/Vector.h: vectors of two, three and four floats
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 
 namespace plat {
@@ -103,6 +104,15 @@ inline Vec3 Normalize(const Vec3 &v) {
 // fT is not clamped: values outside 0..1 extrapolate.
 constexpr Vec3 Lerp(const Vec3 &vFrom, const Vec3 &vTo, float fT) {
     return vFrom + (vTo - vFrom) * fT;
+}
+
+// The smaller and the larger of each component: the corners of the box around two points.
+constexpr Vec3 Minimize(const Vec3 &vA, const Vec3 &vB) {
+    return {std::min(vA.x, vB.x), std::min(vA.y, vB.y), std::min(vA.z, vB.z)};
+}
+
+constexpr Vec3 Maximize(const Vec3 &vA, const Vec3 &vB) {
+    return {std::max(vA.x, vB.x), std::max(vA.y, vB.y), std::max(vA.z, vB.z)};
 }
 
 } // namespace plat

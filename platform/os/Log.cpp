@@ -1,12 +1,11 @@
 #include "platform/os/Log.h"
 
-#include <cstdarg>
 #include <cstdio>
+
+#include "platform/os/Number.h"
 
 namespace plat {
 namespace {
-
-constexpr int MAX_LOG_LINE = 1024;
 
 LogHandler g_pfnHandler = nullptr;
 
@@ -17,16 +16,15 @@ void SetLogHandler(LogHandler pfnHandler) {
 }
 
 void Log(const char *szFormat, ...) {
-    char szLine[MAX_LOG_LINE];
     va_list args;
     va_start(args, szFormat);
-    std::vsnprintf(szLine, sizeof(szLine), szFormat, args);
+    const std::string sLine = FormatList(szFormat, args);
     va_end(args);
 
     if (g_pfnHandler) {
-        g_pfnHandler(szLine);
+        g_pfnHandler(sLine.c_str());
     } else {
-        std::fprintf(stderr, "%s\n", szLine);
+        std::fprintf(stderr, "%s\n", sLine.c_str());
     }
 }
 

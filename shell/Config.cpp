@@ -1,0 +1,12 @@
+#include "shell/Config.h"
+
+constinit strConfig g_Config;
+
+void strConfig::ApplyScreenSize() {
+    if (Windowed) {
+        screenwidth = WINDOWED_WIDTH;
+        screenheight = WINDOWED_HEIGHT;
+    }
+    sx = static_cast<float>(screenwidth) / LAYOUT_WIDTH;
+    sy = static_cast<float>(screenheight) / LAYOUT_HEIGHT;
+}

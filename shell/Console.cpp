@@ -1,0 +1,137 @@
+#include "shell/Console.h"
+
+#include <cstring>
+
+#include "platform/os/Clock.h"
+#include "platform/os/File.h"
+#include "platform/os/Log.h"
+#include "platform/os/Number.h"
+#include "shell/FileIO.h"
+#include "shell/Text.h"
+
+EConsole g_Console;
+
+namespace {
+
+constexpr size_t MAX_SHOWN_TEXT = 1023;
+constexpr size_t MAX_FORMATTED_TEXT = 255;
+
+// The log is only deleted once its copy is safe.
+void MoveLogToBackup() {
+    const plat::DateTime now = plat::LocalTime();
+    const std::string sBackup =
+        plat::Format("!Console %i-%i-%i at %i-%i-%i.txt", now.iYear, now.iMonth, now.iDay,
+                     now.iHour, now.iMinute, now.iSecond);
+    if (plat::CopyFileTo(CONSOLE_LOG, sBackup.c_str())) {
+        plat::RemoveFile(CONSOLE_LOG);
+    }
+}
+
+} // namespace
+
+void EConsole::Init() {
+    std::memset(m_szLines, 0, sizeof(m_szLines));
+    plat::SetLogHandler([](const char *szLine) { g_Console.PrintError("%s", szLine); });
+}
+
+void EConsole::Print(const char *szText) {
+    if (!szText || !*szText) {
+        AddLine("");
+        return;
+    }
+    AppendLineToFile(szText, CONSOLE_LOG);
+
+    const std::string_view shown = std::string_view(szText).substr(0, MAX_SHOWN_TEXT);
+    for (size_t uBegin = 0; uBegin < shown.size(); uBegin += MAX_CONSOLE_LINE - 1) {
+        AddLine(shown.substr(uBegin));
+    }
+}
+
+void EConsole::Printf(const char *szFormat, ...) {
+    va_list args;
+    va_start(args, szFormat);
+    const std::string sText = plat::FormatList(szFormat, args).substr(0, MAX_FORMATTED_TEXT);
+    va_end(args);
+
+    Print(sText.c_str());
+}
+
+void EConsole::PrintError(const char *szFormat, ...) {
+    va_list args;
+    va_start(args, szFormat);
+    const std::string sText = plat::FormatList(szFormat, args);
+    va_end(args);
+
+    AppendLineToFile(sText.c_str(), ERROR_LOG);
+    Print(sText.c_str());
+}
+
+void EConsole::Print2(const char *szA, const char *szB) {
+    Printf("%s%s", szA, szB);
+}
+
+void EConsole::Print3(const char *szA, const char *szB, const char *szC) {
+    Printf("%s%s%s", szA, szB, szC);
+}
+
+void EConsole::Print4(const char *szA, const char *szB, const char *szC, const char *szD) {
+    Printf("%s%s%s%s", szA, szB, szC, szD);
+}
+
+void EConsole::PrintVector(const char *szLabel, const DV *pvValue) {
+    Printf("%s(%f, %f, %f)", szLabel, pvValue->x, pvValue->y, pvValue->z);
+}
+
+void EConsole::PrintFloat(const char *szLabel, float fValue) {
+    PrintDouble(szLabel, fValue);
+}
+
+void EConsole::PrintDouble(const char *szLabel, double dValue) {
+    Printf("%s%f", szLabel, dValue);
+}
+
+void EConsole::PrintIntAsFloat(const char *szLabel, int iValue) {
+    PrintDouble(szLabel, iValue);
+}
+
+void EConsole::PrintDword(const char *szLabel, uint32_t uValue) {
+    PrintInt(szLabel, static_cast<int>(uValue));
+}
+
+void EConsole::PrintInt(const char *szLabel, int iValue) {
+    Printf("%s%i", szLabel, iValue);
+}
+
+void EConsole::Print2Int(const char *szA, const char *szB, int iValue) {
+    Printf("%s%s%i", szA, szB, iValue);
+}
+
+const char *EConsole::GetLine(int iAge) const {
+    if (iAge < 0 || iAge >= MAX_CONSOLE_LINES) {
+        return "";
+    }
+    return m_szLines[(m_iNewestLine - iAge + MAX_CONSOLE_LINES) % MAX_CONSOLE_LINES];
+}
+
+void EConsole::BackupLogAtStart() const {
+    if (IsBackupOn()) {
+        MoveLogToBackup();
+    } else {
+        plat::RemoveFile(CONSOLE_LOG);
+    }
+}
+
+void EConsole::BackupLogAtExit() const {
+    if (IsBackupOn()) {
+        MoveLogToBackup();
+    }
+}
+
+void EConsole::AddLine(std::string_view line) {
+    m_iNewestLine = (m_iNewestLine + 1) % MAX_CONSOLE_LINES;
+    CopyCut(m_szLines[m_iNewestLine], line);
+}
+
+bool EConsole::IsBackupOn() const {
+    return GetVariable("BackupConsole") != 0.0f;
+}

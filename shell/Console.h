@@ -1,0 +1,80 @@
+// shell/Console.h: the message channel of the program and the interpreter of its configuration
+#pragma once
+
+#include <cstdint>
+#include <forward_list>
+#include <string_view>
+
+#include "platform/os/NoCopy.h"
+#include "shell/DV.h"
+
+constexpr const char *CONSOLE_LOG = "!console.txt";
+constexpr const char *CONFIG_FILE = "px.cfg";
+
+constexpr int MAX_CONSOLE_LINES = 128;
+constexpr int MAX_CONSOLE_LINE = 80;
+constexpr int MAX_VARIABLE_NAME = 128;
+
+struct strConsoleVariable {
+    char szName[MAX_VARIABLE_NAME] = "";
+    float fValue = 0.0f;
+};
+
+// Main thread only.
+class EConsole : plat::NoCopy {
+public:
+    // Clears the scroll-back and takes over the log lines of the platform layers, which go to
+    // stderr until then. Writes no file itself.
+    void Init();
+
+    // Shows the text and appends it to the console log. Never fails.
+    void Print(const char *szText);
+
+    void Printf(const char *szFormat, ...) __attribute__((format(printf, 2, 3)));
+
+    // For serious problems: the line goes to the error log as well.
+    void PrintError(const char *szFormat, ...) __attribute__((format(printf, 2, 3)));
+
+    void Print2(const char *szA, const char *szB);
+    void Print3(const char *szA, const char *szB, const char *szC);
+    void Print4(const char *szA, const char *szB, const char *szC, const char *szD);
+    void PrintVector(const char *szLabel, const DV *pvValue);
+    void PrintFloat(const char *szLabel, float fValue);
+    void PrintDouble(const char *szLabel, double dValue);
+    void PrintIntAsFloat(const char *szLabel, int iValue);
+    void PrintDword(const char *szLabel, uint32_t uValue);
+    void PrintInt(const char *szLabel, int iValue);
+    void Print2Int(const char *szA, const char *szB, int iValue);
+
+    // A line of the scroll-back: 0 is the newest; empty beyond the oldest.
+    const char *GetLine(int iAge) const;
+
+    // With BackupConsole on, both move the log to a dated copy. With it off, the start deletes
+    // the previous log and the exit leaves this one.
+    void BackupLogAtStart() const;
+    void BackupLogAtExit() const;
+
+    // Every name that was ever interpreted is kept with the number its value began with.
+    strConsoleVariable *SetVariable(const char *szName, float fValue);
+    strConsoleVariable *FindVariable(const char *szName);
+    float GetVariable(const char *szName) const; // 0 when it was never set
+    void FreeVariables();
+
+    // A value acts once, here; nothing applies it again later.
+    void Interpret(const char *szName, const char *szValue, bool bFromConfig);
+    void ExecCommand(const char *szLine);
+    void ExecFile(const char *szPath);
+    void RunScript(const char *szPath);
+
+private:
+    void AddLine(std::string_view line);
+    bool IsBackupOn() const;
+    strConsoleVariable *AddVariableNode();
+    void InterpretLine(const char *szLine, bool bFromConfig);
+
+    char m_szLines[MAX_CONSOLE_LINES][MAX_CONSOLE_LINE] = {}; // a ring
+    int m_iNewestLine = 0;
+    std::forward_list<strConsoleVariable> m_Variables;
+};
+
+extern EConsole g_Console;

@@ -66,6 +66,10 @@ public:
     void ExecFile(const char *szPath);
     void RunScript(const char *szPath);
 
+    // The loading screen
+    void Reset();
+    void BeginLoadingScreen(const char *szWorld);
+
 private:
     void AddLine(std::string_view line);
     bool IsBackupOn() const;

@@ -19,10 +19,6 @@ constexpr const char *LINE_TOO_LONG = "_string too long!";
 constexpr std::string_view POLISH_CAPITALS = "\xA5\xC6\xCA\xA3\xD1\xD3\x8C\x8F\xAF";
 constexpr std::string_view POLISH_SMALL = "\xB9\xE6\xEA\xB3\xF1\xF3\x9C\x9F\xBF";
 
-std::string_view ViewOf(const char *szText) {
-    return szText ? szText : "";
-}
-
 std::string_view SkipBlanks(std::string_view text) {
     return text.substr(std::min(text.find_first_not_of(BLANKS), text.size()));
 }

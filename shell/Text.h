@@ -13,6 +13,11 @@
 // The engine's comparison of names: 0 when equal but for the case of A-Z.
 using plat::CompareNoCase;
 
+// Null reads as the empty text.
+inline std::string_view ViewOf(const char *szText) {
+    return szText ? szText : "";
+}
+
 // Exact case; false when either is null.
 bool StartsWith(const char *szText, const char *szPrefix);
 

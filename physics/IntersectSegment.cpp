@@ -1,0 +1,15 @@
+#include "physics/IntersectSegment.h"
+
+EIntersectSegment g_IntersectSegment;
+
+void EIntersectSegment::Add(HOBJECT) {
+    // TODO: enter the object into the query lists that its flags allow.
+}
+
+void EIntersectSegment::Remove(HOBJECT) {
+    // TODO: free the object's entries in the query lists.
+}
+
+void EIntersectSegment::Update(HOBJECT) {
+    // TODO: refresh the object's entries in the query lists.
+}

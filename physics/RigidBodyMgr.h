@@ -1,0 +1,20 @@
+// physics/RigidBodyMgr.h: the engine's own rigid bodies
+#pragma once
+
+#include "platform/os/NoCopy.h"
+#include "shell/DV.h"
+#include "world/ObjectHandle.h"
+
+struct strRigidBodySlot;
+
+class ERigidBodyMgr : plat::NoCopy {
+public:
+    void Reset();
+    void ReleaseAll();
+
+    strRigidBodySlot *AddObject(HOBJECT hMesh); // null when it gets no body
+    void RemoveBody(strRigidBodySlot *pSlot);
+    void PutForceDV(HOBJECT hObject, const DV *pvPoint, const DV *pvForce);
+};
+
+extern ERigidBodyMgr g_RigidBodyMgr;

@@ -1,0 +1,15 @@
+// render/CubeShadowMgr.h: the shadow maps of point lights, and the water's render targets
+#pragma once
+
+#include "platform/os/NoCopy.h"
+#include "world/ObjectHandle.h"
+
+class ECubeShadowMgr : plat::NoCopy {
+public:
+    void Init();
+    void Release();
+    void Update();
+    void RemoveLight(HOBJECT hLight);
+};
+
+extern ECubeShadowMgr g_CubeShadowMgr;

@@ -1,0 +1,3 @@
+#include "render/FocusMgr.h"
+
+EFocusMgr g_FocusMgr;

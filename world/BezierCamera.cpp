@@ -1,0 +1,7 @@
+#include "world/BezierCamera.h"
+
+EBezierCamera g_BezierCamera;
+
+void EBezierCamera::Start(const char *) {
+    // TODO: create the two markers.
+}

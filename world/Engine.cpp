@@ -1,0 +1,315 @@
+#include "world/Engine.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "audio/SoundMgr.h"
+#include "characters/SkinMesh.h"
+#include "characters/SkinMeshMgr.h"
+#include "game/LoadingScreen.h"
+#include "game/MainGame.h"
+#include "game/Menu.h"
+#include "platform/os/File.h"
+#include "render/Camera.h"
+#include "render/CubeShadowMgr.h"
+#include "render/Environment.h"
+#include "render/FXMgr.h"
+#include "render/FocusMgr.h"
+#include "render/Font.h"
+#include "render/MeshMgr.h"
+#include "render/MeshSocketsMgr.h"
+#include "render/PVS.h"
+#include "render/PostProcess.h"
+#include "render/Renderer.h"
+#include "render/SpriteMgr.h"
+#include "shell/CommandMgr.h"
+#include "shell/Config.h"
+#include "shell/Console.h"
+#include "shell/FileIO.h"
+#include "shell/Mouse.h"
+#include "shell/Profiler.h"
+#include "shell/Timer.h"
+#include "world/EngineObject.h"
+#include "world/VehicleMgr.h"
+
+EEngine g_Engine;
+
+namespace {
+
+constexpr double MIN_FRAME_TIME = 0.001;
+constexpr double MAX_FRAME_TIME = 0.5; // a stall must not become one huge step
+constexpr float FPS_INTERVAL = 0.05f;
+
+constexpr const char *NAME_PREFIXES_FILE = "save\\NamePrefixes.cfg";
+
+} // namespace
+
+void EEngine::LoadNamePrefixes() {
+    const std::optional<std::string> bytes = plat::ReadWholeFile(NAME_PREFIXES_FILE);
+    if (bytes && bytes->size() >= sizeof(m_NamePrefixes)) {
+        std::memcpy(m_NamePrefixes.data(), bytes->data(), sizeof(m_NamePrefixes));
+        for (auto &prefix : m_NamePrefixes) {
+            prefix.back() = '\0';
+        }
+        return;
+    }
+
+    m_NamePrefixes = DEFAULT_NAME_PREFIXES;
+    if (bytes) {
+        g_Console.Printf("%s is too short, using the default prefixes", NAME_PREFIXES_FILE);
+        return;
+    }
+    plat::SaveFile(NAME_PREFIXES_FILE, [this](FILE *pFile) {
+        WriteBytes(pFile, m_NamePrefixes.data(), sizeof(m_NamePrefixes));
+    });
+}
+
+void EEngine::Init(plat::WindowHandle hWnd) {
+    m_bInitialised = true;
+    m_hWnd = hWnd;
+    LoadNamePrefixes();
+
+    g_Profiler.SetupSlots();
+    g_Font.Init();
+    g_Camera.SetFarZ(DEFAULT_FAR_Z);
+
+    QueryTimer(TIMER_RESET);
+    QueryTimer(TIMER_START);
+    m_dLastFrameTime = QueryTimer(TIMER_ABSOLUTE_TIME);
+    m_fFrameTime = 0.0f;
+    m_fFPSTime = 0.0f;
+    m_dwFPSFrames = 0;
+
+    g_Renderer.ScanTextures();
+    g_SkinMeshMgr.Init();
+    g_MeshSocketsMgr.LoadAll();
+    g_Console.Reset();
+    // TODO: load the effects.
+    g_SoundMgr.Init(hWnd);
+    g_Mouse.Init(hWnd);
+}
+
+void EEngine::Shutdown() {
+    g_Mouse.Release();
+    for (strObject &object : m_hObjects) {
+        DeleteObject(&object);
+    }
+    m_bInitialised = false;
+
+    // TODO: release the effects.
+    g_SkinMeshMgr.ReleaseAll();
+    g_MeshMgr.ReleaseAll();
+    g_Renderer.Shutdown();
+    g_SoundMgr.Shutdown();
+    g_Font.Release();
+    // TODO: release and remove the TrueType fonts.
+}
+
+bool EEngine::UpdateFrameTime() {
+    const double dNow = QueryTimer(TIMER_ABSOLUTE_TIME);
+    const double dElapsed = dNow - m_dLastFrameTime;
+    if (dElapsed < MIN_FRAME_TIME) {
+        return false;
+    }
+    m_dLastFrameTime = dNow;
+
+    const float fRealTime = static_cast<float>(std::min(dElapsed, MAX_FRAME_TIME));
+    CountFrameForFPS(fRealTime);
+
+    m_fFrameTime = fRealTime * g_Config.GlobalTimeSpeed;
+    if (m_bGameClockRunning) {
+        m_fGameClock += m_fFrameTime;
+    }
+    return true;
+}
+
+void EEngine::CountFrameForFPS(float fSeconds) {
+    m_fFPSTime += fSeconds;
+    ++m_dwFPSFrames;
+    if (m_fFPSTime > FPS_INTERVAL) {
+        m_fFPS = static_cast<float>(m_dwFPSFrames) / m_fFPSTime;
+        m_dwFPSFrames = 0;
+        m_fFPSTime = 0.0f;
+    }
+}
+
+bool EEngine::Update() {
+    if (!g_FocusMgr.m_bOnFocus || !m_bInitialised) {
+        return false;
+    }
+
+    ++m_dwFrameCounter;
+    if (g_Config.Debug > 3) {
+        g_Console.PrintDword("*** Klatka: ", m_dwFrameCounter);
+    }
+    if (!g_Menu.m_bActive) {
+        AcquireKeyboard();
+    }
+    if (g_Config.RecalculateCamera) {
+        g_Renderer.m_Presence = {};
+    }
+    if (!m_bGameClockRunning) {
+        m_bGameClockRunning = true;
+        m_fGameClock = 0.0f;
+    }
+
+    UpdateSubsystems();
+    DeleteMarkedObjects();
+    g_CubeShadowMgr.Update();
+    g_PVS.InitIfNeeded();
+
+    g_Console.SetVariable("TotalObjects", static_cast<float>(m_dwObjectCount));
+    return true;
+}
+
+void EEngine::UpdateSubsystems() {
+    const DeferredDeletion deferral;
+
+    g_Profiler.Start(PROFILE_GAME_PRE_UPDATE);
+    g_MainGame.PreUpdate();
+    g_Profiler.Stop(PROFILE_GAME_PRE_UPDATE);
+
+    g_Profiler.Start(PROFILE_ENVIRONMENT_UPDATE);
+    g_Environment.Update();
+    g_Profiler.Stop(PROFILE_ENVIRONMENT_UPDATE);
+
+    g_Profiler.Start(PROFILE_OBJECTS_UPDATE);
+    g_EngineObject.Update();
+    g_Profiler.Stop(PROFILE_OBJECTS_UPDATE);
+
+    g_Profiler.Start(PROFILE_RENDERER_UPDATE);
+    g_Renderer.Update();
+    g_Profiler.Stop(PROFILE_RENDERER_UPDATE);
+
+    g_PostProcess.StopMotionBlur();
+    g_VehicleMgr.Update();
+}
+
+void EEngine::UpdateCamera() {
+    m_bForcedLookActive = false;
+    g_Config.WideScreen = false;
+
+    for (strObject &object : GetSlots(FIRST_SKINMESH_SLOT, g_iSkinMeshMark)) {
+        if (object.m_bUsed) {
+            object.Object.pSkinMesh->UpdateMatrices();
+        }
+    }
+
+    if (m_hForcedLookFrom && m_hForcedLookAt) {
+        HoldForcedLook();
+        m_bForcedLookActive = true;
+        g_Config.WideScreen = true;
+    }
+    if (g_Camera.IsMovingToObject()) {
+        g_Camera.UpdateMoveToObject();
+        m_bForcedLookActive = true;
+        g_Config.WideScreen = false;
+    }
+    if (g_Camera.IsLookingFromObject()) {
+        g_Camera.UpdateLookFromObject();
+        m_bForcedLookActive = true;
+        g_Config.WideScreen = false;
+    }
+
+    g_Camera.UpdateViewMatrix();
+    g_Camera.UpdateSoundListener();
+}
+
+void EEngine::HoldForcedLook() {
+    const DV vDirection = m_hForcedLookAt->m_vPosition - m_hForcedLookFrom->m_vPosition;
+    g_Camera.SetPosition(&m_hForcedLookFrom->m_vPosition);
+    g_Camera.SetOrientation(&EOrientation().InitFromForward(&vDirection));
+
+    if (g_Config.Debug > 2) {
+        g_Console.Printf("%s->%s: %f", m_hForcedLookFrom->m_pParams->m_szName,
+                         m_hForcedLookAt->m_pParams->m_szName, m_hForcedLookAt->m_fCameraDistance);
+    }
+}
+
+void EEngine::ForceCameraToLook(HOBJECT hFrom, HOBJECT hAt) {
+    if (g_Config.Debug > 2) {
+        g_Console.Print("EEngine::ForceCameraToLook");
+        if (hFrom) {
+            g_Console.Print("Jest from");
+        }
+        if (hAt) {
+            g_Console.Print("Jest at");
+        }
+    }
+
+    SetObjectFlags(m_hForcedLookFrom, m_dwForcedLookSavedFlags, ALL_BITS);
+    m_hForcedLookFrom = hFrom;
+    m_hForcedLookAt = hAt;
+    if (!hFrom) {
+        return;
+    }
+
+    // The camera sits inside this object, so it must be neither drawn nor hit.
+    m_dwForcedLookSavedFlags = hFrom->m_dwFlags;
+    SetObjectFlags(hFrom, FLAG_NO_INTERSECT, ALL_BITS);
+
+    g_Camera.ResetFOV();
+    g_Camera.SetPosition(&hFrom->m_vPosition);
+}
+
+void EEngine::Render() {
+    if (!m_bInitialised || g_LoadingScreen.m_bShown) {
+        return;
+    }
+    // TODO: set the device's states, and obey the video option for post-processing.
+    const bool bPostProcess = !g_Config.SimpleRender;
+    if (bPostProcess) {
+        g_PostProcess.BeginSceneCapture();
+    }
+
+    g_Renderer.Render();
+    g_FXMgr.Render();
+    g_SpriteMgr.Render();
+
+    if (bPostProcess) {
+        g_PostProcess.EndSceneCapture();
+        g_PostProcess.Render();
+    }
+}
+
+void EEngine::TakeScreenshot() {
+    // TODO: save the back buffer.
+}
+
+void EEngine::OnKeyDown(int iVirtualKey) {
+    if (g_Menu.m_bActive) {
+        g_Menu.OnKeyDown(iVirtualKey);
+    } else {
+        g_MainGame.OnKeyDown(iVirtualKey);
+    }
+}
+
+void EEngine::OnKeyUp(int iVirtualKey) {
+    if (g_Menu.m_bActive) {
+        g_Menu.OnKeyUp(iVirtualKey);
+    } else {
+        g_MainGame.OnKeyUp(iVirtualKey);
+    }
+}
+
+void EEngine::AcquireKeyboard() {
+    if (!m_bKeyboardAcquired) {
+        m_bKeyboardAcquired = true;
+        g_CommandMgr.InitKeyboard(m_hWnd);
+    }
+}
+
+void EEngine::ReleaseKeyboard() {
+    if (m_bKeyboardAcquired) {
+        m_bKeyboardAcquired = false;
+        g_CommandMgr.ReleaseKeyboard();
+    }
+}
+
+void EEngine::AcquireMouse() {
+    g_Mouse.Init(m_hWnd);
+}
+
+void EEngine::ReleaseMouse() {
+    g_Mouse.Release();
+}

@@ -1,0 +1,127 @@
+#include "world/EngineObject.h"
+
+#include "game/Player.h"
+#include "render/Camera.h"
+#include "render/CubeShadowMgr.h"
+#include "shell/Config.h"
+#include "shell/Console.h"
+#include "world/ActionParams.h"
+#include "world/Engine.h"
+
+EEngineObject g_EngineObject;
+
+namespace {
+
+bool MayRunAction(const strObject &object, bool bFromProximity) {
+    // TODO: test the level-script variables and the pause between two runs.
+    const strObjectParams &params = *object.m_pParams;
+    if (object.m_bDeleted || params.m_bInAction || params.m_bActionRunning || !object.m_pAction) {
+        return false;
+    }
+    const strActionParams &action = *object.m_pAction;
+    return action.action_general_opt.bOn &&
+           (!bFromProximity || action.action_general_opt.bFromProximity) &&
+           !(action.action_general_2.bOnlyOnce && params.m_bActionDone);
+}
+
+} // namespace
+
+void EEngineObject::OnWorldStart() {
+    // TODO: reset the ambient sound and the camera positioning, and create the camera's finder.
+}
+
+void EEngineObject::OnWorldEnd() {
+    // TODO: release the ambient sound and the camera's finder.
+}
+
+void EEngineObject::Update() {
+    // TODO: run the ambient sound and the camera, light and visibility passes.
+    m_fFrameTime = g_Engine.GetFrameTime();
+    m_iObjectsProcessed = 0;
+    UpdateObjects();
+}
+
+void EEngineObject::UpdateObjects() {
+    // TODO: step the movers, each object's effects, sounds, motion and death, and the ties.
+    if (!g_Config.UpdateObjects || !g_Config.UpdateObjectsLoop) {
+        return;
+    }
+    const DV vCameraPos = g_Camera.GetPosition();
+    const DV vPlayerPos = g_Player.m_vPosition;
+
+    for (strObject &object : g_Engine.GetSlots(FIRST_MESH_SLOT, g_iLightMark)) {
+        if (!object.m_bUsed || object.m_bDeleted || object.m_bSectorHidden ||
+            (object.m_dwFlags & FLAG_NO_UPDATE)) {
+            continue;
+        }
+        object.m_fCameraDistance = plat::Distance(vCameraPos, object.m_vPosition);
+        object.m_fPlayerDistance = plat::Distance(vPlayerPos, object.m_vPosition);
+        object.m_fVisTimer -= m_fFrameTime;
+        object.m_pParams->m_fTimeSinceAction += m_fFrameTime;
+        ++object.m_pParams->m_dwFrames;
+    }
+}
+
+void EEngineObject::OnObjectMoved(HOBJECT hObject) {
+    // TODO: move the looping sound and keep the light-probe position.
+    if (IsLive(hObject) && !hObject->m_bIsLight) {
+        hObject->m_pParams->m_bLightsValid = false;
+    }
+}
+
+void EEngineObject::RunAction(HOBJECT hObject, bool bFromProximity) {
+    if (!IsLive(hObject) || !MayRunAction(*hObject, bFromProximity)) {
+        return;
+    }
+    strObjectParams &params = *hObject->m_pParams;
+    params.m_bActionDone = true;
+    params.m_fTimeSinceAction = 0.0f;
+
+    // An effect may delete this very object, or come back round to this very action.
+    const EEngine::DeferredDeletion deferral;
+    params.m_bInAction = true;
+    CarryOutAction(hObject);
+    params.m_bInAction = false;
+}
+
+void EEngineObject::CarryOutAction(HOBJECT hObject) {
+    // TODO: the other effects, the debug lines, and the start of the motion.
+    const strActionParams &action = *hObject->m_pAction;
+
+    DeleteSector(action.action_render_params_delete_sector);
+    if (action.action_console_print[0]) {
+        g_Console.Print(action.action_console_print);
+    }
+    if (action.action_run_script[0]) {
+        g_Console.RunScript(action.action_run_script);
+    }
+    if (action.action_start_world[0]) {
+        g_Engine.SetWorldToStart(action.action_start_world);
+    }
+}
+
+void EEngineObject::SetSectorHidden(int iSector, bool bHidden) {
+    if (iSector == 0) {
+        return;
+    }
+    for (strObject &object : g_Engine.m_hObjects) {
+        if (object.m_bySector != iSector) {
+            continue;
+        }
+        object.m_bSectorHidden = bHidden;
+        if (bHidden && object.m_pParams->m_bHasShadowSlot) {
+            g_CubeShadowMgr.RemoveLight(&object);
+        }
+    }
+}
+
+void EEngineObject::DeleteSector(int iSector) {
+    if (iSector == 0) {
+        return;
+    }
+    for (strObject &object : g_Engine.m_hObjects) {
+        if (object.m_bySector == iSector) {
+            g_Engine.DeleteObject(&object);
+        }
+    }
+}

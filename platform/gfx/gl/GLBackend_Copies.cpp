@@ -1,0 +1,161 @@
+// Copies between surfaces, and onto the screen.
+#include "platform/gfx/gl/GLBackend.h"
+
+#include "platform/gfx/gl/GLProgram.h"
+#include "platform/gfx/gl/GLTexture.h"
+#include "platform/os/Log.h"
+
+namespace gfx {
+
+namespace {
+
+// One triangle that covers the viewport. A window has its bottom row first.
+constexpr const char *PRESENT_VERTEX_SHADER = R"(#version 330 core
+uniform bool bToWindow;
+out vec2 v_TexCoord;
+void main() {
+    v_TexCoord = vec2(gl_VertexID & 1, gl_VertexID >> 1) * 2.0;
+    gl_Position = vec4(v_TexCoord * 2.0 - 1.0, 0.0, 1.0);
+    if (bToWindow) {
+        gl_Position.y = -gl_Position.y;
+    }
+}
+)";
+
+constexpr const char *PRESENT_FRAGMENT_SHADER = R"(#version 330 core
+uniform sampler2D sPicture;
+uniform sampler2D sRamp;
+in vec2 v_TexCoord;
+out vec4 color;
+void main() {
+    ivec3 value = ivec3(texture(sPicture, v_TexCoord).rgb * 255.0 + 0.5);
+    color = vec4(texelFetch(sRamp, ivec2(value.r, 0), 0).r,
+                 texelFetch(sRamp, ivec2(value.g, 1), 0).r,
+                 texelFetch(sRamp, ivec2(value.b, 2), 0).r, 1.0);
+}
+)";
+
+void BindTexture(int iUnit, GLuint uTexture) {
+    glActiveTexture(GL_TEXTURE0 + iUnit);
+    glBindTexture(GL_TEXTURE_2D, uTexture);
+}
+
+Rect GetWholeRect(const Surface &surface) {
+    return {0, 0, surface.GetWidth(), surface.GetHeight()};
+}
+
+void Blit(const Rect &from, const Rect &to, GLenum filter) {
+    glBlitFramebuffer(from.iLeft, from.iTop, from.iRight, from.iBottom, to.iLeft, to.iTop,
+                      to.iRight, to.iBottom, GL_COLOR_BUFFER_BIT, filter);
+}
+
+} // namespace
+
+void GLBackend::BindCopyFramebuffers() {
+    m_Pipeline.ForgetFramebuffer();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_uReadFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_uWriteFramebuffer);
+}
+
+void GLBackend::FillScratch(const Surface &surface) {
+    BindTexture(SCRATCH_UNIT, m_uScratchTexture);
+    SpecifyImage(GL_TEXTURE_2D, surface);
+}
+
+void GLBackend::AttachScratch(GLenum framebuffer) const {
+    glFramebufferTexture2D(framebuffer, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_uScratchTexture, 0);
+}
+
+// Returns the texture that is read: a multisampled target is resolved into the scratch texture.
+GLuint GLBackend::AttachForReading(const Surface &source) {
+    BindCopyFramebuffers();
+    AttachSurface(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, &source);
+    if (source.GetTexture().CanBeSampled()) {
+        return GetGLObject<GLTexture>(source.GetTexture()).GetName();
+    }
+
+    FillScratch(source);
+    AttachScratch(GL_DRAW_FRAMEBUFFER);
+    Blit(GetWholeRect(source), GetWholeRect(source), GL_NEAREST);
+    AttachScratch(GL_READ_FRAMEBUFFER);
+    return m_uScratchTexture;
+}
+
+void GLBackend::StretchTarget(const Surface &source, const Surface &dest, Stretch filter) {
+    AttachForReading(source);
+    AttachSurface(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, &dest);
+    Blit(GetWholeRect(source), GetWholeRect(dest),
+         filter == Stretch::Linear ? GL_LINEAR : GL_NEAREST);
+}
+
+void GLBackend::ReadTarget(const Surface &source, Surface &dest) {
+    AttachForReading(source);
+    const GLFormat format = GetGLFormat(dest.GetFormat());
+    glReadPixels(0, 0, dest.GetWidth(), dest.GetHeight(), format.channels, format.type,
+                 dest.Lock().data());
+    dest.Unlock();
+}
+
+void GLBackend::WriteTarget(const Surface &source, const Rect &rect, const Surface &dest, int iX,
+                            int iY) {
+    FillScratch(source);
+    BindCopyFramebuffers();
+    AttachScratch(GL_READ_FRAMEBUFFER);
+    AttachSurface(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, &dest);
+    Blit(rect, {iX, iY, iX + rect.iRight - rect.iLeft, iY + rect.iBottom - rect.iTop}, GL_NEAREST);
+}
+
+void GLBackend::Present(const Surface &backBuffer, const GammaRamp &ramp, const Surface *pDest) {
+    const std::optional<WindowSize> size =
+        pDest ? WindowSize{pDest->GetWidth(), pDest->GetHeight()} : m_pContext->GetWindowSize();
+    if (!size || !UsePresentProgram()) {
+        return;
+    }
+    glUniform1i(glGetUniformLocation(m_uPresentProgram, "bToWindow"), !pDest);
+
+    BindTexture(SCRATCH_UNIT, AttachForReading(backBuffer));
+    UploadGammaRamp(ramp);
+    if (pDest) {
+        AttachSurface(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, pDest);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    m_Pipeline.ApplyViewport({0, 0, size->iWidth, size->iHeight});
+    m_Pipeline.ApplyRenderStates({.bZEnable = false, .cullMode = Cull::None});
+    m_Pipeline.DisableVertices();
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    if (!pDest) {
+        m_pContext->SwapBuffers();
+    }
+}
+
+bool GLBackend::UsePresentProgram() {
+    if (m_uPresentProgram == 0) {
+        std::string sLog;
+        m_uPresentProgram = LinkShaders(PRESENT_VERTEX_SHADER, PRESENT_FRAGMENT_SHADER, &sLog);
+        if (m_uPresentProgram == 0) {
+            plat::Log("Graphics: the picture cannot be shown: %s", sLog.c_str());
+            return false;
+        }
+    }
+    m_Pipeline.ForgetProgram();
+    glUseProgram(m_uPresentProgram);
+    glUniform1i(glGetUniformLocation(m_uPresentProgram, "sPicture"), SCRATCH_UNIT);
+    glUniform1i(glGetUniformLocation(m_uPresentProgram, "sRamp"), GAMMA_UNIT);
+    return true;
+}
+
+// One row for each channel.
+void GLBackend::UploadGammaRamp(const GammaRamp &ramp) {
+    if (m_UploadedRamp == ramp) {
+        return;
+    }
+    m_UploadedRamp = ramp;
+    const std::array rows = {ramp.red, ramp.green, ramp.blue};
+    BindTexture(GAMMA_UNIT, m_uGammaTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R16, GAMMA_STEPS, rows.size(), 0, GL_RED, GL_UNSIGNED_SHORT,
+                 rows.data());
+}
+
+} // namespace gfx

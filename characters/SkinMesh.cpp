@@ -1,7 +1,9 @@
 #include "characters/SkinMesh.h"
 
+#include "platform/os/Path.h"
+
 void ESkinMesh::Create(const char *szFileName) {
-    if (m_bCreated || !szFileName || !szFileName[0]) {
+    if (m_bCreated || !plat::ResolvePath(szFileName)) {
         return;
     }
     // TODO: load the shared model and build the nodes, sockets and hit shapes.

@@ -1,9 +1,13 @@
 #include "render/Environment.h"
 
-#include "render/SkyShadowMaps.h"
-
-#include <cmath>
 #include <utility>
+
+#include "platform/os/Number.h"
+#include "render/Camera.h"
+#include "render/PostProcess.h"
+#include "render/SkyShadowMaps.h"
+#include "shell/Console.h"
+#include "world/Engine.h"
 
 EEnvironment g_Environment;
 
@@ -14,6 +18,10 @@ enum Channel { RED = 16, GREEN = 8, BLUE = 0 };
 
 constexpr uint32_t CHANNEL_MASK = 0xff;
 constexpr uint32_t RGB_MASK = 0xffffff;
+
+// The sky is drawn round the eye by its own pass. Its object is parked where nothing meets it.
+constexpr DV SKY_OBJECT_POSITION = {1e11f, 1e11f, 1e11f};
+constexpr DV SKY_OBJECT_SCALE = {1000.0f, 1000.0f, 1000.0f};
 
 int ValidSlot(int iSlot) {
     return iSlot >= 0 && iSlot < MAX_AMBIENT_SLOTS ? iSlot : 0;
@@ -36,9 +44,9 @@ float GetChannel(uint32_t dwColor, Channel eChannel) {
 
 // A value outside 0..255 wraps round.
 uint32_t WithChannel(uint32_t dwColor, Channel eChannel, float fValue) {
-    const int iValue = std::isfinite(fValue) ? static_cast<int>(std::fmod(fValue, 256.0f)) : 0;
+    const uint32_t dwValue = plat::TruncateToInt(fValue) & CHANNEL_MASK;
     const uint32_t dwOthers = dwColor & RGB_MASK & ~(CHANNEL_MASK << eChannel);
-    return dwOthers | (static_cast<uint32_t>(iValue) & CHANNEL_MASK) << eChannel;
+    return dwOthers | dwValue << eChannel;
 }
 
 void SetChannel(uint32_t *pdwColor, Channel eChannel, float fValue) {
@@ -84,7 +92,13 @@ void EEnvironment::GetAmbientB(float *pfValue, int iSlot) const {
 
 void EEnvironment::SetFogColor(uint32_t dwColor, int iPreset) {
     m_FogPresets[ValidPreset(iPreset)].dwColor = dwColor;
-    // TODO: pass the colour on to the camera's background and the console values.
+    g_Camera.SetBackgroundColor(dwColor);
+
+    if (ValidPreset(iPreset) == 0) {
+        g_Console.SetVariable("FogR", GetChannel(dwColor, RED));
+        g_Console.SetVariable("FogG", GetChannel(dwColor, GREEN));
+        g_Console.SetVariable("FogB", GetChannel(dwColor, BLUE));
+    }
 }
 
 void EEnvironment::SetFogR(float fValue, int iPreset) {
@@ -170,14 +184,24 @@ void EEnvironment::GetSkyLightProjector(uint32_t *pdwSize, uint32_t *pdwWidth, u
     g_SkyShadowMaps.GetProjector(SKY_CASCADE_STATIC, pdwSize, pdwWidth, pdwDepth, pfFactor);
 }
 
-void EEnvironment::SetBloomParams(float, float) {
-    // TODO: pass the values on to the post-processing.
+void EEnvironment::SetBloomParams(float fCone, float fPower) {
+    g_PostProcess.m_fBloomCone = fCone;
+    g_PostProcess.m_fBloomPower = fPower;
 }
 
-void EEnvironment::SetSkyMesh(const char *) {
-    // TODO: create the sky object.
+void EEnvironment::SetSkyMesh(const char *szFileName) {
+    DeleteSkyMesh();
+    m_hSkyMesh = g_Engine.CreateObject(OT_MESH, szFileName, FLAG_NO_INTERSECT, 0,
+                                       &SKY_OBJECT_POSITION, nullptr);
+    g_Engine.SetObjectScale(m_hSkyMesh, &SKY_OBJECT_SCALE);
 }
 
 void EEnvironment::DeleteSkyMesh() {
-    // TODO: delete the sky object.
+    g_Engine.DeleteObject(std::exchange(m_hSkyMesh, nullptr));
+}
+
+void EEnvironment::OnDeleteObject(HOBJECT hObject) {
+    if (hObject == m_hSkyMesh) {
+        m_hSkyMesh = nullptr;
+    }
 }

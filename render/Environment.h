@@ -1,12 +1,11 @@
 // render/Environment.h: the atmosphere of the world: ambient light, fog, the sky and its light
 #pragma once
 
-#include "platform/os/NoCopy.h"
-#include "shell/DV.h"
-
 #include <cstdint>
 
-struct strObject;
+#include "platform/os/NoCopy.h"
+#include "shell/DV.h"
+#include "world/ObjectHandle.h"
 
 constexpr int MAX_AMBIENT_SLOTS = 4;
 constexpr int MAX_FOG_PRESETS = 4;
@@ -62,7 +61,8 @@ public:
 
     void SetSkyMesh(const char *szFileName);
     void DeleteSkyMesh();
-    strObject *GetSkyMesh() const { return m_hSkyMesh; }
+    void OnDeleteObject(HOBJECT hObject); // a wipe-out takes the sky with it
+    HOBJECT GetSkyMesh() const { return m_hSkyMesh; }
 
     // TODO: RenderSky and RenderSkyPass, which draw the sky mesh.
 
@@ -85,7 +85,7 @@ private:
     uint32_t m_dwSkyLightColor = 0;
     DV m_vSkyLightDirection = {-1.0f, -0.5f, 0.5f};
     DV m_vLensFlareDirection = {-1.0f, -0.5f, 0.5f};
-    strObject *m_hSkyMesh = nullptr;
+    HOBJECT m_hSkyMesh = nullptr;
 };
 
 extern EEnvironment g_Environment;

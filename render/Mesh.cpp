@@ -4,9 +4,10 @@
 
 #include "physics/CollisionMgr.h"
 #include "physics/IntersectSegment.h"
+#include "platform/os/Path.h"
 
 void EMesh::Create(const char *szFileName) {
-    if (!szFileName || !szFileName[0]) {
+    if (!plat::ResolvePath(szFileName)) {
         return;
     }
     // TODO: load the geometry with its bounds and build the subset table.

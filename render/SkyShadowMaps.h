@@ -1,9 +1,9 @@
 // render/SkyShadowMaps.h: the two orthographic shadow maps of the sky light
 #pragma once
 
-#include "platform/os/NoCopy.h"
-
 #include <cstdint>
+
+#include "platform/os/NoCopy.h"
 
 constexpr int SKY_CASCADE_STATIC = 0;   // the static world
 constexpr int SKY_CASCADE_ANIMATED = 1; // whatever moves near the camera

@@ -13,6 +13,7 @@
 #include "platform/os/Random.h"
 #include "render/Camera.h"
 #include "render/CubeShadowMgr.h"
+#include "render/Environment.h"
 #include "render/Mesh.h"
 #include "render/MeshMgr.h"
 #include "render/Renderer.h"
@@ -293,6 +294,7 @@ void EEngine::DeleteMarkedObjects() {
 
 void EEngine::DestroyObject(HOBJECT hObject) {
     g_Camera.OnDeleteObject(hObject);
+    g_Environment.OnDeleteObject(hObject);
     if (hObject == m_hForcedLookFrom || hObject == m_hForcedLookAt) {
         ForceCameraToLook(nullptr, nullptr);
     }

@@ -1,0 +1,82 @@
+// world/WorldKeyTable.h: the tables that say what each key of a world file does
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "world/Engine.h"
+#include "world/WorldLine.h"
+
+// A key that acts on an object through the engine's operations.
+struct strObjectKey {
+    std::string_view Name;
+    void (*pfnRead)(const EWorldLine &Line, HOBJECT hObject);
+};
+
+// A key that changes fields of one of an object's blocks. False refuses the line: the block is
+// then neither stored nor created.
+template <class Block>
+struct strBlockKey {
+    std::string_view Name;
+    bool (*pfnRead)(const EWorldLine &Line, Block &Params);
+};
+
+template <class Key, size_t N>
+const Key *FindKey(const Key (&Keys)[N], const EWorldLine &Line) {
+    const std::string_view Name = Line.GetKey();
+    for (const Key &Candidate : Keys) {
+        if (Candidate.Name == Name) {
+            return &Candidate;
+        }
+    }
+    return nullptr;
+}
+
+template <size_t N>
+void ReadObjectKey(const strObjectKey (&Keys)[N], const EWorldLine &Line, HOBJECT hObject) {
+    const strObjectKey *pKey = FindKey(Keys, Line);
+    if (pKey) {
+        pKey->pfnRead(Line, hObject);
+    }
+}
+
+// The block goes through the engine's getter and setter for every line, because the setter is what
+// decides whether the object keeps it: lines before a block's own switch are lost.
+template <auto pfnGet, auto pfnSet, class Block, size_t N>
+void ReadBlockKey(const strBlockKey<Block> (&Keys)[N], const EWorldLine &Line, HOBJECT hObject) {
+    const strBlockKey<Block> *pKey = FindKey(Keys, Line);
+    if (!pKey) {
+        return;
+    }
+
+    Block Params;
+    (g_Engine.*pfnGet)(hObject, &Params);
+    if (pKey->pfnRead(Line, Params)) {
+        (g_Engine.*pfnSet)(hObject, &Params);
+    }
+}
+
+// Rows of a block's table for the keys that have the name of their field. The field's type says how
+// a word is read.
+
+#define KEY_FIELD(field, ...)                                                                      \
+    {                                                                                              \
+#field, [](const EWorldLine &Line, auto &Params) {                                         \
+            auto &Field = Params.field;                                                            \
+            __VA_ARGS__;                                                                           \
+            return true;                                                                           \
+        }       \
+    }
+
+// A flag, a number, or a vector or array of them with one word for each element.
+#define KEY_VALUE(field) KEY_FIELD(field, Line.ReadWords(Field))
+
+// The listed members of Field, one word after the other.
+#define KEY_GROUP(field, ...) KEY_FIELD(field, Line.ReadWords(__VA_ARGS__))
+
+// A text of at most `longest` characters: word 1, or the rest of the line. `label` is what the
+// message about a longer text calls the field.
+#define KEY_WORD_AS(field, longest, label) KEY_FIELD(field, Line.ReadWord<longest>(1, Field, label))
+#define KEY_REST_AS(field, longest, label) KEY_FIELD(field, Line.ReadRest<longest>(Field, label))
+#define KEY_WORD(field, longest) KEY_WORD_AS(field, longest, #field)
+#define KEY_REST(field, longest) KEY_REST_AS(field, longest, "")

@@ -1,0 +1,59 @@
+#include "world/WorldLine.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/os/Number.h"
+#include "render/TextMgr.h"
+#include "shell/Console.h"
+
+EWorldLine::EWorldLine(std::string_view RawText, const char *szFileName, int iLineNumber)
+    : m_szFileName(szFileName), m_iLineNumber(iLineNumber) {
+    CopyCut(m_szText, RawText);
+    std::replace(m_szText, m_szText + std::strlen(m_szText), '\t', ' ');
+    if (std::strchr(m_szText, '>')) {
+        g_TextMgr.ReplaceKeys(m_szText);
+    }
+    TrimRight(m_szText);
+
+    m_Text = m_szText;
+    CopyCut(m_szKey, GetWord(0));
+}
+
+const char *EWorldLine::GetRestOfLine() const {
+    return GetTextFrom(1);
+}
+
+// A number ends at the next blank, so the text from its word on parses like the word alone.
+int EWorldLine::GetInt(int iWord) const {
+    return plat::ParseInt(GetTextFrom(iWord));
+}
+
+float EWorldLine::GetFloat(int iWord) const {
+    return plat::ParseFloat(GetTextFrom(iWord));
+}
+
+DV EWorldLine::GetVector(int iFirstWord) const {
+    return {GetFloat(iFirstWord), GetFloat(iFirstWord + 1), GetFloat(iFirstWord + 2)};
+}
+
+std::optional<int> EWorldLine::GetIndex(int iWord, int iCount) const {
+    const int iIndex = GetInt(iWord);
+    if (iIndex < 0 || iIndex >= iCount) {
+        g_Console.Printf("%s(%d): %s: index %d is outside 0..%d, line ignored", m_szFileName,
+                         m_iLineNumber, m_szKey, iIndex, iCount - 1);
+        return std::nullopt;
+    }
+    return iIndex;
+}
+
+const char *EWorldLine::GetTextFrom(int iWord) const {
+    const std::string_view Word = GetWord(iWord);
+    return Word.empty() ? "" : Word.data();
+}
+
+void EWorldLine::CopyText(std::string_view Text, char *szField, int iLongest, const char *szLabel) {
+    char szTerminated[MAX_WORLD_LINE + 1];
+    CopyCut(szTerminated, Text);
+    safe_string_copy(szLabel, iLongest + 1, szField, szTerminated);
+}

@@ -1,0 +1,134 @@
+#include "world/WorldMgr.h"
+
+#include "world/FenceList.h"
+#include "world/PathGenerationParams.h"
+#include "world/RigidBodyParams.h"
+#include "world/TexturePaint.h"
+#include "world/WorldKeyTable.h"
+
+namespace {
+
+// Fences
+
+bool ReadFencePrefab(const EWorldLine &Line, strFenceList &List) {
+    const std::optional<int> iSide = Line.GetIndex(1, NUM_FENCE_SIDES);
+    const char *szLabel = iSide == FENCE_LEFT ? "Plotek.Prefab.Lewy" : "Plotek.Prefab.Prawy";
+    return iSide && Line.ReadListEntry<253>(2, List.plotek_prefab[*iSide], szLabel);
+}
+
+constexpr strBlockKey<strFenceList> FENCE_KEYS[] = {
+    KEY_VALUE(plotek_use),
+    {"plotek_prefab", ReadFencePrefab},
+};
+
+// Texture paint
+
+constexpr int SUBSETS_IN_GROUP = 16;
+
+bool ReadPaintSlotUsed(const EWorldLine &Line, strTexturePaint &Paint) {
+    const std::optional<int> iSlot = Line.GetIndex(1, MAX_PAINT_SLOTS);
+    if (iSlot) {
+        Paint.texture_paint_slot_used[*iSlot] = Line.GetFlag(2);
+    }
+    return iSlot.has_value();
+}
+
+bool ReadPaintTexture(const EWorldLine &Line, strTexturePaint &Paint) {
+    return Line.ReadListEntry<253>(1, Paint.texture_paint_texture_name, "TP.TextureName");
+}
+
+bool ReadPaintColor(const EWorldLine &Line, strTexturePaint &Paint) {
+    const std::optional<int> iSlot = Line.GetIndex(1, MAX_PAINT_SLOTS);
+    if (iSlot) {
+        Paint.texture_paint_texture_additional_color[*iSlot] = Line.GetVector(2);
+    }
+    return iSlot.has_value();
+}
+
+// Word 2 has one bit for each subset of the group, the lowest for the first.
+bool ReadPaintedSubsets(const EWorldLine &Line, strTexturePaint &Paint) {
+    const std::optional<int> iGroup = Line.GetIndex(1, MAX_PAINT_SUBSETS / SUBSETS_IN_GROUP);
+    if (!iGroup) {
+        return false;
+    }
+
+    const int iMask = Line.GetInt(2);
+    for (int i = 0; i < SUBSETS_IN_GROUP; i++) {
+        Paint.texture_paint_subset_used[*iGroup * SUBSETS_IN_GROUP + i] = (iMask >> i) & 1;
+    }
+    return true;
+}
+
+constexpr strBlockKey<strTexturePaint> PAINT_KEYS[] = {
+    {"texture_paint_slot_used", ReadPaintSlotUsed},
+    {"texture_paint_texture_name", ReadPaintTexture},
+    KEY_VALUE(texture_paint_texture_density),
+    KEY_VALUE(texture_paint_texture_sharpness),
+    KEY_VALUE(texture_paint_texture_brightness),
+    KEY_VALUE(texture_paint_texture_add_color_saturation),
+    {"texture_paint_texture_additional_color", ReadPaintColor},
+    {"texture_paint_subset_used", ReadPaintedSubsets},
+};
+
+// Rigid bodies
+
+bool ReadFirstDisabledCollision(const EWorldLine &Line, strRigidBodyParams &Params) {
+    Line.ReadWord<30>(1, Params.rigid_body_physics_disable_collision_with_list[0],
+                      "szDisableCollisionWith");
+    return true;
+}
+
+bool ReadDisabledCollision(const EWorldLine &Line, strRigidBodyParams &Params) {
+    return Line.ReadListEntry<30>(1, Params.rigid_body_physics_disable_collision_with_list,
+                                  "szDisableCollisionWith");
+}
+
+bool ReadCollisionSound(const EWorldLine &Line, strRigidBodyParams &Params) {
+    Params.rigid_body_physics_collision_sound.fWord1 = Line.GetFloat(1);
+    Line.ReadWord<253>(2, Params.rigid_body_physics_collision_sound.szFileName, Line.GetKey());
+    return true;
+}
+
+constexpr strBlockKey<strRigidBodyParams> RIGID_BODY_KEYS[] = {
+    KEY_GROUP(rigid_body_physics_general, Field.iShape, Field.fMass, Field.bWord3),
+    KEY_VALUE(rigid_body_physics_react_after_bullet_hit),
+    KEY_VALUE(rigid_body_physics_react_after_explosion),
+    KEY_VALUE(rigid_body_physics_friction_coef),
+    KEY_GROUP(rigid_body_physics_joint_general, Field.bOn, Field.fWord2),
+    KEY_WORD_AS(rigid_body_physics_joint_my_socket, 30, "szJointMySocket"),
+    KEY_WORD_AS(rigid_body_physics_joint_to_object, 30, "szJointToObject"),
+    KEY_WORD_AS(rigid_body_physics_joint_object_socket, 30, "szJointObjectSocket"),
+    {"rigid_body_physics_disable_collision_with_1", ReadFirstDisabledCollision},
+    {"rigid_body_physics_disable_collision_with_list", ReadDisabledCollision},
+    KEY_WORD(rigid_body_physics_give_action_to, 30),
+    KEY_WORD(rigid_body_physics_sound_filename, 253),
+    KEY_GROUP(rigid_body_physics_sound_params, Field.bWord1, Field.fHalfRange),
+    KEY_VALUE(rigid_body_physics_silence_between_sounds),
+    {"rigid_body_physics_collision_sound", ReadCollisionSound},
+    KEY_VALUE(rigid_body_physics_disable_all_collisions),
+    KEY_VALUE(rigid_body_physics_disable_collisions_with_other_physics),
+    KEY_VALUE(rigid_body_physics_not_important),
+    KEY_WORD(rigid_body_physics_construction_prefab_filename, 126),
+};
+
+// Path generation
+
+bool ReadPathGeneration(const EWorldLine &Line, strPathGenerationParams &Params) {
+    Line.ReadWords(Params.bOn, Params.fWord2, Params.fWord3, Params.fWord4, Params.iWord5);
+    return true;
+}
+
+constexpr strBlockKey<strPathGenerationParams> PATH_KEYS[] = {
+    {"path_generation", ReadPathGeneration},
+};
+
+} // namespace
+
+void EWorldMgr::ReadMeshBlockKeys(const EWorldLine &Line, HOBJECT hObject) {
+    ReadBlockKey<&EEngine::GetFenceList, &EEngine::SetFenceList>(FENCE_KEYS, Line, hObject);
+    ReadBlockKey<&EEngine::GetTexturePaint, &EEngine::SetTexturePaint>(PAINT_KEYS, Line, hObject);
+    ReadBlockKey<&EEngine::GetRigidBodyParams, &EEngine::SetRigidBodyParams>(RIGID_BODY_KEYS, Line,
+                                                                             hObject);
+    ReadBlockKey<&EEngine::GetPathGenerationParams, &EEngine::SetPathGenerationParams>(
+        PATH_KEYS, Line, hObject);
+}

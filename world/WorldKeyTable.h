@@ -59,14 +59,14 @@ void ReadBlockKey(const strBlockKey<Block> (&Keys)[N], const EWorldLine &Line, H
 // Rows of a block's table for the keys that have the name of their field. The field's type says how
 // a word is read.
 
+// clang-format off
 #define KEY_FIELD(field, ...)                                                                      \
-    {                                                                                              \
-#field, [](const EWorldLine &Line, auto &Params) {                                         \
-            auto &Field = Params.field;                                                            \
-            __VA_ARGS__;                                                                           \
-            return true;                                                                           \
-        }       \
-    }
+    {#field, [](const EWorldLine &Line, auto &Params) {                                            \
+        auto &Field = Params.field;                                                                \
+        __VA_ARGS__;                                                                               \
+        return true;                                                                               \
+    }}
+// clang-format on
 
 // A flag, a number, or a vector or array of them with one word for each element.
 #define KEY_VALUE(field) KEY_FIELD(field, Line.ReadWords(Field))

@@ -11,9 +11,7 @@ EWorldLine::EWorldLine(std::string_view RawText, const char *szFileName, int iLi
     : m_szFileName(szFileName), m_iLineNumber(iLineNumber) {
     CopyCut(m_szText, RawText);
     std::replace(m_szText, m_szText + std::strlen(m_szText), '\t', ' ');
-    if (std::strchr(m_szText, '>')) {
-        g_TextMgr.ReplaceKeys(m_szText);
-    }
+    g_TextMgr.ReplaceKeys(m_szText);
     TrimRight(m_szText);
 
     m_Text = m_szText;

@@ -1,10 +1,10 @@
 #include "world/WorldMgr.h"
 
-#include "platform/d3dx/Angle.h"
 #include "render/Camera.h"
 #include "render/Environment.h"
 #include "shell/Config.h"
 #include "shell/Console.h"
+#include "shell/ConsoleCommands.h"
 #include "world/WorldKeyTable.h"
 
 namespace {
@@ -53,14 +53,9 @@ void ReadBackgroundColor(const EWorldLine &Line) {
 
 // The console keeps the two angles, so that a later command can change one and keep the other.
 DV ReadDirection(const EWorldLine &Line, const char *szYawValue, const char *szPitchValue) {
-    const float fPitch = Line.GetFloat(1);
-    const float fYaw = Line.GetFloat(2);
-    g_Console.SetVariable(szYawValue, fYaw);
-    g_Console.SetVariable(szPitchValue, fPitch);
-
-    EOrientation Orientation;
-    Orientation.InitFromYawPitchRoll(plat::ToRadians(fYaw), plat::ToRadians(fPitch), 0.0f);
-    return Orientation.m_vForward;
+    g_Console.SetVariable(szPitchValue, Line.GetFloat(1));
+    g_Console.SetVariable(szYawValue, Line.GetFloat(2));
+    return DirectionFromVariables(szYawValue, szPitchValue);
 }
 
 void ReadLensFlareDirection(const EWorldLine &Line) {

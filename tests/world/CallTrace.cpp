@@ -1,0 +1,68 @@
+#include "tests/world/CallTrace.h"
+
+#include <cstdlib>
+#include <cxxabi.h>
+#include <string_view>
+
+namespace {
+
+CallTrace *g_pTrace = nullptr;
+
+void Record(const char *szSymbol) {
+    if (!g_pTrace) {
+        return;
+    }
+    char *szSignature = abi::__cxa_demangle(szSymbol, nullptr, nullptr, nullptr);
+    const std::string sMethod(szSignature, std::string_view(szSignature).find('('));
+    std::free(szSignature);
+
+    g_pTrace->m_Calls.push_back(sMethod);
+    if (g_pTrace->m_OnCall) {
+        g_pTrace->m_OnCall(sMethod);
+    }
+}
+
+} // namespace
+
+CallTrace::CallTrace() {
+    g_pTrace = this;
+}
+
+CallTrace::~CallTrace() {
+    g_pTrace = nullptr;
+}
+
+// For methods without arguments or result, by their linker names. tests/CMakeLists.txt reads
+// these lines and passes each name to the linker's --wrap.
+#define TRACE_METHOD(symbol)                                                                       \
+    extern "C" void __real_##symbol(void *pThis);                                                  \
+    extern "C" void __wrap_##symbol(void *pThis) {                                                 \
+        Record(#symbol);                                                                           \
+        __real_##symbol(pThis);                                                                    \
+    }
+
+TRACE_METHOD(_ZN9CMainGame9PreUpdateEv)
+TRACE_METHOD(_ZN9CMainGame12OnStartWorldEv)
+TRACE_METHOD(_ZN9CMainGame9InitWorldEv)
+TRACE_METHOD(_ZN9CMainGame12ReleaseWorldEv)
+TRACE_METHOD(_ZN14CLoadingScreen13OnWorldLoadedEv)
+TRACE_METHOD(_ZN9CSoundMgr15ClearSoundCacheEv)
+TRACE_METHOD(_ZN9CSoundMgr16ReleaseAllSoundsEv)
+TRACE_METHOD(_ZN10EBezierMgr5ClearEv)
+TRACE_METHOD(_ZN14ECubeShadowMgr6UpdateEv)
+TRACE_METHOD(_ZN13EEngineObject6UpdateEv)
+TRACE_METHOD(_ZN13EEngineObject12OnWorldStartEv)
+TRACE_METHOD(_ZN13EEngineObject10OnWorldEndEv)
+TRACE_METHOD(_ZN12EEnvironment6UpdateEv)
+TRACE_METHOD(_ZN12EEnvironment13DeleteSkyMeshEv)
+TRACE_METHOD(_ZN8EMeshMgr10ReleaseAllEv)
+TRACE_METHOD(_ZN12EPostProcess14StopMotionBlurEv)
+TRACE_METHOD(_ZN4EPVS12InitIfNeededEv)
+TRACE_METHOD(_ZN9ERenderer6UpdateEv)
+TRACE_METHOD(_ZN9ERenderer15FreeAllTexturesEv)
+TRACE_METHOD(_ZN9ERenderer4InitEv)
+TRACE_METHOD(_ZN13ERigidBodyMgr5ResetEv)
+TRACE_METHOD(_ZN10ESpriteMgr10ReleaseAllEv)
+TRACE_METHOD(_ZN11EVehicleMgr6UpdateEv)
+TRACE_METHOD(_ZN11EVehicleMgr12OnEnterWorldEv)
+TRACE_METHOD(_ZN11EVehicleMgr10ReleaseAllEv)

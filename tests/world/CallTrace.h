@@ -1,0 +1,21 @@
+// tests/world/CallTrace.h: records the calls that the engine makes into the other managers
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/os/NoCopy.h"
+
+// While one exists it hears of every call to a method listed in CallTrace.cpp. The linker routes
+// those calls through here, so the engine needs no hooks and the real methods still run.
+class CallTrace : plat::NoCopy {
+public:
+    CallTrace();
+    ~CallTrace();
+
+    std::vector<std::string> m_Calls; // such as "ERenderer::Update"
+
+    // Runs just before the method does: a way into the middle of a frame.
+    std::function<void(const std::string &sMethod)> m_OnCall;
+};

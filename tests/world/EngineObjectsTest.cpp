@@ -1,0 +1,211 @@
+#include "shell/Config.h"
+#include "shell/Debug.h"
+#include "tests/support/RunningEngine.h"
+#include "world/ActionParams.h"
+#include "world/Blinking.h"
+#include "world/DeathParams.h"
+#include "world/FenceList.h"
+#include "world/LightControl.h"
+#include "world/TexturePaint.h"
+
+namespace {
+
+using testing::EndsWith;
+using testing::HasSubstr;
+using testing::Not;
+
+constexpr ObjectType ALL_TYPES[] = {OT_MESH, OT_SKINMESH, OT_LIGHT, OT_SPRITE};
+
+class EngineObjectsTest : public RunningEngineTest {};
+
+TEST_F(EngineObjectsTest, EachTypeFillsItsOwnRangeAndThenIsRefused) {
+    const struct {
+        ObjectType type;
+        int iFirst, iEnd;
+        const int &iMark;
+    } RANGES[] = {{OT_MESH, 0, 3400, g_iMeshMark},
+                  {OT_SKINMESH, 3400, 3800, g_iSkinMeshMark},
+                  {OT_LIGHT, 3800, 3900, g_iLightMark},
+                  {OT_SPRITE, 3900, 4000, g_iSpriteMark}};
+
+    for (const auto &range : RANGES) {
+        ASSERT_EQ(range.iMark, range.iFirst);
+        for (int iSlot = range.iFirst; iSlot < range.iEnd; iSlot++) {
+            ASSERT_EQ(Add(range.type), &g_Engine.m_hObjects[iSlot]);
+        }
+        WriteFile("!console.txt", "");
+        EXPECT_EQ(Add(range.type), nullptr);
+        EXPECT_THAT(ReadLines("!console.txt"), testing::ElementsAre("*** Over Objects Limit!"));
+        EXPECT_EQ(range.iMark, range.iEnd);
+    }
+    EXPECT_EQ(g_Engine.GetObjectCount(), 4000u);
+}
+
+TEST_F(EngineObjectsTest, TheMarkFallsPastFreeSlotsAndAReusedSlotStartsClean) {
+    const HOBJECT hMeshes[] = {Add(OT_MESH), Add(OT_MESH, "old"), Add(OT_MESH), Add(OT_MESH)};
+    hMeshes[1]->m_bWorldObject = true;
+    g_Engine.DeleteObject(hMeshes[1]);
+    g_Engine.DeleteObject(hMeshes[2]);
+    g_Engine.DeleteObject(hMeshes[2]);
+    EXPECT_EQ(g_iMeshMark, 4);
+    g_Engine.DeleteObject(hMeshes[3]);
+    EXPECT_EQ(g_iMeshMark, 1);
+    EXPECT_EQ(g_Engine.GetObjectCount(), 1u);
+
+    const HOBJECT hNew = g_Engine.CreateObject(OT_MESH, "a.x", 0, 0, nullptr, nullptr);
+    ASSERT_EQ(hNew, hMeshes[1]);
+    EXPECT_STREQ(hNew->m_pParams->m_szName, "");
+    EXPECT_FALSE(hNew->m_bWorldObject);
+}
+
+TEST_F(EngineObjectsTest, AFailedCreationLeavesNoTrace) {
+    const int iAllocations = g_Debug.GetTotalAllocationCount();
+    g_Config.DrawSprites = false;
+    const struct {
+        ObjectType type;
+        const char *szLog;
+    } CASES[] = {{OT_MESH, "\nMesh Nie Created!\n"},
+                 {OT_SKINMESH, "\nSkinMesh Nie Created!\n"},
+                 {OT_SPRITE, "\nSkinMesh Nie Created!\n"}, // adds no line
+                 {static_cast<ObjectType>(1), "*** Over Objects Limit!\n"}};
+
+    for (const auto &test : CASES) {
+        EXPECT_EQ(g_Engine.CreateObject(test.type, "", 0, 0, nullptr, nullptr), nullptr);
+        EXPECT_THAT(ConsoleLog(), EndsWith(test.szLog));
+    }
+    EXPECT_EQ(g_Engine.AddObject(nullptr), nullptr);
+    EXPECT_TRUE(std::ranges::none_of(g_Engine.m_hObjects, &strObject::m_bUsed));
+    EXPECT_EQ(g_iMeshMark, 0);
+    EXPECT_EQ(g_Engine.GetObjectCount(), 0u);
+    EXPECT_EQ(g_Debug.GetTotalAllocationCount(), iAllocations);
+}
+
+TEST_F(EngineObjectsTest, ALongFileNameIsReportedAndTheObjectStillMade) {
+    const auto Create = [](size_t uLength) {
+        return g_Engine.CreateObject(OT_LIGHT, std::string(uLength, 'a').c_str(), 0, 0, nullptr,
+                                     nullptr);
+    };
+    EXPECT_TRUE(Create(126));
+    EXPECT_THAT(ConsoleLog(), Not(HasSubstr("AddObject FileName>126")));
+    EXPECT_EQ(Create(500)->m_pParams->m_szFileName, std::string(127, 'a'));
+    EXPECT_THAT(ConsoleLog(), HasSubstr("AddObject FileName>126"));
+}
+
+TEST_F(EngineObjectsTest, ALightTakesItsRangeAndPowerFromTheDescription) {
+    strObjectDesc desc;
+    desc.m_Type = OT_LIGHT;
+    desc.m_dwKind = 8;
+    desc.m_fRange = 500.0f;
+    desc.m_fLightRange = 3.0f;
+    desc.m_fDisappearRange = 99.9f;
+    const HOBJECT hLight = g_Engine.AddObject(&desc);
+
+    EXPECT_TRUE(hLight->m_bLightOn && hLight->m_bVisible);
+    EXPECT_FALSE(hLight->Object);
+    EXPECT_EQ(hLight->m_dwKind, 8u);
+    EXPECT_EQ(hLight->m_fRange, 500.0f);
+    EXPECT_EQ(hLight->m_pParams->m_fLightIntensity, 3.0f);
+    EXPECT_EQ(hLight->m_pParams->m_iDisappearRange, 99);
+}
+
+TEST_F(EngineObjectsTest, LookupsFindTheFirstLiveMatchButNeverASprite) {
+    const HOBJECT hLight = Add(OT_LIGHT, "Twin");
+    const HOBJECT hMesh = Add(OT_MESH, "TWIN");
+    const HOBJECT hSprite = Add(OT_SPRITE, "glow");
+    Add(OT_SKINMESH);
+
+    EXPECT_EQ(g_Engine.FindObject("twin", true), hMesh);
+    for (const char *szName : {"glow", "twi", "", static_cast<const char *>(nullptr)}) {
+        EXPECT_EQ(g_Engine.FindObject(szName, false), nullptr);
+    }
+
+    strObjectId id = hMesh->m_pParams->m_Id;
+    EXPECT_EQ(g_Engine.FindObjectById(&id), hMesh);
+    EXPECT_EQ(g_Engine.FindObjectById(&hLight->m_pParams->m_Id), hLight);
+    EXPECT_EQ(g_Engine.FindObjectById(&hSprite->m_pParams->m_Id), nullptr);
+
+    g_Engine.DeleteObject(hMesh);
+    EXPECT_EQ(g_Engine.FindObject("twin", true), hLight);
+    EXPECT_EQ(g_Engine.FindObjectById(&id), nullptr);
+}
+
+void GiveEveryBlock(HOBJECT hObject) {
+    hObject->m_pAction.Ensure();
+    hObject->m_pDeath.Ensure();
+    hObject->m_pLightControl.Ensure();
+    hObject->m_pBlinking.Ensure();
+    hObject->m_pFenceList.Ensure();
+    hObject->m_pTexturePaint.Ensure();
+    g_Engine.SetObjectSound(hObject, "hum.wav", 100.0f, nullptr);
+    g_Engine.SetObjectEffect(hObject, "smoke");
+    g_Engine.SetPendingTie(hObject, "cart", "top");
+}
+
+TEST_F(EngineObjectsTest, DeletionFreesEveryBlock) {
+    const int iAllocations = g_Debug.GetTotalAllocationCount();
+    for (const ObjectType type : ALL_TYPES) {
+        const HOBJECT hObject = Add(type);
+        const int iBare = g_Debug.GetTotalAllocationCount();
+        GiveEveryBlock(hObject);
+        EXPECT_EQ(g_Debug.GetTotalAllocationCount(), iBare + 9);
+        EXPECT_EQ(g_Debug.GetAllocationCount("EMesh"), type == OT_MESH);
+        EXPECT_EQ(g_Debug.GetAllocationCount("ESkinMesh"), type == OT_SKINMESH);
+
+        g_Engine.DeleteObject(hObject);
+        EXPECT_EQ(g_Debug.GetTotalAllocationCount(), iAllocations);
+
+        // A stale handle must not hang a block on the free slot.
+        g_Engine.SetObjectSound(hObject, "hum.wav", 100.0f, nullptr);
+        g_Engine.SetObjectEffect(hObject, "smoke");
+        EXPECT_EQ(g_Debug.GetTotalAllocationCount(), iAllocations);
+    }
+    EXPECT_THAT(ConsoleLog(), Not(HasSubstr("nie ma odpowiednika")));
+}
+
+TEST_F(EngineObjectsTest, DeletionClearsTheHandlesThatOtherObjectsHold) {
+    const HOBJECT hCart = Add(OT_MESH), hRider = Add(OT_SKINMESH);
+    const HOBJECT hLamp = Add(OT_LIGHT), hOtherLamp = Add(OT_LIGHT);
+    for (const HOBJECT hTied : {hRider, hOtherLamp}) {
+        hTied->m_hTieTarget = hCart;
+        hTied->m_pParams->m_bTied = true;
+    }
+    std::ranges::copy(std::array{hLamp, hOtherLamp, hLamp}, hRider->m_hLights);
+    hRider->m_iNumLights = 3;
+    hRider->m_pParams->m_bLightsValid = true;
+
+    g_Engine.DeleteObject(hCart);
+    for (const HOBJECT hTied : {hRider, hOtherLamp}) {
+        EXPECT_FALSE(hTied->m_hTieTarget || hTied->m_pParams->m_bTied);
+    }
+
+    g_Engine.DeleteObject(hLamp);
+    EXPECT_THAT(std::vector(hRider->m_hLights, hRider->m_hLights + hRider->m_iNumLights),
+                testing::ElementsAre(nullptr, hOtherLamp, nullptr));
+    EXPECT_FALSE(hRider->m_pParams->m_bLightsValid);
+}
+
+TEST_F(EngineObjectsTest, PreloadingKeepsNoObjectEvenInsideAFrame) {
+    const EEngine::DeferredDeletion deferral;
+    for (const PreloadKind kind : {PRELOAD_MESH, PRELOAD_SKINMESH, PRELOAD_SPRITE}) {
+        g_Engine.Preload("prefabs\\box.x", kind);
+    }
+    EXPECT_EQ(g_Engine.GetObjectCount(), 0u);
+}
+
+TEST_F(EngineObjectsTest, NamePrefixesAreWrittenWhenMissingAndNeverOverwritten) {
+    using namespace std::string_literals;
+    constexpr const char *FILE_NAME = "save\\NamePrefixes.cfg";
+    EXPECT_EQ(ReadFile(FILE_NAME), "m\0\0\0sm\0\0l\0\0\0spr\0"s);
+
+    WriteFile(FILE_NAME, "a\0\0\0bbbbc\0\0\0dd\0\0"s);
+    g_Engine.LoadNamePrefixes();
+    EXPECT_EQ(g_Engine.m_NamePrefixes, (NamePrefixes{{{"a"}, {"bbb"}, {"c"}, {"dd"}}}));
+
+    WriteFile(FILE_NAME, "short");
+    g_Engine.LoadNamePrefixes();
+    EXPECT_EQ(g_Engine.m_NamePrefixes, DEFAULT_NAME_PREFIXES);
+    EXPECT_THAT(ConsoleLog(), HasSubstr("NamePrefixes.cfg is too short"));
+    EXPECT_EQ(ReadFile(FILE_NAME), "short");
+}
+
+} // namespace

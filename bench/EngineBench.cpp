@@ -1,6 +1,7 @@
 // What the engine's own bookkeeping costs with a full object table.
 #include <benchmark/benchmark.h>
 
+#include "bench/TempStartDirectory.h"
 #include "render/FocusMgr.h"
 #include "world/Engine.h"
 
@@ -26,6 +27,7 @@ void ReportPerObject(benchmark::State &state) {
 }
 
 void EngineUpdate(benchmark::State &state) {
+    const TempStartDirectory startDirectory;
     g_Engine.Init(plat::WindowHandle::None);
     g_FocusMgr.m_bOnFocus = true;
     FillTable();

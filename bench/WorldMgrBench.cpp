@@ -1,12 +1,10 @@
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/TempStartDirectory.h"
 #include "platform/os/File.h"
 #include "platform/os/Number.h"
-#include "platform/os/Path.h"
 #include "world/Engine.h"
 #include "world/WorldMgr.h"
 
@@ -42,13 +40,7 @@ std::string ObjectLines(int iSlot) {
 }
 
 void LoadFullWorld(benchmark::State &state) {
-    std::string sFolder = std::filesystem::temp_directory_path() / "quarlen-bench-XXXXXX";
-    if (!mkdtemp(sFolder.data())) {
-        state.SkipWithError("Cannot make a start directory");
-        return;
-    }
-    const std::string sPreviousStart = plat::StartDirectory();
-    plat::SetStartDirectory(sFolder);
+    const TempStartDirectory startDirectory;
     plat::SaveFile(WORLD, [](FILE *pFile) {
         for (int iSlot = 0; iSlot < NUM_OBJECTS; iSlot++) {
             std::fputs(ObjectLines(iSlot).c_str(), pFile);
@@ -66,9 +58,6 @@ void LoadFullWorld(benchmark::State &state) {
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * NUM_OBJECTS);
-
-    plat::SetStartDirectory(sPreviousStart);
-    std::filesystem::remove_all(sFolder);
 }
 BENCHMARK(LoadFullWorld)->Unit(benchmark::kMillisecond);
 

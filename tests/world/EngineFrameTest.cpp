@@ -19,6 +19,12 @@ class EngineFrameTest : public RunningEngineTest {
 protected:
     EngineFrameTest() { WriteFile(WORLD, "light\r\nname lamp\r\n"); }
 
+    // Without the console's values, which the engine adds to and never takes back.
+    static int CountAllocations() {
+        g_Console.FreeVariables();
+        return g_Debug.GetTotalAllocationCount();
+    }
+
     static strActionParams &GiveAction(HOBJECT hObject) {
         strActionParams &action = hObject->m_pAction.Ensure();
         action.action_general_opt.bOn = true;
@@ -79,7 +85,7 @@ TEST_F(EngineFrameTest, NothingRunsWithoutFocusOrAfterShutdown) {
     g_Engine.Shutdown();
     EXPECT_FALSE(g_Engine.Update());
     EXPECT_EQ(g_Engine.GetFrameCounter(), 0u);
-    EXPECT_EQ(g_Debug.GetTotalAllocationCount(), 0);
+    EXPECT_EQ(CountAllocations(), 0);
 }
 
 TEST_F(EngineFrameTest, TheDeletionPassTakesMarkedObjectsOfEveryType) {
@@ -92,7 +98,7 @@ TEST_F(EngineFrameTest, TheDeletionPassTakesMarkedObjectsOfEveryType) {
 }
 
 TEST_F(EngineFrameTest, AnActionMayDeleteItsOwnObject) {
-    const int iAllocations = g_Debug.GetTotalAllocationCount();
+    const int iAllocations = CountAllocations();
     const HOBJECT hTrigger = Add(OT_MESH, "trigger");
     hTrigger->m_bySector = 3;
     Add(OT_SPRITE)->m_bySector = 3;
@@ -106,7 +112,26 @@ TEST_F(EngineFrameTest, AnActionMayDeleteItsOwnObject) {
 
     UpdateEngine();
     EXPECT_EQ(g_Engine.GetObjectCount(), 0u);
-    EXPECT_EQ(g_Debug.GetTotalAllocationCount(), iAllocations);
+    EXPECT_EQ(CountAllocations(), iAllocations);
+}
+
+TEST_F(EngineFrameTest, AScriptRunInsideAFrameMayRepeatItsActionAndWipeItOut) {
+    WriteFile("scripts\\wipe.txt", "Action trigger\nWipeOut -9999\n");
+    strActionParams &action = GiveAction(Add(OT_MESH, "trigger"));
+    CopyCut(action.action_run_script, "scripts\\wipe.txt");
+    CopyCut(action.action_start_world, WORLD); // read after the script has run
+
+    CallTrace trace;
+    trace.m_OnCall = [](const std::string &sMethod) {
+        if (sMethod == "EEngineObject::Update") {
+            g_Engine.RunObjectAction("trigger");
+        }
+    };
+    UpdateEngine();
+
+    EXPECT_THAT(ReadLines(CONSOLE_LOG), testing::Contains(HasSubstr("WipeOut complete")).Times(1));
+    EXPECT_STREQ(g_Engine.m_WorldToStart, WORLD);
+    EXPECT_EQ(g_Engine.GetObjectCount(), 0u);
 }
 
 TEST_F(EngineFrameTest, WipeOutDeletesByWholeUnitsBeyondTheRange) {
@@ -157,7 +182,7 @@ TEST_F(EngineFrameTest, AWorldChangeEndsLoadsAndStartsInOrder) {
 }
 
 TEST_F(EngineFrameTest, EndWorldLeavesTheTableEmptyAndTheTrackerAsBefore) {
-    const int iAllocations = g_Debug.GetTotalAllocationCount();
+    const int iAllocations = CountAllocations();
     WriteFile(WORLD, "mesh prefabs\\box.x\naction_general_opt 1 0\nset_fx smoke\n"
                      "skinmesh models\\man.x\ndeath_params_1 1\nlight\nblinking1 1\n");
     ASSERT_TRUE(g_Engine.StartWorld(WORLD));
@@ -170,7 +195,7 @@ TEST_F(EngineFrameTest, EndWorldLeavesTheTableEmptyAndTheTrackerAsBefore) {
     EXPECT_TRUE(std::ranges::none_of(g_Engine.m_hObjects, &strObject::m_bUsed));
     EXPECT_THAT((std::array{g_iMeshMark, g_iSkinMeshMark, g_iLightMark, g_iSpriteMark}),
                 ElementsAre(0, 3400, 3800, 3900));
-    EXPECT_EQ(g_Debug.GetTotalAllocationCount(), iAllocations);
+    EXPECT_EQ(CountAllocations(), iAllocations);
 }
 
 TEST_F(EngineFrameTest, DeletingTheWorldsObjectsSparesTheGamesButNoLight) {

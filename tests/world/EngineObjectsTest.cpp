@@ -64,9 +64,9 @@ TEST_F(EngineObjectsTest, AFailedCreationLeavesNoTrace) {
     const struct {
         ObjectType type;
         const char *szLog;
-    } CASES[] = {{OT_MESH, "\nMesh Nie Created!\n"},
-                 {OT_SKINMESH, "\nSkinMesh Nie Created!\n"},
-                 {OT_SPRITE, "\nSkinMesh Nie Created!\n"}, // adds no line
+    } CASES[] = {{OT_MESH, "Mesh Nie Created!\n"},
+                 {OT_SKINMESH, "SkinMesh Nie Created!\n"},
+                 {OT_SPRITE, "SkinMesh Nie Created!\n"}, // adds no line
                  {static_cast<ObjectType>(1), "*** Over Objects Limit!\n"}};
 
     for (const auto &test : CASES) {

@@ -1,0 +1,31 @@
+// bench/TempStartDirectory.h: keeps the logs and files of a benchmark out of the working directory
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/os/NoCopy.h"
+#include "platform/os/Path.h"
+
+// While one exists the start directory is an empty temporary folder.
+class TempStartDirectory : plat::NoCopy {
+public:
+    TempStartDirectory() {
+        if (!mkdtemp(m_sFolder.data())) {
+            std::perror("Cannot make a start directory");
+            std::abort();
+        }
+        plat::SetStartDirectory(m_sFolder);
+    }
+
+    ~TempStartDirectory() {
+        plat::SetStartDirectory(m_sPrevious);
+        std::filesystem::remove_all(m_sFolder);
+    }
+
+private:
+    const std::string m_sPrevious = plat::StartDirectory();
+    std::string m_sFolder = std::filesystem::temp_directory_path() / "quarlen-bench-XXXXXX";
+};

@@ -1,5 +1,7 @@
 #include "game/LoadingScreen.h"
 
+#include "shell/Mouse.h"
+
 CLoadingScreen g_LoadingScreen;
 
 void CLoadingScreen::Show(const char *) {
@@ -14,6 +16,9 @@ void CLoadingScreen::OnWorldLoaded() {
 void CLoadingScreen::End() {
     // TODO: release the loading picture and stop the narration.
     m_bShown = false;
+
+    // What the player did with the mouse while waiting must not turn the camera.
+    g_Mouse.m_State.dYaw = g_Mouse.m_State.dPitch = 0.0;
 }
 
 void CLoadingScreen::Update() {

@@ -20,6 +20,7 @@ public:
 
     void OnKeyDown(int iVirtualKey);
     void OnKeyUp(int iVirtualKey);
+    bool IsWaitingForKey() const; // the level is ready, and any key will start it
     void SetStarted() { m_bStarted = true; }
 
     void StartMusic(const char *szPath); // null only stops the music
@@ -28,6 +29,10 @@ public:
     bool m_bRunning = false;
     bool m_bStarted = false; // the player has pressed a key after loading
     uint32_t m_dwFrame = 0;  // the level frame: frames since the world started
+
+private:
+    void UpdateLevelStart();
+    void UpdatePlay();
 };
 
 extern CMainGame g_MainGame;

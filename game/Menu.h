@@ -21,7 +21,7 @@ public:
     bool m_bActive = false;   // the menu takes the keys, the update and the drawing
     bool m_bFullMode = false; // opened with the world ended, over its own 3D scene
     int m_iScreen = 0;
-    std::string m_strSelectedTrack; // the caption of the loading screen
+    std::string m_sSelectedTrack; // the caption of the loading screen
 };
 
 extern CMenu g_Menu;

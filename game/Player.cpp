@@ -23,6 +23,6 @@ void CPlayer::Update() {
     // TODO: read the controls, drive the tractor and move the camera.
 }
 
-void CPlayer::OnHitObject(strObject *, const DV *) {
+void CPlayer::OnHitObject(HOBJECT, const DV *) {
     // TODO: the effects, the sound and the score of a knock.
 }

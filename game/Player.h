@@ -3,8 +3,7 @@
 
 #include "platform/os/NoCopy.h"
 #include "shell/DV.h"
-
-struct strObject;
+#include "world/ObjectHandle.h"
 
 // Kept with the key bindings in "save\keys.cfg".
 struct strPlayerOptions {
@@ -27,11 +26,11 @@ public:
     void Release();
     void Update();
 
-    void OnHitObject(strObject *hObject, const DV *pvPoint);
+    void OnHitObject(HOBJECT hObject, const DV *pvPoint);
 
     strPlayerOptions m_Options;
 
-    strObject *m_hVehicle = nullptr;
+    HOBJECT m_hVehicle = nullptr;
     DV m_vPosition{};
     float m_fSpeed = 0.0f; // metres a second
     float m_fBarrel = 0.0f;

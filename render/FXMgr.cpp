@@ -4,6 +4,14 @@
 
 EFXMgr g_FXMgr;
 
+void EFXMgr::Init() {
+    // TODO: read the templates in "afx".
+}
+
+void EFXMgr::Release() {
+    // TODO: free the templates and the live effects.
+}
+
 strFX *EFXMgr::SpawnByName(const char *szName, const DV *, const EOrientation *) {
     // TODO: search the templates and start a copy of the one found.
     if (szName && szName[0]) {
@@ -14,6 +22,10 @@ strFX *EFXMgr::SpawnByName(const char *szName, const DV *, const EOrientation *)
 
 void EFXMgr::KillEffect(unsigned) {
     // TODO: end the live effect and delete its mesh object.
+}
+
+void EFXMgr::Update() {
+    // TODO: move the live effects on.
 }
 
 void EFXMgr::PrepareRender() {

@@ -14,10 +14,15 @@ struct strFX {
 
 class EFXMgr : plat::NoCopy {
 public:
+    // Effects and their templates live as long as a world.
+    void Init();
+    void Release();
+
     // Null when there is no template of that name.
     strFX *SpawnByName(const char *szName, const DV *pvOffset, const EOrientation *pOrientation);
     void KillEffect(unsigned uSlot);
 
+    void Update();
     void PrepareRender();
     void Render();
 };

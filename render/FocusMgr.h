@@ -1,12 +1,16 @@
-// render/FocusMgr.h: whether the graphics device can be used
+// render/FocusMgr.h: carries the engine across a loss of the graphics device
 #pragma once
 
 #include "platform/os/NoCopy.h"
 
-// TODO: notice a lost device and reset it.
 class EFocusMgr : plat::NoCopy {
 public:
-    bool m_bOnFocus = false; // while clear no frame runs and no input is passed on
+    void SetFocused() { m_bOnFocus = true; }
+
+    // True when a frame may run.
+    bool TestCooperativeLevel();
+
+    bool m_bOnFocus = false; // the device is usable; no frame is drawn and no input read without it
 };
 
 extern EFocusMgr g_FocusMgr;

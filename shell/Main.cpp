@@ -1,3 +1,5 @@
+#include "shell/Application.h"
+
 int main() {
-    return 0;
+    return WinMain();
 }

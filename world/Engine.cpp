@@ -22,6 +22,7 @@
 #include "render/PostProcess.h"
 #include "render/Renderer.h"
 #include "render/SpriteMgr.h"
+#include "render/TTFontMgr.h"
 #include "shell/CommandMgr.h"
 #include "shell/Config.h"
 #include "shell/Console.h"
@@ -102,7 +103,8 @@ void EEngine::Shutdown() {
     g_Renderer.Shutdown();
     g_SoundMgr.Shutdown();
     g_Font.Release();
-    // TODO: release and remove the TrueType fonts.
+    g_TTFontMgr.ReleaseFonts();
+    g_TTFontMgr.RemoveFonts();
 }
 
 bool EEngine::UpdateFrameTime() {

@@ -37,6 +37,9 @@ WindowHandle OpenWindow(const WindowDesc &desc);
 // Sends MSG_DESTROY while the window still exists, so its procedure can release what draws to it.
 void DestroyWindow(WindowHandle hWnd);
 
+// Destroys the remaining windows, empties the message queue and lets go of the display.
+void ShutdownWindows();
+
 // Destroys the window on MSG_CLOSE, turns Alt+F4 into MSG_CLOSE and ignores the rest.
 intptr_t DefaultWindowProc(WindowHandle hWnd, uint32_t uMsg, uintptr_t wParam, intptr_t lParam);
 
@@ -49,7 +52,13 @@ void BringWindowToTop(WindowHandle hWnd);
 bool HasFocus(WindowHandle hWnd);
 
 // The SDL_Window, for the other layers; null for a destroyed window. It carries the OpenGL flag
-// wherever the video driver has OpenGL.
+// wherever there is a display that has OpenGL.
 void *GetNativeWindow(WindowHandle hWnd);
+
+// Whether the open windows are on a screen that somebody can see.
+bool HasDisplay();
+
+// Waits for the user; without a display it writes to stderr instead.
+void ShowMessageBox(const char *szText, const char *szCaption);
 
 } // namespace plat

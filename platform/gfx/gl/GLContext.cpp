@@ -1,11 +1,10 @@
 #include "platform/gfx/gl/GLContext.h"
 
-#include <string_view>
-
 #include <SDL.h>
 #include <epoxy/egl.h>
 
 #include "platform/os/Log.h"
+#include "platform/window/Window.h"
 
 namespace gfx {
 
@@ -75,12 +74,6 @@ private:
     const EGLContext m_hContext;
 };
 
-bool HasScreen() {
-    const char *szDriver = SDL_GetCurrentVideoDriver();
-    const std::string_view sDriver = szDriver ? szDriver : "dummy";
-    return sDriver != "dummy" && sDriver != "offscreen";
-}
-
 std::unique_ptr<GLContext> CreateOnWindow(SDL_Window *pWindow) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, VERSION_MAJOR);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, VERSION_MINOR);
@@ -131,7 +124,7 @@ std::unique_ptr<GLContext> CreateHeadless() {
 } // namespace
 
 std::unique_ptr<GLContext> GLContext::Create(void *pNativeWindow) {
-    if (pNativeWindow && HasScreen()) {
+    if (pNativeWindow && plat::HasDisplay()) {
         return CreateOnWindow(static_cast<SDL_Window *>(pNativeWindow));
     }
     return CreateHeadless();

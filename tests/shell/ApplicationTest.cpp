@@ -1,0 +1,163 @@
+#include "shell/Application.h"
+
+#include "platform/os/File.h"
+#include "render/FocusMgr.h"
+#include "shell/CommandMgr.h"
+#include "shell/Config.h"
+#include "shell/FileIO.h"
+#include "shell/JoystickMgr.h"
+#include "tests/support/Application.h"
+#include "world/Engine.h"
+
+namespace {
+
+using testing::EndsWith;
+using testing::HasSubstr;
+using testing::Not;
+using testing::StartsWith;
+
+constexpr const char *GOOD_BYE = "Pellax4 engine out, good bye!\n";
+
+TEST_F(ApplicationTest, AWholeRunStartsFreshLogsAndEndsWithCodeZero) {
+    CopyDemoData();
+    const char *const oldLogs[] = {"!error.txt", "!anims.txt",    "!subsets.txt",
+                                   "!techs.txt", "!textures.txt", "!variables.txt"};
+    for (const char *szLog : oldLogs) {
+        WriteFile(szLog, "old\n");
+    }
+    WriteFile("!Console.txt", "old\n");
+
+    plat::InjectQuit();
+    EXPECT_EQ(WinMain(), 0);
+
+    EXPECT_THAT(ConsoleLog(), StartsWith("Welcome to Quarlen.\n"));
+    EXPECT_THAT(ConsoleLog(), EndsWith(GOOD_BYE));
+    for (const char *szLog : oldLogs) {
+        EXPECT_EQ(ReadFile(szLog), "") << szLog;
+    }
+    EXPECT_EQ(plat::FileSize(KEYS_FILE), 3148u);
+    EXPECT_TRUE(FileExists("save\\NamePrefixes.cfg"));
+}
+
+TEST_F(ApplicationTest, AQuitThatIsAlreadyWaitingGivesItsExitCode) {
+    plat::PostQuitMessage(3);
+    EXPECT_EQ(WinMain(), 3);
+    EXPECT_THAT(ConsoleLog(), EndsWith(GOOD_BYE));
+}
+
+TEST_F(ApplicationTest, WithoutAWindowTheRunEndsEarly) {
+    const std::string sDriver = getenv("SDL_VIDEODRIVER");
+    setenv("SDL_VIDEODRIVER", "none", 1);
+    EXPECT_EQ(WinMain(), 0);
+    setenv("SDL_VIDEODRIVER", sDriver.c_str(), 1);
+
+    EXPECT_THAT(ErrorLog(), HasSubstr("Cannot reach the display"));
+    EXPECT_THAT(ConsoleLog(), Not(HasSubstr(GOOD_BYE)));
+    EXPECT_TRUE(g_bShutdownDone);
+    EXPECT_EQ(g_pDirectInput, nullptr);
+}
+
+TEST_F(ApplicationTest, TheWindowIsAPopupUnlessWindowedIsSet) {
+    const struct {
+        const char *szConfig;
+        plat::WindowStyle style;
+        int iWidth, iHeight;
+    } cases[] = {
+        {"ScreenWidth 1024\nScreenHeight 768\n", plat::WindowStyle::Popup, 1, 1},
+        {"Windowed 1\nScreenWidth 1024\nScreenHeight 768\n", plat::WindowStyle::Captioned, 800,
+         600},
+    };
+    for (const auto &expected : cases) {
+        SCOPED_TRACE(expected.szConfig);
+        Start(expected.szConfig);
+        EXPECT_EQ(plat::GetWindowStyle(g_hWnd), expected.style);
+        EXPECT_EQ(g_rcWindow.iWidth, expected.iWidth);
+        EXPECT_EQ(g_rcWindow.iHeight, expected.iHeight);
+        Finish();
+    }
+}
+
+TEST_F(ApplicationTest, EveryWayOutShutsDownOnce) {
+    const std::function<void()> waysOut[] = {
+        [] { plat::InjectClose(g_hWnd); },
+        [] {
+            g_FocusMgr.m_bOnFocus = false; // as while the device is lost
+            plat::InjectClose(g_hWnd);
+        },
+        [] { g_Engine.Quit(); },
+    };
+    for (const auto &leave : waysOut) {
+        SCOPED_TRACE(&leave - waysOut);
+        StartInPlay();
+        g_Config.Debug = 3; // the end of a world then leaves a line
+        leave();
+        EXPECT_FALSE(RunPass() && RunPass());
+        Finish();
+
+        const std::vector<std::string> lines = ReadLines("!console.txt");
+        EXPECT_EQ(std::ranges::count(lines, "EEngine::ForceCameraToLook"), 1);
+        EXPECT_THAT(ConsoleLog(), EndsWith(GOOD_BYE));
+        g_Config.Debug = 0;
+    }
+}
+
+TEST_F(ApplicationTest, AFrameRunsOnlyWhenOneIsDueAndNoMessageWaits) {
+    Start();
+    RunPass();
+    EXPECT_EQ(g_Engine.GetFrameCounter(), 0u);
+
+    m_Clock.Advance(1.0);
+    PressKey(plat::SCAN_A);
+    ReleaseKey(plat::SCAN_A);
+    for (const uint32_t uMsg : {plat::MSG_KEY_DOWN, plat::MSG_KEY_UP, plat::MSG_TIMER}) {
+        RunPass();
+        EXPECT_EQ(m_LastMessage.uMsg, uMsg);
+        EXPECT_EQ(g_Engine.GetFrameCounter(), 0u);
+    }
+    RunPass();
+    RunPass();
+    EXPECT_EQ(g_Engine.GetFrameCounter(), 1u);
+}
+
+TEST_F(ApplicationTest, InputArrivesOnlyThroughTheTimer) {
+    StartInPlay();
+    const uint32_t dwFrames = g_Engine.GetFrameCounter();
+    PressKey(plat::SCAN_UP);
+    m_Clock.Advance(0.0015);
+    HandleMessages();
+    RunPass();
+    EXPECT_EQ(g_Engine.GetFrameCounter(), dwFrames + 1);
+    EXPECT_FALSE(g_CommandMgr.IsCommandDown(COMMAND_FORWARD));
+
+    m_Clock.Advance(0.0005);
+    RunPass();
+    EXPECT_TRUE(g_CommandMgr.IsCommandDown(COMMAND_FORWARD));
+}
+
+TEST_F(ApplicationTest, ARequestedWorldStartsOnceAfterTheFrameInTheSamePass) {
+    Start("StartMenu 1\nDebug 4\n");
+    g_Engine.SetWorldToStart("*");
+    PollInput();
+    EXPECT_THAT(ConsoleLog(), Not(HasSubstr("Starting world")));
+
+    RunPass();
+    EXPECT_THAT(ConsoleLog(), HasSubstr("*** Klatka: 1\nStarting world *\nStartWorld *\n"));
+
+    RunFrames(2);
+    EXPECT_EQ(std::ranges::count(ReadLines("!console.txt"), "Starting world *"), 1);
+}
+
+TEST_F(ApplicationTest, WhileTheDeviceIsLostNothingRuns) {
+    StartInPlay();
+    const uint32_t dwFrames = g_Engine.GetFrameCounter();
+    g_FocusMgr.m_bOnFocus = false;
+    g_Engine.SetWorldToStart("*");
+    PressKey(plat::SCAN_UP);
+    RunFrames(2);
+
+    EXPECT_EQ(g_Engine.GetFrameCounter(), dwFrames);
+    EXPECT_STREQ(g_Engine.m_WorldToStart, "*");
+    EXPECT_FALSE(g_CommandMgr.IsCommandDown(COMMAND_FORWARD));
+}
+
+} // namespace

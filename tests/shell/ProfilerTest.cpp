@@ -1,0 +1,46 @@
+#include "shell/Profiler.h"
+
+#include "platform/os/Clock.h"
+#include "shell/Console.h"
+#include "tests/support/Sandbox.h"
+
+namespace {
+
+class ProfilerTest : public SandboxTest {
+protected:
+    ProfilerTest() { g_Console.ExecCommand("Profiler 1"); }
+
+    double Time(unsigned uSlot, double dSeconds) {
+        m_Profiler.Start(uSlot);
+        m_Clock.Advance(dSeconds);
+        return m_Profiler.Stop(uSlot);
+    }
+
+    plat::FakeClock m_Clock;
+    EProfiler m_Profiler;
+};
+
+TEST_F(ProfilerTest, ASlotSumsItsRunsWithinOneFrame) {
+    m_Profiler.BeginFrame();
+    m_Profiler.Start(511);
+    m_Clock.Advance(4.0);
+    EXPECT_DOUBLE_EQ(Time(511, 0.5), 0.5); // the second start counts
+    EXPECT_DOUBLE_EQ(Time(511, 0.25), 0.25);
+    m_Profiler.EndFrame();
+
+    EXPECT_DOUBLE_EQ(m_Profiler.GetSlot(511).dSeconds, 0.75);
+    EXPECT_DOUBLE_EQ(m_Profiler.GetFrameSeconds(), 4.75);
+
+    m_Profiler.BeginFrame();
+    EXPECT_EQ(m_Profiler.GetSlot(511).dSeconds, 0.0);
+}
+
+TEST_F(ProfilerTest, TimesNothingOutsideTheTableOrWhenDisabled) {
+    EXPECT_EQ(Time(MAX_PROFILER_SLOTS, 1.0), 0.0);
+
+    m_Profiler.Disable();
+    EXPECT_EQ(Time(0, 1.0), 0.0);
+    EXPECT_EQ(m_Profiler.GetSlot(0).dSeconds, 0.0);
+}
+
+} // namespace

@@ -1,0 +1,97 @@
+#include "tests/support/Application.h"
+
+#include <memory>
+
+#include "game/LoadingScreen.h"
+#include "game/MainGame.h"
+#include "game/Menu.h"
+#include "game/Player.h"
+#include "game/TrackList.h"
+#include "render/Camera.h"
+#include "shell/Application.h"
+#include "shell/CommandMgr.h"
+#include "shell/Console.h"
+#include "shell/Mouse.h"
+#include "world/Engine.h"
+#include "world/GameAI.h"
+
+namespace {
+
+constexpr uint32_t FRAME_IN_PLAY = 300;
+
+template <typename... Managers>
+void Reconstruct(Managers &...managers) {
+    ((std::destroy_at(&managers), std::construct_at(&managers)), ...);
+}
+
+void ResetManagers() {
+    Reconstruct(g_Camera, g_CommandMgr, g_Engine, g_GameAI, g_LoadingScreen, g_MainGame, g_Menu,
+                g_Mouse, g_Player, g_TrackList);
+    g_bGameActive = g_bWorldLoadedOnce = false;
+}
+
+} // namespace
+
+ApplicationTest::ApplicationTest() {
+    ResetManagers();
+}
+
+ApplicationTest::~ApplicationTest() {
+    Finish();
+    plat::ShutdownWindows();
+    ResetManagers();
+}
+
+void ApplicationTest::Start(std::string_view config) {
+    WriteFile(CONFIG_FILE, config);
+    m_LastMessage = {};
+    ASSERT_TRUE(StartApplication());
+    HandleMessages();
+}
+
+void ApplicationTest::StartInPlay(std::string_view config) {
+    Start(config);
+    g_Menu.Close();
+    g_MainGame.m_dwFrame = FRAME_IN_PLAY;
+    g_MainGame.SetStarted();
+    RunFrames(1);
+}
+
+void ApplicationTest::Finish() {
+    if (g_hWnd != plat::WindowHandle::None) {
+        FinishApplication();
+    }
+}
+
+bool ApplicationTest::RunPass() {
+    return RunLoopPass(&m_LastMessage);
+}
+
+bool ApplicationTest::HandleMessages() {
+    for (plat::Message waiting; plat::PeekMessage(&waiting);) {
+        if (!RunPass()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void ApplicationTest::PollInput() {
+    m_Clock.Advance(INPUT_TIMER_MILLISECONDS / 1000.0);
+    HandleMessages();
+}
+
+void ApplicationTest::RunFrames(int iCount) {
+    for (int i = 0; i < iCount; ++i) {
+        PollInput();
+        RunPass();
+    }
+}
+
+void ApplicationTest::PressKey(plat::ScanCode scanCode) {
+    plat::InjectKey(g_hWnd, scanCode, plat::KeyAction::Press);
+}
+
+void ApplicationTest::ReleaseKey(plat::ScanCode scanCode) {
+    plat::InjectKey(g_hWnd, scanCode, plat::KeyAction::Release);
+}

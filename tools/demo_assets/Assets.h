@@ -1,0 +1,7 @@
+// tools/demo_assets/Assets.h: the makers of the demo's binary files
+//
+// Each writes below the start directory, gives the same bytes on every run, and returns false
+// after logging a failure. What they write is listed in .gitignore.
+#pragma once
+
+bool WriteForceFeedbackEffects();

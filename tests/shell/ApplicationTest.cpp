@@ -1,12 +1,15 @@
 #include "shell/Application.h"
 
+#include "game/LoadingScreen.h"
 #include "platform/os/File.h"
+#include "render/D3DMain.h"
 #include "render/FocusMgr.h"
 #include "shell/CommandMgr.h"
-#include "shell/Config.h"
 #include "shell/FileIO.h"
 #include "shell/JoystickMgr.h"
+#include "shell/Launcher.h"
 #include "tests/support/Application.h"
+#include "tests/support/CallTrace.h"
 #include "world/Engine.h"
 
 namespace {
@@ -57,6 +60,17 @@ TEST_F(ApplicationTest, WithoutAWindowTheRunEndsEarly) {
     EXPECT_EQ(g_pDirectInput, nullptr);
 }
 
+TEST_F(ApplicationTest, ACancelledLauncherEndsTheRunBeforeThereIsADevice) {
+    WriteFile("px.cfg", "BackupConsole 1\n");
+    CallTrace trace;
+    trace.m_OnCall = [](const std::string &) { g_bLauncherCancelled = true; };
+    EXPECT_EQ(WinMain(), 0);
+
+    EXPECT_THAT(trace.m_Calls, testing::ElementsAre("ETTFontMgr::InstallFonts"));
+    EXPECT_EQ(ConsoleLog(), "Welcome to Quarlen.\nInput init OK!\n");
+    EXPECT_FALSE(g_D3DMain.m_bCreated || g_pD3D || g_pDirectInput);
+}
+
 TEST_F(ApplicationTest, TheWindowIsAPopupUnlessWindowedIsSet) {
     const struct {
         const char *szConfig;
@@ -89,15 +103,13 @@ TEST_F(ApplicationTest, EveryWayOutShutsDownOnce) {
     for (const auto &leave : waysOut) {
         SCOPED_TRACE(&leave - waysOut);
         StartInPlay();
-        g_Config.Debug = 3; // the end of a world then leaves a line
+        const CallTrace trace;
         leave();
         EXPECT_FALSE(RunPass() && RunPass());
         Finish();
 
-        const std::vector<std::string> lines = ReadLines("!console.txt");
-        EXPECT_EQ(std::ranges::count(lines, "EEngine::ForceCameraToLook"), 1);
+        EXPECT_EQ(std::ranges::count(trace.m_Calls, "D3DMain::Release"), 1);
         EXPECT_THAT(ConsoleLog(), EndsWith(GOOD_BYE));
-        g_Config.Debug = 0;
     }
 }
 
@@ -134,14 +146,25 @@ TEST_F(ApplicationTest, InputArrivesOnlyThroughTheTimer) {
     EXPECT_TRUE(g_CommandMgr.IsCommandDown(COMMAND_FORWARD));
 }
 
-TEST_F(ApplicationTest, ARequestedWorldStartsOnceAfterTheFrameInTheSamePass) {
-    Start("StartMenu 1\nDebug 4\n");
-    g_Engine.SetWorldToStart("*");
-    PollInput();
-    EXPECT_THAT(ConsoleLog(), Not(HasSubstr("Starting world")));
+TEST_F(ApplicationTest, AWorldRequestedDuringAFrameStartsOnceAfterItInTheSamePass) {
+    Start("StartMenu 1\nDebug 1\n");
+    g_LoadingScreen.m_bShown = true;
+    {
+        CallTrace trace;
+        trace.m_OnCall = [](const std::string &sMethod) {
+            if (sMethod == "CMainGame::PreUpdate") {
+                g_Engine.SetWorldToStart("*");
+            }
+        };
+        RunFrames(1);
 
-    RunPass();
-    EXPECT_THAT(ConsoleLog(), HasSubstr("*** Klatka: 1\nStarting world *\nStartWorld *\n"));
+        const std::vector<std::string> steps = {
+            "CMainGame::PreUpdate", "CMainGame::Update",      "ELensFlare::Update",
+            "D3DMain::Render",      "CLoadingScreen::Render", "CMainGame::OnStartWorld"};
+        std::erase_if(trace.m_Calls,
+                      [&](const auto &sCall) { return !std::ranges::count(steps, sCall); });
+        EXPECT_EQ(trace.m_Calls, steps);
+    }
 
     RunFrames(2);
     EXPECT_EQ(std::ranges::count(ReadLines("!console.txt"), "Starting world *"), 1);

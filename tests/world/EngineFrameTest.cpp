@@ -3,8 +3,8 @@
 #include "shell/Console.h"
 #include "shell/Debug.h"
 #include "shell/Text.h"
+#include "tests/support/CallTrace.h"
 #include "tests/support/RunningEngine.h"
-#include "tests/world/CallTrace.h"
 #include "world/ActionParams.h"
 #include "world/EngineObject.h"
 

@@ -1,4 +1,4 @@
-#include "tests/world/CallTrace.h"
+#include "tests/support/CallTrace.h"
 
 #include <cstdlib>
 #include <cxxabi.h>
@@ -41,11 +41,15 @@ CallTrace::~CallTrace() {
         __real_##symbol(pThis);                                                                    \
     }
 
+TRACE_METHOD(_ZN7D3DMain6RenderEv)
+TRACE_METHOD(_ZN7D3DMain7ReleaseEv)
 TRACE_METHOD(_ZN9CMainGame9PreUpdateEv)
+TRACE_METHOD(_ZN9CMainGame6UpdateEv)
 TRACE_METHOD(_ZN9CMainGame12OnStartWorldEv)
 TRACE_METHOD(_ZN9CMainGame9InitWorldEv)
 TRACE_METHOD(_ZN9CMainGame12ReleaseWorldEv)
 TRACE_METHOD(_ZN14CLoadingScreen13OnWorldLoadedEv)
+TRACE_METHOD(_ZN14CLoadingScreen6RenderEv)
 TRACE_METHOD(_ZN9CSoundMgr15ClearSoundCacheEv)
 TRACE_METHOD(_ZN9CSoundMgr16ReleaseAllSoundsEv)
 TRACE_METHOD(_ZN10EBezierMgr5ClearEv)
@@ -55,6 +59,7 @@ TRACE_METHOD(_ZN13EEngineObject12OnWorldStartEv)
 TRACE_METHOD(_ZN13EEngineObject10OnWorldEndEv)
 TRACE_METHOD(_ZN12EEnvironment6UpdateEv)
 TRACE_METHOD(_ZN12EEnvironment13DeleteSkyMeshEv)
+TRACE_METHOD(_ZN10ELensFlare6UpdateEv)
 TRACE_METHOD(_ZN8EMeshMgr10ReleaseAllEv)
 TRACE_METHOD(_ZN12EPostProcess14StopMotionBlurEv)
 TRACE_METHOD(_ZN4EPVS12InitIfNeededEv)
@@ -63,6 +68,7 @@ TRACE_METHOD(_ZN9ERenderer15FreeAllTexturesEv)
 TRACE_METHOD(_ZN9ERenderer4InitEv)
 TRACE_METHOD(_ZN13ERigidBodyMgr5ResetEv)
 TRACE_METHOD(_ZN10ESpriteMgr10ReleaseAllEv)
+TRACE_METHOD(_ZN10ETTFontMgr12InstallFontsEv)
 TRACE_METHOD(_ZN11EVehicleMgr6UpdateEv)
 TRACE_METHOD(_ZN11EVehicleMgr12OnEnterWorldEv)
 TRACE_METHOD(_ZN11EVehicleMgr10ReleaseAllEv)

@@ -1,4 +1,4 @@
-// tests/world/CallTrace.h: records the calls that the engine makes into the other managers
+// tests/support/CallTrace.h: records the calls that the engine makes into the other managers
 #pragma once
 
 #include <functional>

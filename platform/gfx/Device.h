@@ -131,7 +131,10 @@ public:
 
     // --- Diagnostics
 
-    // Effects announce their passes, for the recorder and for the check at the end of a scene.
+    // Effects announce what they begin and end, for the recorder and for the check that nothing
+    // is left open at the end of a scene.
+    void BeginTechnique() { ++m_iOpenTechniques; }
+    void EndTechnique() { --m_iOpenTechniques; }
     void BeginPass(Program *pProgram);
     void EndPass();
 
@@ -165,6 +168,7 @@ private:
     Result m_Status = Result::DeviceNotReset;
     Result m_ResetFailure = Result::Ok;
     bool m_bInScene = false;
+    int m_iOpenTechniques = 0;
     int m_iOpenPasses = 0;
 
     DeviceState m_State;

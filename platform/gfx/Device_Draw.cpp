@@ -58,8 +58,8 @@ Result Device::EndScene() {
     if (!m_bInScene) {
         return ReportFault("EndScene outside a scene");
     }
-    if (m_iOpenPasses > 0) {
-        ReportFault("a pass is still open at the end of the scene");
+    if (m_iOpenTechniques > 0) {
+        ReportFault("a technique is still open at the end of the scene");
     }
     m_bInScene = false;
     if (m_pRecorder) {

@@ -1,0 +1,56 @@
+// platform/fx/EffectReader.h: the parser of effect files; private to the layer
+#pragma once
+
+#include <cstdio>
+#include <set>
+
+#include "platform/fx/EffectFile.h"
+#include "platform/fx/Words.h"
+
+namespace fx {
+
+// Reads one file, and stops at its first error.
+class EffectReader {
+public:
+    std::optional<EffectFile> Read(const char *szPath, std::string *psError);
+
+private:
+    struct Source {
+        bool ReadLine(std::string *psLine);
+        bool ReadStatement(std::string *psStatement);
+
+        FILE *pFile;
+        std::string sPath;
+        int iNumber; // by which the compiler knows it
+        int iLine = 0;
+    };
+
+    struct Block {
+        std::vector<std::string> uses;
+        std::string sCode;
+    };
+
+    bool ReadFile(const std::string &sPath);
+    void ReadStatement(Words &words, Source &source);
+    void ReadInclude(Words &words, const Source &source);
+    void ReadParameter(Words &words);
+    void ReadSampler(Words &words);
+    void ReadBlock(Words &words, Source &source);
+    void ReadTechnique(Words &words);
+    void ReadPass(Words &words);
+
+    std::string TakeNewUniformName(Words &words);
+    size_t TakeTextureParameter(Words &words) const;
+    std::string TakeBlockName(Words &words) const;
+    std::string GatherCode(const std::string &sBlock) const;
+    void AppendBlock(const std::string &sName, std::set<std::string> &appended,
+                     std::string &sCode) const;
+
+    EffectFile m_File;
+    std::map<std::string, Block> m_Blocks;
+    std::set<std::string> m_UniformNames;
+    bool m_bHeaderRead = false;
+    std::string m_sError;
+};
+
+} // namespace fx

@@ -41,7 +41,8 @@ Effect::Effect(gfx::Device &device, EffectFile file)
         m_ParametersByName[parameter.sName] = &parameter;
         Slot &slot = m_Slots.emplace_back();
         if (parameter.type) {
-            slot.iConstant = m_pConstants->Add(parameter.sName, *parameter.type, parameter.iElements);
+            slot.iConstant =
+                m_pConstants->Add(parameter.sName, *parameter.type, parameter.iElements);
             m_pConstants->Set(slot.iConstant, parameter.defaults);
         }
     }
@@ -53,8 +54,8 @@ ParameterHandle Effect::GetParameterByName(const char *szName) const {
 }
 
 TechniqueHandle Effect::GetTechniqueByName(const char *szName) const {
-    const auto itFound = std::ranges::find(m_File.techniques, std::string_view(szName ? szName : ""),
-                                           &Technique::sName);
+    const auto itFound = std::ranges::find(
+        m_File.techniques, std::string_view(szName ? szName : ""), &Technique::sName);
     return itFound != m_File.techniques.end() ? &*itFound : nullptr;
 }
 
@@ -90,7 +91,8 @@ bool Effect::SetFloat(ParameterKey key, float fValue) {
 bool Effect::SetBoolArray(ParameterKey key, std::span<const bool> values) {
     const ParameterHandle hParameter = Resolve(key, Kind::Numbers);
     for (size_t uIndex = 0; hParameter && uIndex < values.size(); ++uIndex) {
-        m_pConstants->Set(GetConstant(hParameter), std::array{values[uIndex] ? 1.0f : 0.0f}, uIndex);
+        m_pConstants->Set(GetConstant(hParameter), std::array{values[uIndex] ? 1.0f : 0.0f},
+                          uIndex);
     }
     return hParameter;
 }

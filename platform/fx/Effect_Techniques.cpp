@@ -140,7 +140,8 @@ bool Effect::BeginPass(int iPass) {
         state.Apply(m_Device.EditRenderStates());
     }
     for (const Sampler *pSampler : m_pOpenPass->samplers) {
-        CopySamplerStates(*pSampler, pSampler->states, m_Device.EditSampler(pSampler->binding.iUnit));
+        CopySamplerStates(*pSampler, pSampler->states,
+                          m_Device.EditSampler(pSampler->binding.iUnit));
         if (pSampler->uTexture) {
             m_Slots[*pSampler->uTexture].bTextureChanged = true;
         }

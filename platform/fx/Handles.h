@@ -9,7 +9,8 @@ namespace fx {
 // False for null, and for the handle of another effect.
 template <typename T>
 bool IsHandleInto(const std::vector<T> &list, const T *pHandle) {
-    return !std::less<>()(pHandle, list.data()) && std::less<>()(pHandle, list.data() + list.size());
+    return !std::less<>()(pHandle, list.data()) &&
+           std::less<>()(pHandle, list.data() + list.size());
 }
 
 template <typename T>

@@ -16,6 +16,7 @@
 
 D3DMain g_D3DMain;
 std::unique_ptr<gfx::Adapter> g_pD3D;
+gfx::Device *g_pD3DInterface = nullptr;
 
 namespace {
 

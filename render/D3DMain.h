@@ -26,5 +26,8 @@ extern D3DMain g_D3DMain;
 // The graphics card. Start-up opens it, because the launcher needs it before there is a device.
 extern std::unique_ptr<gfx::Adapter> g_pD3D;
 
+// The device; null before it is created and after it is released.
+extern gfx::Device *g_pD3DInterface;
+
 // The input half of the window procedure; it ignores other messages.
 void HandleInputMessage(uint32_t uMsg, uintptr_t wParam);

@@ -12,6 +12,7 @@
 #include "platform/os/File.h"
 #include "render/Camera.h"
 #include "render/CubeShadowMgr.h"
+#include "render/EffectMgr.h"
 #include "render/Environment.h"
 #include "render/FXMgr.h"
 #include "render/FocusMgr.h"
@@ -85,7 +86,7 @@ void EEngine::Init(plat::WindowHandle hWnd) {
     g_SkinMeshMgr.Init();
     g_MeshSocketsMgr.LoadAll();
     g_Console.Reset();
-    // TODO: load the effects.
+    g_EffectMgr.Init();
     g_SoundMgr.Init(hWnd);
     g_Mouse.Init(hWnd);
 }
@@ -97,7 +98,7 @@ void EEngine::Shutdown() {
     }
     m_bInitialised = false;
 
-    // TODO: release the effects.
+    g_EffectMgr.Release();
     g_SkinMeshMgr.ReleaseAll();
     g_MeshMgr.ReleaseAll();
     g_Renderer.Shutdown();

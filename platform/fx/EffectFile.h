@@ -49,8 +49,12 @@ struct Technique {
     std::vector<Pass> passes; // at least one
 };
 
+// Drivers do not reliably say which source a message is about, so the line number does: the
+// compiler counts the lines of paths[n] from n times this.
+constexpr int LINES_PER_FILE = 10000;
+
 struct EffectFile {
-    // The file itself, then its includes. The compiler knows each by its place here, from 1.
+    // The file itself, then its includes.
     std::vector<std::string> paths;
 
     std::vector<Parameter> parameters;

@@ -96,8 +96,8 @@ bool EffectReader::ReadFile(const std::string &sPath) {
     if (!pFile) {
         return false;
     }
-    m_File.paths.push_back(sPath);
     Source source = {pFile.get(), sPath, static_cast<int>(m_File.paths.size())};
+    m_File.paths.push_back(sPath);
 
     for (std::string sStatement; m_sError.empty() && source.ReadStatement(&sStatement);) {
         const int iLine = source.iLine;
@@ -207,7 +207,7 @@ void EffectReader::ReadBlock(Words &words, Source &source) {
         } while (!words.AtEnd());
     }
 
-    block.sCode = plat::Format("#line %i %i\n", source.iLine + 1, source.iNumber);
+    block.sCode = plat::Format("#line %i\n", source.iIndex * LINES_PER_FILE + source.iLine + 1);
     for (std::string sLine; source.ReadLine(&sLine);) {
         if (Words line(sLine); line.Accept("end") && line.AtEnd()) {
             if (!m_Blocks.emplace(sName, std::move(block)).second) {

@@ -21,7 +21,7 @@ private:
 
         FILE *pFile;
         std::string sPath;
-        int iNumber; // by which the compiler knows it
+        int iIndex; // in the paths
         int iLine = 0;
     };
 

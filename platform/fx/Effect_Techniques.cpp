@@ -98,7 +98,8 @@ void Effect::LogCompileError(const Technique &technique, const std::string &sLog
         plat::Log("  %s", sLine.c_str());
     }
     for (size_t uIndex = 1; uIndex < m_File.paths.size(); ++uIndex) {
-        plat::Log("  source %zu is %s", uIndex + 1, m_File.paths[uIndex].c_str());
+        plat::Log("  lines from %zu on are in %s", uIndex * LINES_PER_FILE + 1,
+                  m_File.paths[uIndex].c_str());
     }
 }
 

@@ -13,12 +13,21 @@ namespace gfx {
 class Backend;
 class Device;
 
+struct Size {
+    bool operator==(const Size &) const = default;
+
+    int iWidth = 0;
+    int iHeight = 0;
+};
+
 struct Caps {
     // False for D15S1 and D24X4S4 on every real card.
     bool Supports(Format format) const;
 
     std::string sDriver;
     std::string sDescription;
+    Size desktopMode = {1024, 768}; // these two keep their values where there is no screen
+    std::vector<Size> screenModes = {{640, 480}, {800, 600}, {1024, 768}};
     int iShaderModel = 3;
     int iMaxSamples = 4;
     int iMaxTextureSize = 4096;

@@ -35,8 +35,9 @@ std::string QueryText(GLenum name) {
     return szText ? reinterpret_cast<const char *>(szText) : "";
 }
 
-Caps QueryCaps() {
+Caps QueryCaps(const GLContext &context) {
     Caps caps;
+    context.DescribeScreen(caps);
     caps.sDriver = QueryText(GL_VENDOR);
     caps.sDescription = QueryText(GL_RENDERER);
     glGetIntegerv(GL_MAX_SAMPLES, &caps.iMaxSamples);
@@ -55,7 +56,7 @@ int GetDriverErrorCount() {
 }
 
 GLBackend::GLBackend(std::unique_ptr<GLContext> pContext)
-    : m_pContext(std::move(pContext)), m_Caps(QueryCaps()) {
+    : m_pContext(std::move(pContext)), m_Caps(QueryCaps(*m_pContext)) {
     if (REPORT_DRIVER_ERRORS && epoxy_has_gl_extension("GL_KHR_debug")) {
         glEnable(GL_DEBUG_OUTPUT);
         glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);

@@ -106,8 +106,8 @@ void GLBackend::WriteTarget(const Surface &source, const Rect &rect, const Surfa
 }
 
 void GLBackend::Present(const Surface &backBuffer, const GammaRamp &ramp, const Surface *pDest) {
-    const std::optional<WindowSize> size =
-        pDest ? WindowSize{pDest->GetWidth(), pDest->GetHeight()} : m_pContext->GetWindowSize();
+    const std::optional<Size> size =
+        pDest ? Size{pDest->GetWidth(), pDest->GetHeight()} : m_pContext->GetWindowSize();
     if (!size || !UsePresentProgram()) {
         return;
     }

@@ -1,5 +1,7 @@
 #include "platform/gfx/gl/GLContext.h"
 
+#include <algorithm>
+
 #include <SDL.h>
 #include <epoxy/egl.h>
 
@@ -25,20 +27,47 @@ public:
         }
     }
 
-    std::optional<WindowSize> GetWindowSize() const override {
+    void DescribeScreen(Caps &caps) const override {
+        const int iDisplay = SDL_GetWindowDisplayIndex(FindWindow());
+        SDL_DisplayMode mode;
+        if (SDL_GetDesktopDisplayMode(iDisplay, &mode) != 0) {
+            return;
+        }
+        caps.desktopMode = {mode.w, mode.h};
+
+        // SDL lists the largest first, and a size once for each refresh rate.
+        caps.screenModes.clear();
+        for (int iMode = SDL_GetNumDisplayModes(iDisplay) - 1; iMode >= 0; --iMode) {
+            if (SDL_GetDisplayMode(iDisplay, iMode, &mode) == 0) {
+                caps.screenModes.push_back({mode.w, mode.h});
+            }
+        }
+        const auto repeats = std::ranges::unique(caps.screenModes);
+        caps.screenModes.erase(repeats.begin(), repeats.end());
+    }
+
+    std::optional<Size> GetWindowSize() const override {
         SDL_Window *pWindow = FindWindow();
         if (!pWindow) {
             return std::nullopt;
         }
-        WindowSize size;
+        Size size;
         SDL_GL_GetDrawableSize(pWindow, &size.iWidth, &size.iHeight);
         return size;
     }
 
     // The desktop keeps its mode; Present scales the picture to it.
     void SetFullScreen(bool bFullScreen) override {
-        const Uint32 uFlags = bFullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
-        if (SDL_SetWindowFullscreen(FindWindow(), uFlags) != 0) {
+        SDL_Window *pWindow = FindWindow();
+
+        // Where there is no window manager, nobody else would size the window.
+        SDL_Rect screen;
+        if (bFullScreen && SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(pWindow), &screen) == 0) {
+            SDL_SetWindowPosition(pWindow, screen.x, screen.y);
+            SDL_SetWindowSize(pWindow, screen.w, screen.h);
+        }
+        if (SDL_SetWindowFullscreen(pWindow, bFullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) !=
+            0) {
             plat::Log("Graphics: the window cannot change its mode: %s", SDL_GetError());
         }
     }

@@ -4,14 +4,10 @@
 #include <memory>
 #include <optional>
 
+#include "platform/gfx/Adapter.h"
 #include "platform/os/NoCopy.h"
 
 namespace gfx {
-
-struct WindowSize {
-    int iWidth = 0;
-    int iHeight = 0;
-};
 
 // Destroying it frees every OpenGL object that was made in it.
 class GLContext : plat::NoCopy {
@@ -23,8 +19,10 @@ public:
 
     virtual void MakeCurrent() = 0;
 
+    virtual void DescribeScreen(Caps & /*caps*/) const {}
+
     // In pixels; nothing when there is no window to draw on.
-    virtual std::optional<WindowSize> GetWindowSize() const { return std::nullopt; }
+    virtual std::optional<Size> GetWindowSize() const { return std::nullopt; }
     virtual void SetFullScreen(bool /*bFullScreen*/) {}
     virtual void SwapBuffers() {}
 };

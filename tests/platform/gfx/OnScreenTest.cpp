@@ -1,0 +1,132 @@
+// Runs under an X server of its own (see tests/CMakeLists.txt), and looks at that server's screen.
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <thread>
+
+#include <dlfcn.h>
+#include <link.h>
+
+#include "platform/window/Message.h"
+#include "tests/support/Graphics.h"
+
+namespace {
+
+constexpr const char *SCREEN_FILE_VARIABLE = "QUARLEN_X_SCREEN";
+
+// The server keeps its screen in a file: a header of big-endian fields, a palette, the pixels.
+class Screen {
+public:
+    Screen() {
+        std::ifstream file(std::getenv(SCREEN_FILE_VARIABLE), std::ios::binary);
+        m_sBytes.resize(file.seekg(0, std::ios::end).tellg());
+        file.seekg(0).read(m_sBytes.data(), std::ssize(m_sBytes));
+    }
+
+    plat::WindowRect GetRect() const { return {0, 0, GetField(WIDTH), GetField(HEIGHT)}; }
+
+    // Clockwise from the top left.
+    std::vector<gfx::Color> GetCorners(const plat::WindowRect &rect) const {
+        const int iRight = rect.iLeft + rect.iWidth - 1;
+        const int iBottom = rect.iTop + rect.iHeight - 1;
+        return {GetColor(rect.iLeft, rect.iTop), GetColor(iRight, rect.iTop),
+                GetColor(iRight, iBottom), GetColor(rect.iLeft, iBottom)};
+    }
+
+private:
+    enum Field { HEADER_BYTES = 0, WIDTH = 4, HEIGHT = 5, ROW_BYTES = 12, PALETTE_ENTRIES = 19 };
+    static constexpr int PALETTE_ENTRY_BYTES = 12;
+
+    uint32_t GetWord(size_t uOffset) const {
+        uint32_t uWord = 0;
+        std::memcpy(&uWord, &m_sBytes.at(uOffset), sizeof(uWord));
+        return uWord;
+    }
+
+    int GetField(Field field) const { return __builtin_bswap32(GetWord(field * sizeof(uint32_t))); }
+
+    gfx::Color GetColor(int iX, int iY) const {
+        const int iFirst = GetField(HEADER_BYTES) + GetField(PALETTE_ENTRIES) * PALETTE_ENTRY_BYTES;
+        return BLACK | GetWord(iFirst + iY * GetField(ROW_BYTES) + iX * sizeof(gfx::Color));
+    }
+
+    std::string m_sBytes;
+};
+
+// Closing the display unloads Mesa's driver, and what its globals point to then looks leaked.
+// Keeping it loaded settles that without hiding any leak.
+void KeepDriverLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info *pLibrary, size_t, void *) {
+            if (std::string_view(pLibrary->dlpi_name).ends_with("_dri.so")) {
+                dlopen(pLibrary->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            }
+            return 0;
+        },
+        nullptr);
+}
+
+class OnScreenTest : public GraphicsTest {
+protected:
+    void SetUp() override {
+        if (!std::getenv(SCREEN_FILE_VARIABLE)) {
+            GTEST_SKIP() << "needs the X server that CTest starts for it";
+        }
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+    }
+
+    void TearDown() override {
+        GraphicsTest::TearDown();
+        plat::ShutdownWindows();
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    }
+
+    // The server shows a picture in its own time, so this keeps presenting until it has.
+    void ExpectPictureIn(const plat::WindowRect &rect) {
+        constexpr int MAX_FRAMES = 500;
+        const std::vector<gfx::Color> expected = {RED, 0xff004000, 0xffff40ff, BLUE};
+
+        KeepDriverLoaded();
+
+        gfx::GammaRamp ramp;
+        ramp.green[255] = 0x4040;
+        m_pDevice->SetGammaRamp(ramp);
+        m_pDevice->SetTexture(0, MakeTexture("Quadrants", 2, {RED, GREEN, BLUE, WHITE}));
+        for (int i = 0; i < MAX_FRAMES && Screen().GetCorners(rect) != expected; ++i) {
+            for (plat::Message message; plat::TakeMessage(&message);) {
+            }
+            m_pDevice->Clear(gfx::CLEAR_ALL, BLACK);
+            m_pDevice->BeginScene();
+            FillViewport(WHITE);
+            m_pDevice->EndScene();
+            ASSERT_EQ(m_pDevice->Present(), gfx::Result::Ok);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_EQ(Screen().GetCorners(rect), expected);
+    }
+};
+
+TEST_F(OnScreenTest, AWindowShowsTheBackBufferUprightAndThroughTheRamp) {
+    const plat::WindowHandle hWnd =
+        plat::OpenWindow({.style = plat::WindowStyle::Captioned, .iWidth = 200, .iHeight = 100});
+    ASSERT_NO_FATAL_FAILURE(OpenDevice(gfx::Adapter::Open(plat::GetNativeWindow(hWnd))));
+    ExpectPictureIn(plat::GetWindowRect(hWnd));
+
+    // The device outlives its window.
+    plat::DestroyWindow(hWnd);
+    EXPECT_EQ(m_pDevice->Present(), gfx::Result::Ok);
+}
+
+TEST_F(OnScreenTest, AFullScreenDeviceSpreadsItsWindowOverTheScreen) {
+    const plat::WindowHandle hWnd = plat::OpenWindow({});
+    ASSERT_NO_FATAL_FAILURE(OpenDevice(gfx::Adapter::Open(plat::GetNativeWindow(hWnd))));
+    ASSERT_EQ(m_pDevice->Reset({WIDTH, HEIGHT, gfx::Format::D24S8, 4, false}), gfx::Result::Ok);
+    const plat::WindowRect screen = Screen().GetRect();
+    ExpectPictureIn(screen);
+
+    const gfx::Caps &caps = m_pDevice->GetCaps();
+    EXPECT_EQ(caps.desktopMode, (gfx::Size{screen.iWidth, screen.iHeight}));
+    EXPECT_THAT(caps.screenModes, testing::Contains(caps.desktopMode));
+}
+
+} // namespace

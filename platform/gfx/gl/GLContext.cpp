@@ -8,6 +8,14 @@
 #include "platform/os/Log.h"
 #include "platform/window/Window.h"
 
+#ifdef __SANITIZE_ADDRESS__
+// GCC 12's sanitizer guesses the extent of a loaded driver's thread-local block from its address,
+// and now and then guesses wrong and crashes the leak check. Leaks are found without the guess.
+extern "C" const char *__asan_default_options() {
+    return "intercept_tls_get_addr=0";
+}
+#endif
+
 namespace gfx {
 
 namespace {

@@ -72,6 +72,7 @@ struct strConfig {
     bool DrawNotImportant = true;
     bool DrawGrass = true;
     bool DrawDust = true;
+    bool EnablePostprocessing = true;
     int ModelTextureQuality = 0; // 0 is the highest, 2 the lowest
 
     // Lighting

@@ -6,7 +6,6 @@
 #include "audio/SoundMgr.h"
 #include "characters/SkinMesh.h"
 #include "characters/SkinMeshMgr.h"
-#include "game/LoadingScreen.h"
 #include "game/MainGame.h"
 #include "game/Menu.h"
 #include "platform/os/File.h"
@@ -14,7 +13,6 @@
 #include "render/CubeShadowMgr.h"
 #include "render/EffectMgr.h"
 #include "render/Environment.h"
-#include "render/FXMgr.h"
 #include "render/FocusMgr.h"
 #include "render/Font.h"
 #include "render/MeshMgr.h"
@@ -22,7 +20,6 @@
 #include "render/PVS.h"
 #include "render/PostProcess.h"
 #include "render/Renderer.h"
-#include "render/SpriteMgr.h"
 #include "render/TTFontMgr.h"
 #include "shell/CommandMgr.h"
 #include "shell/Config.h"
@@ -253,30 +250,6 @@ void EEngine::ForceCameraToLook(HOBJECT hFrom, HOBJECT hAt) {
 
     g_Camera.ResetFOV();
     g_Camera.SetPosition(&hFrom->m_vPosition);
-}
-
-void EEngine::Render() {
-    if (!m_bInitialised || g_LoadingScreen.m_bShown) {
-        return;
-    }
-    // TODO: set the device's states, and obey the video option for post-processing.
-    const bool bPostProcess = !g_Config.SimpleRender;
-    if (bPostProcess) {
-        g_PostProcess.BeginSceneCapture();
-    }
-
-    g_Renderer.Render();
-    g_FXMgr.Render();
-    g_SpriteMgr.Render();
-
-    if (bPostProcess) {
-        g_PostProcess.EndSceneCapture();
-        g_PostProcess.Render();
-    }
-}
-
-void EEngine::TakeScreenshot() {
-    // TODO: save the back buffer.
 }
 
 void EEngine::OnKeyDown(int iVirtualKey) {

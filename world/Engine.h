@@ -65,7 +65,6 @@ public:
     bool UpdateFrameTime(); // true when a frame is due
     bool Update();
     void UpdateCamera();
-    void Render();
 
     float GetFrameTime() const { return m_fFrameTime; }
     float GetFPS() const { return m_fFPS; }
@@ -81,7 +80,10 @@ public:
 
     void ForceCameraToLook(HOBJECT hFrom, HOBJECT hAt); // a null hFrom lets the camera go
     bool IsForcedLookActive() const { return m_bForcedLookActive; }
-    void TakeScreenshot();
+
+    // Drawing (Engine_Render.cpp)
+    void Render();
+    void TakeScreenshot(); // of the back buffer as it is now
 
     // Worlds (Engine_World.cpp)
     void SetWorldToStart(const char *szName);

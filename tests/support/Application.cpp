@@ -1,34 +1,15 @@
 #include "tests/support/Application.h"
 
-#include <memory>
-
-#include "game/LoadingScreen.h"
 #include "game/MainGame.h"
 #include "game/Menu.h"
-#include "game/Player.h"
-#include "game/TrackList.h"
-#include "render/Camera.h"
 #include "shell/Application.h"
-#include "shell/CommandMgr.h"
 #include "shell/Console.h"
 #include "shell/Mouse.h"
-#include "world/Engine.h"
-#include "world/GameAI.h"
+#include "tests/support/Managers.h"
 
 namespace {
 
 constexpr uint32_t FRAME_IN_PLAY = 300;
-
-template <typename... Managers>
-void Reconstruct(Managers &...managers) {
-    ((std::destroy_at(&managers), std::construct_at(&managers)), ...);
-}
-
-void ResetManagers() {
-    Reconstruct(g_Camera, g_CommandMgr, g_Engine, g_GameAI, g_LoadingScreen, g_MainGame, g_Menu,
-                g_Mouse, g_Player, g_TrackList);
-    g_bGameActive = g_bWorldLoadedOnce = false;
-}
 
 } // namespace
 

@@ -1,12 +1,10 @@
 #include "tests/support/RunningEngine.h"
 
-#include "game/LoadingScreen.h"
-#include "game/MainGame.h"
-#include "game/Menu.h"
 #include "render/Camera.h"
 #include "render/FocusMgr.h"
 #include "shell/Config.h"
 #include "shell/Text.h"
+#include "tests/support/Managers.h"
 
 RunningEngineTest::RunningEngineTest() {
     g_Config.SystemDebug = 1;
@@ -20,14 +18,7 @@ RunningEngineTest::RunningEngineTest() {
 RunningEngineTest::~RunningEngineTest() {
     g_Engine.EndWorld();
     g_Engine.Shutdown();
-
-    g_FocusMgr.m_bOnFocus = false;
-    g_MainGame.m_dwFrame = 0;
-    g_Menu.m_bActive = false;
-    g_LoadingScreen.m_bShown = false;
-    g_Camera.SetFOV(DEFAULT_FOV);
-    std::destroy_at(&g_Engine);
-    std::construct_at(&g_Engine);
+    ResetManagers();
 }
 
 HOBJECT RunningEngineTest::Add(ObjectType type, const char *szName, const DV &vPos) {

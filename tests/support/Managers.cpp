@@ -1,0 +1,30 @@
+#include "tests/support/Managers.h"
+
+#include <memory>
+
+#include "game/LoadingScreen.h"
+#include "game/MainGame.h"
+#include "game/Menu.h"
+#include "game/Player.h"
+#include "game/TrackList.h"
+#include "render/Camera.h"
+#include "render/FocusMgr.h"
+#include "shell/CommandMgr.h"
+#include "shell/Mouse.h"
+#include "world/Engine.h"
+#include "world/GameAI.h"
+
+namespace {
+
+template <typename... Managers>
+void Reconstruct(Managers &...managers) {
+    ((std::destroy_at(&managers), std::construct_at(&managers)), ...);
+}
+
+} // namespace
+
+void ResetManagers() {
+    Reconstruct(g_Camera, g_CommandMgr, g_Engine, g_FocusMgr, g_GameAI, g_LoadingScreen, g_MainGame,
+                g_Menu, g_Mouse, g_Player, g_TrackList);
+    g_bGameActive = g_bWorldLoadedOnce = false;
+}

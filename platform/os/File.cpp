@@ -186,12 +186,13 @@ std::vector<DirectoryEntry> FindFiles(const char *szPattern) {
         return {};
     }
 
+    const auto Matches = [&](std::string_view name) {
+        return sWildcards == "*.*" || MatchesWildcards(name, sWildcards);
+    };
     std::vector<DirectoryEntry> entries;
-    for (const std::string &sName : ListHostFolder(*sHostFolder)) {
-        if (sWildcards == "*.*" || MatchesWildcards(sName, sWildcards)) {
-            std::error_code error;
-            entries.push_back({sName, fs::is_directory(*sHostFolder + '/' + sName, error)});
-        }
+    for (const std::string &sName : ListHostFolder(*sHostFolder, Matches)) {
+        std::error_code error;
+        entries.push_back({sName, fs::is_directory(*sHostFolder + '/' + sName, error)});
     }
     return entries;
 }

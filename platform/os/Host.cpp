@@ -1,19 +1,27 @@
 #include "platform/os/Host.h"
 
 #include <algorithm>
-#include <filesystem>
+
+#include <dirent.h>
 
 #include "platform/os/Ascii.h"
 
 namespace plat {
 
-std::vector<std::string> ListHostFolder(const std::string &sHostPath) {
-    std::vector<std::string> names;
-    std::error_code error;
-    for (std::filesystem::directory_iterator it(sHostPath, error), end; it != end;
-         it.increment(error)) {
-        names.push_back(it->path().filename());
+std::vector<std::string> ListHostFolder(const std::string &sHostPath,
+                                        const std::function<bool(std::string_view)> &matches) {
+    DIR *pFolder = opendir(sHostPath.c_str());
+    if (!pFolder) {
+        return {};
     }
+    std::vector<std::string> names;
+    while (const dirent *pEntry = readdir(pFolder)) {
+        const std::string_view name = pEntry->d_name;
+        if (name != "." && name != ".." && matches(name)) {
+            names.emplace_back(name);
+        }
+    }
+    closedir(pFolder);
 
     std::ranges::sort(names, [](const std::string &a, const std::string &b) {
         const int iOrder = CompareNoCase(a, b);

@@ -68,12 +68,9 @@ std::string MatchName(const std::string &sHostFolder, const std::string &sName) 
     if (access((sHostFolder + '/' + sName).c_str(), F_OK) == 0) {
         return sName;
     }
-    for (const std::string &sEntry : ListHostFolder(sHostFolder)) {
-        if (CompareNoCase(sEntry, sName) == 0) {
-            return sEntry;
-        }
-    }
-    return sName;
+    const Names variants = ListHostFolder(
+        sHostFolder, [&](std::string_view entry) { return CompareNoCase(entry, sName) == 0; });
+    return variants.empty() ? sName : variants.front();
 }
 
 std::string ToHostPath(const Names &names) {

@@ -1,7 +1,6 @@
 #include "shell/ConsoleCommands.h"
 
 #include <climits>
-#include <memory>
 
 #include "game/ProfileMgr.h"
 #include "render/Camera.h"
@@ -13,6 +12,7 @@
 #include "shell/Debug.h"
 #include "shell/Numbers.h"
 #include "shell/Text.h"
+#include "tests/support/Managers.h"
 #include "tests/support/Sandbox.h"
 #include "world/ActionParams.h"
 #include "world/Engine.h"
@@ -126,21 +126,11 @@ const strValue<float> FLOATS[] = {
     VALUE(MuchaSpeed, 640.0f),  VALUE(CorpseDisappearTime, 300.0f),
 };
 
-template <typename Manager>
-void Renew(Manager &manager) {
-    std::destroy_at(&manager);
-    std::construct_at(&manager);
-}
-
 class ConsoleCommandsTest : public SandboxTest {
 protected:
     ~ConsoleCommandsTest() override {
         g_Engine.DeleteWorldObjects(true);
-        Renew(g_Engine);
-        Renew(g_Camera);
-        Renew(g_Environment);
-        Renew(g_PostProcess);
-        Renew(g_ProfileMgr);
+        ResetManagers();
     }
 
     static void Exec(std::string_view lines, const char *szPath = "script.txt") {

@@ -6,9 +6,13 @@
 #include "game/MainGame.h"
 #include "game/Menu.h"
 #include "game/Player.h"
+#include "game/ProfileMgr.h"
 #include "game/TrackList.h"
 #include "render/Camera.h"
+#include "render/Environment.h"
 #include "render/FocusMgr.h"
+#include "render/PostProcess.h"
+#include "render/SkyShadowMaps.h"
 #include "shell/CommandMgr.h"
 #include "shell/Mouse.h"
 #include "world/Engine.h"
@@ -24,7 +28,8 @@ void Reconstruct(Managers &...managers) {
 } // namespace
 
 void ResetManagers() {
-    Reconstruct(g_Camera, g_CommandMgr, g_Engine, g_FocusMgr, g_GameAI, g_LoadingScreen, g_MainGame,
-                g_Menu, g_Mouse, g_Player, g_TrackList);
+    Reconstruct(g_Camera, g_CommandMgr, g_Engine, g_Environment, g_FocusMgr, g_GameAI,
+                g_LoadingScreen, g_MainGame, g_Menu, g_Mouse, g_Player, g_PostProcess, g_ProfileMgr,
+                g_SkyShadowMaps, g_TrackList);
     g_bGameActive = g_bWorldLoadedOnce = false;
 }

@@ -1,7 +1,6 @@
 #include "world/WorldMgr.h"
 
 #include <fstream>
-#include <memory>
 #include <random>
 #include <sstream>
 
@@ -14,6 +13,7 @@
 #include "shell/Config.h"
 #include "shell/Console.h"
 #include "shell/FileIO.h"
+#include "tests/support/Managers.h"
 #include "tests/support/Sandbox.h"
 #include "tests/world/WorldDump.h"
 #include "world/ActionParams.h"
@@ -50,12 +50,6 @@ std::string ReadSource(const char *szPath) {
     std::ostringstream Text;
     Text << std::ifstream(SourcePath(szPath)).rdbuf();
     return Text.str();
-}
-
-template <class Manager>
-void Renew(Manager &Global) {
-    std::destroy_at(&Global);
-    std::construct_at(&Global);
 }
 
 std::vector<HOBJECT> WorldObjects() {
@@ -108,10 +102,7 @@ protected:
 
     static void Reset() {
         g_Engine.DeleteWorldObjects(true);
-        Renew(g_Environment);
-        Renew(g_Camera);
-        Renew(g_PostProcess);
-        Renew(g_SkyShadowMaps);
+        ResetManagers();
         g_Config = {};
         g_Console.FreeVariables();
         WriteFile(CONSOLE_LOG, "");

@@ -40,6 +40,7 @@ public:
     int GetFogNear(float *pfDistance, int iPreset) const;
     void EnableFog() { m_bFogOn = true; }
     void DisableFog() { m_bFogOn = false; }
+    void SwitchFog(bool bOn) { m_bFogOn = bOn; }
     bool IsFogOn() const { return m_bFogOn; }
 
     void SetSkyLightColor(uint32_t dwColor) { m_dwSkyLightColor = dwColor; }

@@ -213,14 +213,6 @@ void RunWorld(Line line) {
     }
 }
 
-void DrawFog(Line line) {
-    if (line.Int() != 0) {
-        g_Environment.EnableFog();
-    } else {
-        g_Environment.DisableFog();
-    }
-}
-
 void SetFog(Line line) {
     const DV vColor = line.Vector();
     g_Environment.SetFogR(vColor.x, PRESET);
@@ -286,7 +278,7 @@ constexpr strCommand COMMANDS[] = {
     {"Action", [](Line line) { g_Engine.RunObjectAction(line.szValue); }, Ends::Always},
     {"FOV", [](Line line) { g_Camera.SetFOV(line.Float()); }},
     {"runworld", RunWorld, Ends::OutsideConfig},
-    {"DrawFog", DrawFog},
+    {"DrawFog", [](Line line) { g_Environment.SwitchFog(line.Int() != 0); }},
     {"farz", [](Line line) { g_Camera.SetFarZ(line.Float()); }},
     {"fogfar", [](Line line) { g_Environment.SetFogFar(line.Float(), PRESET); }},
     {"fognear", [](Line line) { g_Environment.SetFogNear(line.Float(), PRESET); }},

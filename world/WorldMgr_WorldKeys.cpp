@@ -9,14 +9,6 @@
 
 namespace {
 
-void SwitchFog(bool bOn) {
-    if (bOn) {
-        g_Environment.EnableFog();
-    } else {
-        g_Environment.DisableFog();
-    }
-}
-
 template <int iPreset>
 void ReadFogPreset(const EWorldLine &Line) {
     g_Environment.SetFogColor(Line.GetInt(1), iPreset);
@@ -26,11 +18,11 @@ void ReadFogPreset(const EWorldLine &Line) {
 
 void ReadFog(const EWorldLine &Line) {
     ReadFogPreset<0>(Line);
-    SwitchFog(Line.GetFlag(4));
+    g_Environment.SwitchFog(Line.GetFlag(4));
 }
 
 void ReadFogSwitch(const EWorldLine &Line) {
-    SwitchFog(Line.GetFlag(1));
+    g_Environment.SwitchFog(Line.GetFlag(1));
 }
 
 template <int iSlot>

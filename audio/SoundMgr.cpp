@@ -51,3 +51,21 @@ void CSoundMgr::Music_Pause() {
 void CSoundMgr::Music_Resume() {
     // TODO: resume the music thread.
 }
+
+void CSoundMgr::SetListenerPosition(const DV *pvPosition) {
+    if (pvPosition) {
+        m_DeferredListener.vPosition = *pvPosition;
+    }
+}
+
+void CSoundMgr::SetListenerOrientation(const DV *pvFront, const DV *pvTop) {
+    if (pvFront && pvTop) {
+        m_DeferredListener.vFront = *pvFront;
+        m_DeferredListener.vTop = *pvTop;
+    }
+}
+
+void CSoundMgr::CommitListener() {
+    // TODO: pass the listener to the sound device.
+    m_CommittedListener = m_DeferredListener;
+}

@@ -3,6 +3,7 @@
 
 #include "platform/os/NoCopy.h"
 #include "platform/window/Window.h"
+#include "shell/DV.h"
 
 struct strSound;
 
@@ -23,8 +24,26 @@ public:
     void Music_Pause();
     void Music_Resume();
 
+    // The listener takes these at the next commit. Null arguments are ignored.
+    void SetListenerPosition(const DV *pvPosition);
+    void SetListenerOrientation(const DV *pvFront, const DV *pvTop);
+    void CommitListener();
+
+    struct strListener {
+        bool operator==(const strListener &) const = default;
+
+        DV vPosition;
+        DV vFront{0.0f, 0.0f, 1.0f};
+        DV vTop{0.0f, 1.0f, 0.0f};
+    };
+    const strListener &GetCommittedListener() const { return m_CommittedListener; }
+
     float m_fEffectsVolume = 1.0f; // the square root of the value set
     float m_fMusicVolume = 1.0f;
+
+private:
+    strListener m_DeferredListener;
+    strListener m_CommittedListener;
 };
 
 extern CSoundMgr g_SoundMgr;

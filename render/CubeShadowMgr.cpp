@@ -12,6 +12,14 @@ void ECubeShadowMgr::Release() {
     // TODO: release the cube maps and the water targets.
 }
 
+void ECubeShadowMgr::OnLostDevice() {
+    // TODO: release the cube maps and the water targets.
+}
+
+void ECubeShadowMgr::OnResetDevice() {
+    // TODO: create the cube maps and the water targets again.
+}
+
 void ECubeShadowMgr::Update() {
     // TODO: take the slots from lights that have not been drawn for a second.
 }

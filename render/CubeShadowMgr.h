@@ -8,6 +8,8 @@ class ECubeShadowMgr : plat::NoCopy {
 public:
     void Init();
     void Release();
+    void OnLostDevice(); // safe twice
+    void OnResetDevice();
     void Update();
     void RemoveLight(HOBJECT hLight);
 };

@@ -14,6 +14,14 @@ void EPostProcess::Destroy() {
     // TODO: release the vertex declaration.
 }
 
+void EPostProcess::OnLostDevice() {
+    ReleaseTargets();
+}
+
+void EPostProcess::OnResetDevice() {
+    // TODO: create the render targets again.
+}
+
 void EPostProcess::BindClearTargets() {
     // TODO: bind the ambient-occlusion targets.
 }

@@ -8,6 +8,8 @@ public:
     void Create();
     void ReleaseTargets();
     void Destroy();
+    void OnLostDevice(); // safe twice
+    void OnResetDevice();
 
     void BindClearTargets();
     void UnbindClearTargets();

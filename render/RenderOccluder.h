@@ -6,7 +6,7 @@
 class ERenderOccluder : plat::NoCopy {
 public:
     void Create();
-    void Release();
+    void Release(); // safe twice
 };
 
 extern ERenderOccluder g_RenderOccluder;

@@ -2,6 +2,14 @@
 
 ESkyShadowMaps g_SkyShadowMaps;
 
+void ESkyShadowMaps::OnLostDevice() {
+    // TODO: release the cascades' targets.
+}
+
+void ESkyShadowMaps::OnResetDevice() {
+    // TODO: create the cascades' targets again.
+}
+
 namespace {
 
 int ValidCascade(int iCascade) {

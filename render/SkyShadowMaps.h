@@ -11,6 +11,9 @@ constexpr int NUM_SKY_CASCADES = 2;
 
 class ESkyShadowMaps : plat::NoCopy {
 public:
+    void OnLostDevice(); // safe twice
+    void OnResetDevice();
+
     // A cascade that does not exist means the last one.
     void SetProjector(int iCascade, uint32_t dwSize, uint32_t dwWidth, uint32_t dwDepth,
                       float fFactor);

@@ -10,6 +10,11 @@ public:
     void RemoveFonts();
 
     void ReleaseFonts();
+
+    // The device's fonts. False while there are none to make.
+    bool CreateFonts();
+    void OnLostDevice(); // safe twice
+    void OnResetDevice();
 };
 
 extern ETTFontMgr g_TTFontMgr;

@@ -1,6 +1,7 @@
 #include "shell/Application.h"
 
 #include "game/LoadingScreen.h"
+#include "platform/gfx/Device.h"
 #include "platform/os/File.h"
 #include "render/D3DMain.h"
 #include "render/FocusMgr.h"
@@ -173,7 +174,7 @@ TEST_F(ApplicationTest, AWorldRequestedDuringAFrameStartsOnceAfterItInTheSamePas
 TEST_F(ApplicationTest, WhileTheDeviceIsLostNothingRuns) {
     StartInPlay();
     const uint32_t dwFrames = g_Engine.GetFrameCounter();
-    g_FocusMgr.m_bOnFocus = false;
+    g_pD3DInterface->InjectStatus(gfx::Result::DeviceLost);
     g_Engine.SetWorldToStart("*");
     PressKey(plat::SCAN_UP);
     RunFrames(2);

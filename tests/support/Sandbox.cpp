@@ -7,6 +7,7 @@
 #include "platform/os/LockFile.h"
 #include "platform/os/Log.h"
 #include "platform/os/Path.h"
+#include "render/D3DMain.h"
 #include "render/TextMgr.h"
 #include "shell/Config.h"
 #include "shell/Console.h"
@@ -34,6 +35,7 @@ SandboxTest::SandboxTest()
 
 SandboxTest::~SandboxTest() {
     g_Config = {};
+    g_VideoOptions = {};
     g_Console.FreeVariables();
     g_TextMgr.Shutdown();
     g_Debug.Reset();

@@ -192,7 +192,12 @@ void D3DMain::Create(plat::WindowHandle hWnd) {
     CheckScreenSize(caps);
     gfx::PresentParams params = MakePresentParams();
     DepthStencilFormat = params.depthFormat;
-    if (!CreateDevice(params) || !ResetForGame(&params)) {
+    if (!CreateDevice(params)) {
+        return;
+    }
+    if (!ResetForGame(&params)) {
+        g_pD3DInterface = nullptr;
+        s_pDevice.reset();
         return;
     }
 

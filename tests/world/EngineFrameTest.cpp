@@ -158,6 +158,8 @@ TEST_F(EngineFrameTest, AWorldChangeEndsLoadsAndStartsInOrder) {
 
     const std::vector<std::string> EXPECTED = {
         "EVehicleMgr::ReleaseAll",
+        "ERenderOccluder::Release",
+        "EEngine::ReleaseKeyboard",
         "EEnvironment::DeleteSkyMesh",
         "CMainGame::ReleaseWorld",
         "ESpriteMgr::ReleaseAll (empty)",
@@ -170,9 +172,11 @@ TEST_F(EngineFrameTest, AWorldChangeEndsLoadsAndStartsInOrder) {
         "CSoundMgr::ClearSoundCache (empty)",
         "CMainGame::OnStartWorld (empty)",
         "ERigidBodyMgr::Reset",
+        "ERenderOccluder::Create",
         "ERenderer::Init",
         "EEngineObject::OnWorldStart",
         "CMainGame::InitWorld",
+        "EEngine::AcquireKeyboard",
         "EVehicleMgr::OnEnterWorld",
         "CLoadingScreen::OnWorldLoaded",
     };

@@ -6,6 +6,7 @@
 #include "render/Camera.h"
 #include "render/FocusMgr.h"
 #include "shell/Config.h"
+#include "tests/support/Application.h"
 #include "tests/support/DeviceFaults.h"
 #include "tests/support/Graphics.h"
 #include "tests/support/Managers.h"
@@ -289,3 +290,20 @@ TEST_F(D3DMainFrameTest, NoFrameIsDrawnWhileTheDeviceIsLostOrTheFocusIsOff) {
 }
 
 } // namespace
+
+class D3DMainStartTest : public ApplicationTest {};
+
+TEST_F(D3DMainStartTest, AConfigurationWithAScreenSizeOutOfRangeStillStartsTheGame) {
+    for (const char *szConfig : {"StartMenu 1\nScreenWidth 0\nScreenHeight 600\n",
+                                 "StartMenu 1\nScreenWidth 100000\nScreenHeight 100000\n"}) {
+        SCOPED_TRACE(szConfig);
+        Start(szConfig);
+        ASSERT_TRUE(g_D3DMain.m_bCreated);
+        EXPECT_EQ(g_pBackBuffer->GetWidth(), 640);
+        EXPECT_EQ(g_pBackBuffer->GetHeight(), 480);
+        EXPECT_THAT(ConsoleLog(), HasSubstr("The screen cannot be"));
+        EXPECT_EQ(ReadFile("px.cfg"), szConfig);
+        Finish();
+        ResetManagers();
+    }
+}

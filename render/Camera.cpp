@@ -49,18 +49,6 @@ bool HasAmplitude(const Params &params) {
            params.z.fAmplitude != 0.0f;
 }
 
-// Runs the swing on; at each full turn it takes a new amplitude and period around the given ones.
-void AdvanceSwing(float fDeltaTime, const strShakeAxis &params, float *pfPhase, float *pfAmplitude,
-                  float *pfPeriod) {
-    *pfPhase += fDeltaTime * plat::TWO_PI / *pfPeriod;
-    if (*pfPhase > plat::TWO_PI) {
-        *pfPhase -= plat::TWO_PI;
-        *pfAmplitude =
-            (RandomFloat(params.fAmplitude / 2.0f) + params.fAmplitude / 2.0f) * DEGREES_TO_RADIANS;
-        *pfPeriod = RandomFloat(params.fPeriod / 2.0f) + params.fPeriod / 2.0f;
-    }
-}
-
 bool IsPositive(float fValue) {
     return fValue > 0.0f; // also false for NaN
 }
@@ -72,11 +60,16 @@ float ToSignedAngle(float fAngle) {
 
 } // namespace
 
-void ECamera::strShake::Start() {
-    bActive = true;
-    for (strShakeAxis &axis : axes) {
-        axis = {.fPhase = plat::TWO_PI, .fAmplitude = 0.0f, .fPeriod = 1.0f, .fOffset = 0.0f};
+// At each full turn the swing takes a new amplitude and period around those of its shake.
+void ECamera::strSwing::Advance(float fDeltaTime, const strShakeAxis &params) {
+    fPhase += fDeltaTime * plat::TWO_PI / fPeriod;
+    if (fPhase > plat::TWO_PI) {
+        fPhase -= plat::TWO_PI;
+        fAmplitude =
+            (RandomFloat(params.fAmplitude / 2.0f) + params.fAmplitude / 2.0f) * DEGREES_TO_RADIANS;
+        fPeriod = RandomFloat(params.fPeriod / 2.0f) + params.fPeriod / 2.0f;
     }
+    fOffset = std::sin(fPhase) * fAmplitude;
 }
 
 ECamera::ECamera() {
@@ -84,10 +77,6 @@ ECamera::ECamera() {
     m_EffectiveOrientation = m_Orientation;
     m_SavedOrientation = m_Orientation;
     m_SavedEffectiveOrientation = m_Orientation;
-    for (strShake *pShake : {&m_ShortShake, &m_ConstantShake}) {
-        pShake->Start();
-        pShake->bActive = false;
-    }
 }
 
 void ECamera::Update() {
@@ -353,8 +342,8 @@ void ECamera::UpdateConstantShake(float fDeltaTime) {
                          pOwner ? pOwner->m_pParams->m_szName : "***UNKNOWN***");
     }
     for (int i = 0; i < 3; ++i) {
-        strShakeAxis &axis = m_ConstantShake.axes[i];
-        const ::strShakeAxis &params = GetAxisParams(m_ConstantShakeParams, i);
+        strSwing &axis = m_ConstantShake.axes[i];
+        const strShakeAxis &params = GetAxisParams(m_ConstantShakeParams, i);
         const float fLimit = params.fAmplitude * plat::PI / 180.0f;
         if (axis.fPeriod == 0.0f) {
             axis.fOffset = 0.0f;
@@ -362,8 +351,7 @@ void ECamera::UpdateConstantShake(float fDeltaTime) {
             // The amplitude has dropped under the swing: it dies down.
             MoveTowards(&axis.fOffset, 0.0f, fDeltaTime * DIE_DOWN_SPEED);
         } else if (params.fAmplitude != 0.0f || axis.fOffset != 0.0f) {
-            AdvanceSwing(fDeltaTime, params, &axis.fPhase, &axis.fAmplitude, &axis.fPeriod);
-            axis.fOffset = std::sin(axis.fPhase) * axis.fAmplitude;
+            axis.Advance(fDeltaTime, params);
         }
         if (m_fConstantShakeRange > 0.0f) {
             const DV vSource = pOwner ? pOwner->m_vPosition : DV();
@@ -374,14 +362,13 @@ void ECamera::UpdateConstantShake(float fDeltaTime) {
 
 void ECamera::UpdateShortShake(float fDeltaTime) {
     for (int i = 0; i < 3; ++i) {
-        strShakeAxis &axis = m_ShortShake.axes[i];
-        const ::strShakeAxis &params = GetAxisParams(m_ShortShakeParams, i);
+        strSwing &axis = m_ShortShake.axes[i];
+        const strShakeAxis &params = GetAxisParams(m_ShortShakeParams, i);
         if (axis.fPeriod == 0.0f) {
             axis.fOffset = 0.0f;
             continue;
         }
-        AdvanceSwing(fDeltaTime, params, &axis.fPhase, &axis.fAmplitude, &axis.fPeriod);
-        axis.fOffset = std::sin(axis.fPhase) * axis.fAmplitude;
+        axis.Advance(fDeltaTime, params);
         if (m_ShortShakeParams.fRange > 0.0f) {
             axis.fOffset *= GetDistanceFactor(m_vShakeCentre, m_ShortShakeParams.fRange);
         }

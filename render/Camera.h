@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/d3dx/Angle.h"
 #include "platform/d3dx/Matrix.h"
 #include "platform/gfx/Commands.h"
 #include "platform/os/NoCopy.h"
@@ -102,18 +103,24 @@ public:
     bool m_bLookAtMode = false; // while set the mouse never drops its motion
 
 private:
-    struct strShakeAxis {
-        float fPhase = 0.0f;
+    // How far the view swings about one axis now.
+    struct strSwing {
+        void Advance(float fDeltaTime, const strShakeAxis &params);
+
+        float fPhase = plat::TWO_PI;
         float fAmplitude = 0.0f; // radians
-        float fPeriod = 0.0f;
+        float fPeriod = 1.0f;
         float fOffset = 0.0f;
     };
 
     struct strShake {
-        void Start();
+        void Start() {
+            *this = strShake();
+            bActive = true;
+        }
 
         bool bActive = false;
-        std::array<strShakeAxis, 3> axes;
+        std::array<strSwing, 3> axes;
     };
 
     void UpdateZoom();

@@ -5,6 +5,7 @@
 #include "platform/gfx/Device.h"
 #include "render/Camera.h"
 #include "render/FocusMgr.h"
+#include "shell/Application.h"
 #include "shell/Config.h"
 #include "tests/support/Application.h"
 #include "tests/support/DeviceFaults.h"
@@ -306,4 +307,14 @@ TEST_F(D3DMainStartTest, AConfigurationWithAScreenSizeOutOfRangeStillStartsTheGa
         Finish();
         ResetManagers();
     }
+}
+
+TEST_F(D3DMainStartTest, ADeviceThatCannotBeCreatedEndsTheStartWithoutALoop) {
+    WriteFile("px.cfg", "StartMenu 1\n");
+    DeviceFaults faults;
+    faults.m_iFailingCreates = 4;
+    EXPECT_FALSE(StartApplication());
+    EXPECT_FALSE(g_D3DMain.m_bCreated || g_pD3DInterface || g_pD3D);
+    EXPECT_THAT(ReadLines("!error.txt"), testing::Contains("First CreateDevice failed"));
+    EXPECT_THAT(ConsoleLog(), HasSubstr("The graphics device cannot be created"));
 }

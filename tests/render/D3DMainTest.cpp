@@ -280,6 +280,22 @@ TEST_F(D3DMainFrameTest, AFrameClearsBeginsEndsAndPresents) {
     EXPECT_TRUE(recorder.GetFaults().empty());
 }
 
+TEST_F(D3DMainFrameTest, CreationPresentsAFirstFrameInTheBackgroundColour) {
+    g_Config.screenwidth = 64;
+    g_Config.screenheight = 48;
+    g_Camera.SetBackgroundColor(BLUE);
+    g_pD3D = gfx::Adapter::Open(nullptr);
+    g_D3DMain.Create(plat::WindowHandle::None);
+    ASSERT_TRUE(g_D3DMain.m_bCreated) << ConsoleLog();
+
+    const gfx::Ref<gfx::Surface> pShown =
+        g_pD3DInterface->CreateSystemSurface("Shown", 64, 48, gfx::Format::X8R8G8B8);
+    ASSERT_EQ(g_pD3DInterface->GetFrontBufferData(pShown), gfx::Result::Ok);
+    EXPECT_THAT(GetPixel(*pShown, 63, 47) | 0xff000000, IsColor(BLUE));
+    // Creation ends by setting the fog of preset 0 to black, which the background follows.
+    EXPECT_EQ(g_Camera.GetBackgroundColor(), 0u);
+}
+
 TEST_F(D3DMainFrameTest, NoFrameIsDrawnWhileTheDeviceIsLostOrTheFocusIsOff) {
     Create();
     gfx::Recorder recorder(*g_pD3DInterface);

@@ -23,6 +23,10 @@ constexpr int VIDEO_CFG_SIZE = 35;
 constexpr int32_t BEST_QUALITY = 0;
 constexpr int32_t LOWEST_QUALITY = 2;
 
+// What the video dialog is told of the card, whatever it is.
+constexpr int DETECTED_VIDEO_MEMORY = 512; // megabytes
+constexpr int HARDWARE_CLASS = 0;
+
 // The video options that are no console values; the others (DrawShadows, SimpleRender, ...) live
 // in g_Config under their console names. The launcher's video dialog edits both.
 struct strVideoOptions {
@@ -39,8 +43,8 @@ struct strVideoOptions {
     bool DrawHDR = true;
 
     // Only the video dialog's description reads these; they are not stored.
-    int DetectedVideoMemory = 512;
-    int HardwareClass = 0;
+    int DetectedVideoMemory = DETECTED_VIDEO_MEMORY;
+    int HardwareClass = HARDWARE_CLASS;
 };
 
 extern strVideoOptions g_VideoOptions;

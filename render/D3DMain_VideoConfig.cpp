@@ -61,11 +61,11 @@ struct strQualityClamp {
     }
 };
 
-// Null with the reason when the file cannot be taken as it is.
+// Why the file cannot be taken as it is, or null when it can.
 const char *ReadVideoFile(FILE *pFile) {
     int32_t iVersion = 0;
     if (!ReadInt(pFile, &iVersion)) {
-        return "it is empty";
+        return "it is cut short";
     }
     if (iVersion != VIDEO_CFG_VERSION) {
         return "it is of another version";
@@ -86,17 +86,17 @@ const char *ReadVideoFile(FILE *pFile) {
 } // namespace
 
 bool D3DMain::LoadVideoConfig() {
-    g_VideoOptions.DetectedVideoMemory = 512;
-    g_VideoOptions.HardwareClass = 0;
+    g_VideoOptions.DetectedVideoMemory = DETECTED_VIDEO_MEMORY;
+    g_VideoOptions.HardwareClass = HARDWARE_CLASS;
 
-    // A missing file is only the first run.
     const plat::FilePtr pFile = plat::OpenFile(VIDEO_CONFIG_FILE, "rb");
-    const char *szFault = pFile ? ReadVideoFile(pFile.get()) : "";
-    if (szFault) {
-        if (szFault[0]) {
-            g_Console.Printf("%s: %s; the default video settings are written", VIDEO_CONFIG_FILE,
-                             szFault);
-        }
+    if (!pFile) { // the first run
+        ResetVideoConfig();
+        return false;
+    }
+    if (const char *szFault = ReadVideoFile(pFile.get())) {
+        g_Console.Printf("%s: %s; the default video settings are written", VIDEO_CONFIG_FILE,
+                         szFault);
         ResetVideoConfig();
         return false;
     }
@@ -133,7 +133,7 @@ void D3DMain::ResetVideoConfig() {
     g_VideoOptions.WorldTextureQuality = BEST_QUALITY;
     g_VideoOptions.WaterQuality = BEST_QUALITY;
     g_VideoOptions.ForcePS20 = false;
-    g_VideoOptions.DetectedVideoMemory = 512;
-    g_VideoOptions.HardwareClass = 0;
+    g_VideoOptions.DetectedVideoMemory = DETECTED_VIDEO_MEMORY;
+    g_VideoOptions.HardwareClass = HARDWARE_CLASS;
     SaveVideoConfig();
 }

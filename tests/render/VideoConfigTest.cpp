@@ -85,7 +85,7 @@ TEST_F(VideoConfigTest, AFileThatCannotBeTakenIsReplacedByTheDefaults) {
         const char *szLine; // null: none
     } cases[] = {
         {"missing", std::nullopt, nullptr},
-        {"empty", "", "it is empty"},
+        {"empty", "", "it is cut short"},
         {"only the version", Int32(5), "it is cut short"},
         {"another version", Int32(4) + CHANGED_FILE.substr(4), "it is of another version"},
         {"cut inside the qualities", CHANGED_FILE.substr(0, 20), "it is cut short"},

@@ -1,6 +1,7 @@
 #include "render/FXMgr.h"
 
 #include "shell/Console.h"
+#include "world/Engine.h"
 
 EFXMgr g_FXMgr;
 
@@ -10,6 +11,12 @@ void EFXMgr::Init() {
 
 void EFXMgr::Release() {
     // TODO: free the templates and the live effects.
+
+    // Objects hold their looping effects by pointer, and an object may outlive the effects: the
+    // world's end releases them before it deletes the objects.
+    for (strObject &object : g_Engine.GetSlots(0, MAX_OBJECTS)) {
+        object.m_pFX = nullptr;
+    }
 }
 
 strFX *EFXMgr::SpawnByName(const char *szName, const DV *, const EOrientation *) {

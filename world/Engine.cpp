@@ -89,6 +89,7 @@ void EEngine::Init(plat::WindowHandle hWnd) {
 }
 
 void EEngine::Shutdown() {
+    ++m_dwWorldSerial; // nothing may wait for a frame that never comes
     g_Mouse.Release();
     for (strObject &object : m_hObjects) {
         DeleteObject(&object);

@@ -47,13 +47,22 @@ enum PreloadKind {
 // leaves its output alone.
 class EEngine : plat::NoCopy {
 public:
-    // While one of these lives, DeleteObject leaves the freeing to the end of the frame. Hold
-    // one around code that keeps using an object while running what may delete it.
+    // While one of these lives, a deleted object is dead at once for every reader, but its slot
+    // and its memory wait for the deletion pass at the end of the frame. Hold one around code that
+    // keeps using an object while running what may delete it. It holds only within the world it
+    // was taken in: world end and shutdown free everything at once, wherever they are called from.
     class DeferredDeletion : plat::NoCopy {
     public:
         DeferredDeletion();
         ~DeferredDeletion();
+
+    private:
+        friend class EEngine;
+        const DeferredDeletion *m_pOuter;
+        uint32_t m_dwWorldSerial;
     };
+
+    EEngine();
 
     // Life and frame (Engine.cpp)
     void LoadNamePrefixes();
@@ -99,6 +108,7 @@ public:
     HOBJECT CreateObject(ObjectType type, const char *szFileName, uint32_t dwFlags,
                          uint32_t dwFlags2, const DV *pvPos, const EOrientation *pOrientation);
     void DeleteObject(HOBJECT hObject);
+    bool IsDeletionDeferred() const;
     void Preload(const char *szFileName, PreloadKind kind);
 
     // Sprites are never found, whatever the flag says.
@@ -148,6 +158,9 @@ public:
     void SetPendingTie(HOBJECT hObject, const char *szTarget, const char *szSocket);
     void GetTie(HOBJECT hObject, bool *pbTied, char (&szTarget)[MAX_TIE_NAME],
                 char (&szSocket)[MAX_TIE_NAME]) const;
+    // The one writer of m_hTieTarget: a target counts the objects tied to it, so that deleting an
+    // object that nothing is tied to looks at no other object.
+    void SetTieTarget(HOBJECT hObject, HOBJECT hTarget);
 
     void RunObjectAction(const char *szName, bool bFromProximity = false);
 
@@ -207,12 +220,23 @@ private:
     void DeleteNotImportant();
     void PrintWorldSummary();
 
+    HOBJECT FindFreeSlot(int iRange);
     void InitSlot(HOBJECT hObject, const strObjectDesc *pDesc);
+    void RetireObject(HOBJECT hObject);
+    void FreeSlot(HOBJECT hObject);
+    void ClearSlot(HOBJECT hObject);
     void DestroyObject(HOBJECT hObject);
+    void UntieObjectsFrom(HOBJECT hTarget);
 
     strObjectParams m_ObjectParams[MAX_OBJECTS];
     uint32_t m_dwObjectCount = 0;
-    int m_iDeletionDeferrals = 0;
+
+    // Below its hint every slot of a range is taken, so the lowest free slot is found from there.
+    int m_iFreeSlotHints[4] = {FIRST_MESH_SLOT, FIRST_SKINMESH_SLOT, FIRST_LIGHT_SLOT,
+                               FIRST_SPRITE_SLOT};
+
+    const DeferredDeletion *m_pDeferral = nullptr; // the innermost one held
+    uint32_t m_dwWorldSerial = 0;                  // moves on when a world ends
 
     plat::WindowHandle m_hWnd = plat::WindowHandle::None;
     bool m_bInitialised = false;

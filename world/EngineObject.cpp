@@ -15,7 +15,7 @@ namespace {
 bool MayRunAction(const strObject &object, bool bFromProximity) {
     // TODO: test the level-script variables and the pause between two runs.
     const strObjectParams &params = *object.m_pParams;
-    if (object.m_bDeleted || params.m_bInAction || params.m_bActionRunning || !object.m_pAction) {
+    if (params.m_bInAction || params.m_bActionRunning || !object.m_pAction) {
         return false;
     }
     const strActionParams &action = *object.m_pAction;
@@ -50,8 +50,7 @@ void EEngineObject::UpdateObjects() {
     const DV vPlayerPos = g_Player.m_vPosition;
 
     for (strObject &object : g_Engine.GetSlots(FIRST_MESH_SLOT, g_iLightMark)) {
-        if (!object.m_bUsed || object.m_bDeleted || object.m_bSectorHidden ||
-            (object.m_dwFlags & FLAG_NO_UPDATE)) {
+        if (!object.m_bUsed || object.m_bSectorHidden || (object.m_dwFlags & FLAG_NO_UPDATE)) {
             continue;
         }
         object.m_fCameraDistance = plat::Distance(vCameraPos, object.m_vPosition);
@@ -94,6 +93,10 @@ void EEngineObject::CarryOutAction(HOBJECT hObject) {
     }
     if (action.action_run_script[0]) {
         g_Console.RunScript(action.action_run_script);
+    }
+    // A script may end the world, which frees every object and this block with it.
+    if (hObject->m_pAction.Get() != &action) {
+        return;
     }
     if (action.action_start_world[0]) {
         g_Engine.SetWorldToStart(action.action_start_world);

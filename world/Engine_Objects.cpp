@@ -54,15 +54,14 @@ const strSlotRange *FindSlotRange(ObjectType type) {
     return pRange != std::end(SLOT_RANGES) ? pRange : nullptr;
 }
 
-HOBJECT FindFreeSlot(const strSlotRange &range) {
-    const std::span<strObject> slots = g_Engine.GetSlots(range.iFirst, range.iEnd);
-    const auto itFree = std::ranges::find(slots, false, &strObject::m_bUsed);
-    return itFree != slots.end() ? &*itFree : nullptr;
+// A deleted object's slot is taken until the deletion pass has freed it.
+bool IsSlotFree(const strObject &object) {
+    return !object.m_bUsed && !object.m_bDeleted;
 }
 
 void LowerMark(const strSlotRange &range) {
     int &iMark = *range.piMark;
-    while (iMark > range.iFirst && !g_Engine.m_hObjects[iMark - 1].m_bUsed) {
+    while (iMark > range.iFirst && IsSlotFree(g_Engine.m_hObjects[iMark - 1])) {
         --iMark;
     }
 }
@@ -75,7 +74,7 @@ HOBJECT FindFirst(Test Matches) {
             continue;
         }
         for (strObject &object : g_Engine.GetSlots(range.iFirst, *range.piMark)) {
-            if (object.m_bUsed && !object.m_bDeleted && Matches(*object.m_pParams)) {
+            if (object.m_bUsed && Matches(*object.m_pParams)) {
                 return &object;
             }
         }
@@ -144,25 +143,16 @@ void AddToCollision(HOBJECT hObject) {
     }
 }
 
-void UntieObjectsFrom(HOBJECT hTarget) {
-    for (strObject &object : g_Engine.GetSlots(FIRST_MESH_SLOT, g_iLightMark)) {
-        if (object.m_hTieTarget == hTarget && &object != hTarget) {
-            object.m_hTieTarget = nullptr;
-            object.m_pParams->m_bTied = false;
-
-            // No force at all, only enough to wake its body.
-            const DV vNoForce;
-            PutForceToObject(&object, &vNoForce, false);
-        }
-    }
-}
-
+// Only the objects that can be lit have light lists.
 void RemoveFromLightLists(HOBJECT hLight) {
-    for (strObject &object : g_Engine.GetSlots(FIRST_MESH_SLOT, g_iSkinMeshMark)) {
-        for (HOBJECT &hEntry : std::span(object.m_hLights, object.m_iNumLights)) {
-            if (hEntry == hLight) {
-                hEntry = nullptr;
-                object.m_pParams->m_bLightsValid = false;
+    for (const int iRange : {0, 1}) {
+        const strSlotRange &range = SLOT_RANGES[iRange];
+        for (strObject &object : g_Engine.GetSlots(range.iFirst, *range.piMark)) {
+            for (HOBJECT &hEntry : std::span(object.m_hLights, object.m_iNumLights)) {
+                if (hEntry == hLight) {
+                    hEntry = nullptr;
+                    object.m_pParams->m_bLightsValid = false;
+                }
             }
         }
     }
@@ -190,12 +180,26 @@ void ReleaseByType(HOBJECT hObject) {
 
 } // namespace
 
-EEngine::DeferredDeletion::DeferredDeletion() {
-    ++g_Engine.m_iDeletionDeferrals;
+EEngine::DeferredDeletion::DeferredDeletion()
+    : m_pOuter(g_Engine.m_pDeferral), m_dwWorldSerial(g_Engine.m_dwWorldSerial) {
+    g_Engine.m_pDeferral = this;
 }
 
 EEngine::DeferredDeletion::~DeferredDeletion() {
-    --g_Engine.m_iDeletionDeferrals;
+    g_Engine.m_pDeferral = m_pOuter;
+}
+
+bool EEngine::IsDeletionDeferred() const {
+    return m_pDeferral && m_pDeferral->m_dwWorldSerial == m_dwWorldSerial;
+}
+
+EEngine::EEngine() {
+    for (strObject &object : m_hObjects) {
+        ClearSlot(&object);
+    }
+    for (const strSlotRange &range : SLOT_RANGES) {
+        *range.piMark = range.iFirst;
+    }
 }
 
 HOBJECT EEngine::AddObject(const strObjectDesc *pDesc) {
@@ -203,7 +207,8 @@ HOBJECT EEngine::AddObject(const strObjectDesc *pDesc) {
         return nullptr;
     }
     const strSlotRange *pRange = FindSlotRange(pDesc->m_Type);
-    const HOBJECT hObject = pRange ? FindFreeSlot(*pRange) : nullptr;
+    const int iRange = pRange ? static_cast<int>(pRange - SLOT_RANGES) : -1;
+    const HOBJECT hObject = pRange ? FindFreeSlot(iRange) : nullptr;
     if (!hObject) {
         g_Console.Print("*** Over Objects Limit!");
         return nullptr;
@@ -211,9 +216,10 @@ HOBJECT EEngine::AddObject(const strObjectDesc *pDesc) {
 
     InitSlot(hObject, pDesc);
     if (!CreateByType(hObject, pDesc)) {
-        *hObject = strObject();
+        ClearSlot(hObject);
         return nullptr;
     }
+    m_iFreeSlotHints[iRange] = hObject->m_iSlot + 1;
 
     SetObjectPositionAndOrientation(hObject, &pDesc->m_vPosition, &pDesc->m_Orientation, false);
     if (hObject->m_Type == OT_MESH) {
@@ -225,6 +231,17 @@ HOBJECT EEngine::AddObject(const strObjectDesc *pDesc) {
     *pRange->piMark = std::max(*pRange->piMark, hObject->m_iSlot + 1);
     AddToCollision(hObject);
     return hObject;
+}
+
+HOBJECT EEngine::FindFreeSlot(int iRange) {
+    const std::span<strObject> slots = GetSlots(m_iFreeSlotHints[iRange], SLOT_RANGES[iRange].iEnd);
+    const auto itFree = std::ranges::find_if(slots, IsSlotFree);
+    return itFree != slots.end() ? &*itFree : nullptr;
+}
+
+void EEngine::ClearSlot(HOBJECT hObject) {
+    *hObject = strObject();
+    hObject->m_pParams = &m_ObjectParams[hObject - m_hObjects];
 }
 
 void EEngine::InitSlot(HOBJECT hObject, const strObjectDesc *pDesc) {
@@ -271,28 +288,32 @@ HOBJECT EEngine::CreateObject(ObjectType type, const char *szFileName, uint32_t 
 }
 
 void EEngine::DeleteObject(HOBJECT hObject) {
-    if (!IsLive(hObject)) {
+    if (!hObject) {
         return;
     }
-    if (m_iDeletionDeferrals > 0) {
-        hObject->m_bDeleted = true;
-        hObject->m_bDeleteAtFrameEnd = true;
-    } else {
-        DestroyObject(hObject);
+    if (hObject->m_bUsed && !hObject->m_bDeleted) {
+        RetireObject(hObject);
+    }
+    if (hObject->m_bDeleted && !hObject->m_bUsed && !IsDeletionDeferred()) {
+        FreeSlot(hObject);
     }
 }
 
 void EEngine::DeleteMarkedObjects() {
     for (const strSlotRange &range : SLOT_RANGES) {
         for (strObject &object : GetSlots(range.iFirst, *range.piMark)) {
-            if (object.m_bDeleteAtFrameEnd) {
+            if (object.m_bDeleteAtFrameEnd || object.m_bDeleted) {
                 DeleteObject(&object);
             }
         }
     }
 }
 
-void EEngine::DestroyObject(HOBJECT hObject) {
+// Everything that reaches the object from outside lets go of it, and it stops being seen, heard
+// and counted; only its own memory stays, for code that may still be running on it.
+void EEngine::RetireObject(HOBJECT hObject) {
+    hObject->m_bDeleted = true; // what it tells may come back here
+
     g_Camera.OnDeleteObject(hObject);
     g_Environment.OnDeleteObject(hObject);
     if (hObject == m_hForcedLookFrom || hObject == m_hForcedLookAt) {
@@ -305,6 +326,7 @@ void EEngine::DestroyObject(HOBJECT hObject) {
     SetObjectEffect(hObject, nullptr);
     ReleasePhysics(hObject);
 
+    SetTieTarget(hObject, nullptr);
     UntieObjectsFrom(hObject);
     if (hObject->m_pParams->m_bScriptedVehicle) {
         g_VehicleMgr.ReleaseObject(hObject);
@@ -315,11 +337,56 @@ void EEngine::DestroyObject(HOBJECT hObject) {
     }
     ReleaseByType(hObject);
 
-    // Clearing the record frees the render object and every block.
-    const strSlotRange &range = *FindSlotRange(hObject->m_Type);
-    *hObject = strObject();
-    LowerMark(range);
+    hObject->m_bUsed = false;
+    hObject->m_bVisible = false;
+    hObject->m_bDeleteAtFrameEnd = false;
     --m_dwObjectCount;
+}
+
+// Clearing the record frees the render object and every block.
+void EEngine::FreeSlot(HOBJECT hObject) {
+    const int iRange = static_cast<int>(FindSlotRange(hObject->m_Type) - SLOT_RANGES);
+    const int iSlot = static_cast<int>(hObject - m_hObjects);
+    ClearSlot(hObject);
+    LowerMark(SLOT_RANGES[iRange]);
+    m_iFreeSlotHints[iRange] = std::min(m_iFreeSlotHints[iRange], iSlot);
+}
+
+void EEngine::DestroyObject(HOBJECT hObject) {
+    RetireObject(hObject);
+    FreeSlot(hObject);
+}
+
+void EEngine::SetTieTarget(HOBJECT hObject, HOBJECT hTarget) {
+    if (!hObject) {
+        return;
+    }
+    if (hObject->m_hTieTarget) {
+        --hObject->m_hTieTarget->m_dwNumTiedToThis;
+    }
+    hObject->m_hTieTarget = hTarget;
+    if (hTarget) {
+        ++hTarget->m_dwNumTiedToThis;
+    }
+}
+
+void EEngine::UntieObjectsFrom(HOBJECT hTarget) {
+    for (const strSlotRange &range : SLOT_RANGES) {
+        for (strObject &object : GetSlots(range.iFirst, *range.piMark)) {
+            if (hTarget->m_dwNumTiedToThis == 0) {
+                return;
+            }
+            if (object.m_hTieTarget != hTarget) {
+                continue;
+            }
+            SetTieTarget(&object, nullptr);
+            object.m_pParams->m_bTied = false;
+
+            // No force at all, only enough to wake its body.
+            const DV vNoForce;
+            PutForceToObject(&object, &vNoForce, false);
+        }
+    }
 }
 
 void EEngine::Preload(const char *szFileName, PreloadKind kind) {

@@ -337,7 +337,7 @@ void EEngine::Tie(HOBJECT hObject, bool bOn, const char *szTarget, const char *s
     strObjectParams &params = *hObject->m_pParams;
     if (!bOn) {
         params.m_bTied = false;
-        hObject->m_hTieTarget = nullptr;
+        SetTieTarget(hObject, nullptr);
         return;
     }
     if (!m_bWorldRunning) {
@@ -358,7 +358,7 @@ void EEngine::Tie(HOBJECT hObject, bool bOn, const char *szTarget, const char *s
     CopyToField("tie object", params.m_szTieObject, szTarget);
     CopyToField("tie socket", params.m_szTieSocket, szSocket);
     params.m_bTied = true;
-    hObject->m_hTieTarget = hTarget;
+    SetTieTarget(hObject, hTarget);
 }
 
 void EEngine::SetPendingTie(HOBJECT hObject, const char *szTarget, const char *szSocket) {

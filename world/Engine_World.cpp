@@ -54,6 +54,10 @@ void EEngine::SetWorldToStart(const char *szName) {
 }
 
 bool EEngine::StartWorld(const char *szName) {
+    if (!szName) {
+        g_Console.PrintError("StartWorld without a name: \"*\" is no world");
+        return false;
+    }
     if (g_Config.Debug) {
         g_Console.Print2("StartWorld ", szName);
     }
@@ -135,7 +139,9 @@ void EEngine::ResolvePendingTies() {
         if (object.m_pPendingTie) {
             const strPendingTie tie = *object.m_pPendingTie;
             object.m_pPendingTie.Reset();
-            Tie(&object, true, tie.m_szObject, tie.m_szSocket);
+            if (tie.m_szObject[0] && tie.m_szSocket[0]) {
+                Tie(&object, true, tie.m_szObject, tie.m_szSocket);
+            }
         }
     }
 }
@@ -156,6 +162,9 @@ void EEngine::PrintWorldSummary() {
 }
 
 void EEngine::EndWorld() {
+    // The objects and the managers go together, so no deletion waits for a frame's end.
+    ++m_dwWorldSerial;
+
     g_PostProcess.ReleaseTargets();
     g_PostProcess.Destroy();
     g_VehicleMgr.ReleaseAll();

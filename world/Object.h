@@ -170,11 +170,11 @@ struct strObject {
     EMesh *GetMesh() const { return Object.pMesh.Get(); }
     ESkinMesh *GetSkinMesh() const { return Object.pSkinMesh.Get(); }
 
-    bool m_bUsed = false;
+    bool m_bUsed = false; // holds a live object; clear from the moment the object is deleted
     ObjectType m_Type = OT_MESH;
     bool m_bWorldObject = false;      // made by the world, not by the game or the menu
     bool m_bDeleteAtFrameEnd = false; // anyone may set it; the engine's update then deletes
-    bool m_bDeleted = false;          // deleted while in use: it only waits for the frame's end
+    bool m_bDeleted = false; // deleted inside a frame: only the engine's table still knows it
     int32_t m_iSlot = 0;
     uint32_t m_dwFlags = 0;
     uint32_t m_dwFlags2 = 0;
@@ -195,7 +195,8 @@ struct strObject {
 
     EOrientation m_Orientation;
     strRenderObject Object;
-    HOBJECT m_hTieTarget = nullptr;
+    HOBJECT m_hTieTarget = nullptr; // written only by EEngine::SetTieTarget
+    uint32_t m_dwNumTiedToThis = 0;
 
     // Blocks. The two bezier blocks always exist, the others only when something set them.
     Tracked<strActionParams, "strActionParams"> m_pAction;

@@ -64,7 +64,8 @@ TEST_F(EngineFrameTest, TheUpdateRunsItsStepsInOrder) {
         if (sMethod == "EEngineObject::Update") {
             g_Engine.DeleteObject(hDoomed);
         }
-        steps.push_back(sMethod + (hDoomed->m_bUsed ? "" : " after the deletions"));
+        const bool bSlotTaken = hDoomed->m_bUsed || hDoomed->m_bDeleted;
+        steps.push_back(sMethod + (bSlotTaken ? "" : " after the deletions"));
     };
     UpdateEngine();
 
@@ -132,6 +133,29 @@ TEST_F(EngineFrameTest, AScriptRunInsideAFrameMayRepeatItsActionAndWipeItOut) {
     EXPECT_THAT(ReadLines(CONSOLE_LOG), testing::Contains(HasSubstr("WipeOut complete")).Times(1));
     EXPECT_STREQ(g_Engine.m_WorldToStart, WORLD);
     EXPECT_EQ(g_Engine.GetObjectCount(), 0u);
+}
+
+TEST_F(EngineFrameTest, WorldEndAndShutdownFreeEveryObjectEvenInsideAFrame) {
+    for (const bool bShutdown : {false, true}) {
+        SCOPED_TRACE(bShutdown ? "shutdown" : "world end");
+        const EEngine::DeferredDeletion deferral;
+        for (const ObjectType type : {OT_MESH, OT_SKINMESH, OT_LIGHT, OT_SPRITE}) {
+            Add(type);
+            g_Engine.DeleteObject(Add(type));
+        }
+        bShutdown ? g_Engine.Shutdown() : g_Engine.EndWorld();
+        EXPECT_TRUE(std::ranges::none_of(g_Engine.m_hObjects, [](const strObject &object) {
+            return object.m_bUsed || object.m_bDeleted;
+        }));
+        EXPECT_EQ(g_Debug.GetAllocationCount("strBezierMover"), 0);
+        EXPECT_EQ(g_iMeshMark + g_iSkinMeshMark + g_iLightMark + g_iSpriteMark,
+                  FIRST_SKINMESH_SLOT + FIRST_LIGHT_SLOT + FIRST_SPRITE_SLOT);
+
+        // The rest of the frame that ended the world frees at once too.
+        const HOBJECT hLate = Add(OT_MESH);
+        g_Engine.DeleteObject(hLate);
+        EXPECT_FALSE(hLate->m_bDeleted);
+    }
 }
 
 TEST_F(EngineFrameTest, WipeOutDeletesByWholeUnitsBeyondTheRange) {
@@ -223,6 +247,14 @@ TEST_F(EngineFrameTest, NoWorldAndAMissingWorldBothEndTheOldOne) {
         EXPECT_EQ(g_Engine.GetObjectCount(), 0u);
         EXPECT_EQ(ErrorLog(), bResult ? "" : "Cannot load world gone.w\n");
     }
+}
+
+TEST_F(EngineFrameTest, AWorldWithoutANameIsRefusedAndTheOldOneKept) {
+    ASSERT_TRUE(g_Engine.StartWorld(WORLD));
+    EXPECT_FALSE(g_Engine.StartWorld(nullptr));
+    EXPECT_TRUE(g_Engine.m_bWorldRunning);
+    EXPECT_NE(g_Engine.FindObject("lamp", false), nullptr);
+    EXPECT_THAT(ConsoleLog(), HasSubstr("StartWorld without a name"));
 }
 
 TEST_F(EngineFrameTest, UnimportantObjectsAreDroppedAfterLoadingWhenAsked) {

@@ -1,3 +1,9 @@
+#include <functional>
+#include <memory>
+
+#include "render/Camera.h"
+#include "render/Environment.h"
+#include "render/FXMgr.h"
 #include "shell/Config.h"
 #include "shell/Debug.h"
 #include "tests/support/RunningEngine.h"
@@ -56,6 +62,39 @@ TEST_F(EngineObjectsTest, TheMarkFallsPastFreeSlotsAndAReusedSlotStartsClean) {
     ASSERT_EQ(hNew, hMeshes[1]);
     EXPECT_STREQ(hNew->m_pParams->m_szName, "");
     EXPECT_FALSE(hNew->m_bWorldObject);
+}
+
+TEST_F(EngineObjectsTest, TheLowestFreeSlotOfARangeIsTakenFirst) {
+    std::vector<HOBJECT> lights;
+    for (int i = 0; i < 6; i++) {
+        lights.push_back(Add(OT_LIGHT));
+    }
+    g_Engine.DeleteObject(lights[4]);
+    g_Engine.DeleteObject(lights[1]);
+    EXPECT_EQ(Add(OT_LIGHT), lights[1]);
+    EXPECT_EQ(Add(OT_LIGHT), lights[4]);
+    EXPECT_EQ(Add(OT_LIGHT)->m_iSlot, FIRST_LIGHT_SLOT + 6);
+
+    g_Engine.DeleteObject(lights[0]);
+    EXPECT_EQ(Add(OT_LIGHT), lights[0]);
+}
+
+TEST_F(EngineObjectsTest, EveryFreeSlotPointsAtItsOwnParams) {
+    const auto ExpectOwnParams = [](const char *szAfter) {
+        SCOPED_TRACE(szAfter);
+        const strObjectParams *pFirst = g_Engine.m_hObjects[0].m_pParams;
+        ASSERT_NE(pFirst, nullptr);
+        for (int iSlot = 0; iSlot < MAX_OBJECTS; iSlot++) {
+            ASSERT_EQ(g_Engine.m_hObjects[iSlot].m_pParams, pFirst + iSlot) << iSlot;
+        }
+    };
+    ExpectOwnParams("start");
+    for (const ObjectType type : ALL_TYPES) {
+        g_Engine.DeleteObject(Add(type));
+    }
+    ExpectOwnParams("deletion");
+    g_Engine.CreateObject(OT_MESH, "", 0, 0, nullptr, nullptr);
+    ExpectOwnParams("failed creation");
 }
 
 TEST_F(EngineObjectsTest, AFailedCreationLeavesNoTrace) {
@@ -166,7 +205,7 @@ TEST_F(EngineObjectsTest, DeletionClearsTheHandlesThatOtherObjectsHold) {
     const HOBJECT hCart = Add(OT_MESH), hRider = Add(OT_SKINMESH);
     const HOBJECT hLamp = Add(OT_LIGHT), hOtherLamp = Add(OT_LIGHT);
     for (const HOBJECT hTied : {hRider, hOtherLamp}) {
-        hTied->m_hTieTarget = hCart;
+        g_Engine.SetTieTarget(hTied, hCart);
         hTied->m_pParams->m_bTied = true;
     }
     std::ranges::copy(std::array{hLamp, hOtherLamp, hLamp}, hRider->m_hLights);
@@ -182,6 +221,124 @@ TEST_F(EngineObjectsTest, DeletionClearsTheHandlesThatOtherObjectsHold) {
     EXPECT_THAT(std::vector(hRider->m_hLights, hRider->m_hLights + hRider->m_iNumLights),
                 testing::ElementsAre(nullptr, hOtherLamp, nullptr));
     EXPECT_FALSE(hRider->m_pParams->m_bLightsValid);
+}
+
+TEST_F(EngineObjectsTest, AnObjectDeletedInsideAFrameIsDeadAtOnceAndFreedByThePass) {
+    for (const ObjectType type : ALL_TYPES) {
+        SCOPED_TRACE(static_cast<int>(type));
+        const HOBJECT hDoomed = Add(type, "doomed");
+        const strObjectId id = hDoomed->m_pParams->m_Id;
+        {
+            const EEngine::DeferredDeletion deferral;
+            g_Engine.DeleteObject(hDoomed);
+            EXPECT_FALSE(IsLive(hDoomed) || hDoomed->m_bVisible);
+            EXPECT_EQ(g_Engine.GetObjectCount(), 0u);
+            EXPECT_EQ(g_Engine.FindObject("doomed", false), nullptr);
+            EXPECT_EQ(g_Engine.FindObjectById(&id), nullptr);
+            g_Engine.SetObjectFlags(hDoomed, 0, ALL_BITS);
+            EXPECT_EQ(hDoomed->m_dwFlags, DEFAULT_OBJECT_FLAGS);
+
+            // Code still running on it may read its blocks, and nothing new moves in.
+            EXPECT_TRUE(hDoomed->m_pBezierMover);
+            EXPECT_EQ(Add(type), hDoomed + 1);
+        }
+        UpdateEngine();
+        EXPECT_EQ(Add(type), hDoomed);
+        EXPECT_EQ(g_Engine.GetObjectCount(), 2u);
+        g_Engine.DeleteWorldObjects(true);
+    }
+}
+
+// Each holder is given an object; the object is deleted, at once or inside a frame, and a
+// newcomer takes its slot. No holder may reach the newcomer.
+TEST_F(EngineObjectsTest, NoHolderReachesTheNextObjectInADeletedObjectsSlot) {
+    constexpr uint32_t NEWCOMER_FLAGS = 0x41;
+    const DV vNewcomerPos(500.0f, 0.0f, 0.0f);
+    const auto TiedTo = [](ObjectType tiedType) {
+        return [tiedType] {
+            const HOBJECT hTarget = Add(OT_MESH), hTied = Add(tiedType);
+            g_Engine.SetTieTarget(hTied, hTarget);
+            hTied->m_pParams->m_bTied = true;
+            return std::pair(hTarget, std::function([hTied](HOBJECT hNewcomer) {
+                                 return hTied->m_hTieTarget == hNewcomer;
+                             }));
+        };
+    };
+    using Probe = std::function<bool(HOBJECT hNewcomer)>;
+    const struct {
+        const char *szHolder;
+        std::function<std::pair<HOBJECT, Probe>()> Hold; // gives the held object
+    } HOLDERS[] = {
+        {"forced look from",
+         [] {
+             const HOBJECT hFrom = Add(OT_MESH);
+             g_Engine.ForceCameraToLook(hFrom, Add(OT_MESH));
+             return std::pair(hFrom, Probe([](HOBJECT hNewcomer) {
+                                  g_Engine.UpdateCamera();
+                                  const bool bHeld = g_Engine.IsForcedLookActive();
+                                  g_Engine.ForceCameraToLook(nullptr, nullptr);
+                                  return bHeld || hNewcomer->m_dwFlags != NEWCOMER_FLAGS;
+                              }));
+         }},
+        {"forced look at",
+         [] {
+             const HOBJECT hAt = Add(OT_MESH);
+             g_Engine.ForceCameraToLook(Add(OT_MESH), hAt);
+             return std::pair(hAt, Probe([](HOBJECT) {
+                                  g_Engine.UpdateCamera();
+                                  return g_Engine.IsForcedLookActive();
+                              }));
+         }},
+        {"sky",
+         [] {
+             g_Environment.SetSkyMesh("prefabs\\box.x");
+             return std::pair(g_Environment.GetSkyMesh(), Probe([](HOBJECT hNewcomer) {
+                                  const bool bHeld = g_Environment.GetSkyMesh() == hNewcomer;
+                                  g_Environment.DeleteSkyMesh();
+                                  return bHeld || !hNewcomer->m_bUsed;
+                              }));
+         }},
+        {"tied mesh", TiedTo(OT_MESH)},
+        {"tied sprite", TiedTo(OT_SPRITE)},
+        {"light list",
+         [] {
+             const HOBJECT hLit = Add(OT_SKINMESH), hLight = Add(OT_LIGHT);
+             hLit->m_hLights[0] = hLight;
+             hLit->m_iNumLights = 1;
+             return std::pair(hLight, Probe([hLit](HOBJECT hNewcomer) {
+                                  return hLit->m_hLights[0] == hNewcomer;
+                              }));
+         }},
+    };
+
+    for (const auto &holder : HOLDERS) {
+        for (const bool bInsideAFrame : {false, true}) {
+            SCOPED_TRACE(std::string(holder.szHolder) + (bInsideAFrame ? " inside a frame" : ""));
+            const auto [hHeld, Reaches] = holder.Hold();
+            const ObjectType type = hHeld->m_Type;
+            if (bInsideAFrame) {
+                const EEngine::DeferredDeletion deferral;
+                g_Engine.DeleteObject(hHeld);
+            } else {
+                g_Engine.DeleteObject(hHeld);
+            }
+            UpdateEngine();
+
+            const HOBJECT hNewcomer = g_Engine.CreateObject(type, "prefabs\\box.x", NEWCOMER_FLAGS,
+                                                            0, &vNewcomerPos, nullptr);
+            ASSERT_EQ(hNewcomer, hHeld);
+            EXPECT_FALSE(Reaches(hNewcomer));
+            g_Engine.DeleteWorldObjects(true);
+        }
+    }
+}
+
+TEST_F(EngineObjectsTest, NoObjectKeepsAnEffectOnceTheEffectsAreReleased) {
+    const auto pEffect = std::make_unique<strFX>();
+    const HOBJECT hObject = Add(OT_MESH);
+    hObject->m_pFX = pEffect.get();
+    g_FXMgr.Release();
+    EXPECT_EQ(hObject->m_pFX, nullptr);
 }
 
 TEST_F(EngineObjectsTest, PreloadingKeepsNoObjectEvenInsideAFrame) {

@@ -138,14 +138,20 @@ TEST_F(EngineOperationsTest, AnEffectIsSpawnedOnlyFromLevelFrame150) {
 
 TEST_F(EngineOperationsTest, ATieWaitsForTheWorldAndNeedsTheSocketOfAnExistingTarget) {
     const HOBJECT hLamp = Add(OT_LIGHT), hSign = Add(OT_MESH);
+    const HOBJECT hHalfTied[] = {Add(OT_MESH), Add(OT_MESH)};
     Add(OT_MESH, "cart");
     g_Engine.Tie(hLamp, true, "not_yet_made", "top");
     g_Engine.Tie(hSign, true, "cart", "nowhere");
+    g_Engine.Tie(hHalfTied[0], true, "", "top");
+    g_Engine.Tie(hHalfTied[1], true, "cart", "");
     EXPECT_FALSE(hLamp->m_pParams->m_bTied);
 
     g_Engine.StartWorld("*");
     EXPECT_FALSE(hLamp->m_pPendingTie || hSign->m_pPendingTie);
     EXPECT_FALSE(hSign->m_pParams->m_bTied);
+    for (const HOBJECT hObject : hHalfTied) {
+        EXPECT_FALSE(hObject->m_pPendingTie || hObject->m_pParams->m_bTied);
+    }
     EXPECT_THAT(ConsoleLog(), HasSubstr("Tie: cart nie ma socketa nowhere\n"));
 
     bool bTied = false;

@@ -19,6 +19,12 @@ void ERigidBodyMgr::RemoveBody(strRigidBodySlot *) {
     // TODO: free the body and its construction object.
 }
 
-void ERigidBodyMgr::PutForceDV(HOBJECT, const DV *, const DV *) {
+void ERigidBodyMgr::PutForce(HOBJECT, const double *, const double *) {
     // TODO: wake the body and push it.
+}
+
+void ERigidBodyMgr::PutForceDV(HOBJECT hObject, const DV *pvPoint, const DV *pvForce) {
+    const double dPoint[3] = {pvPoint->x, pvPoint->y, pvPoint->z};
+    const double dForce[3] = {pvForce->x, pvForce->y, pvForce->z};
+    PutForce(hObject, dPoint, dForce);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <span>
 
@@ -115,6 +116,10 @@ public:
     HOBJECT FindObject(const char *szName, bool bOnlyMeshLightSkin);
     HOBJECT FindObjectById(const strObjectId *pId);
 
+    // The one writer of light lists (at most MAX_OBJECT_LIGHTS entries, the rest ignored): each
+    // light knows the lists that hold it, so deleting it visits only those.
+    void SetObjectLights(HOBJECT hObject, std::span<const HOBJECT> lights);
+
     // The slots from iFirst up to, but without, iEnd; free ones too.
     std::span<strObject> GetSlots(int iFirst, int iEnd) {
         return {m_hObjects + iFirst, m_hObjects + iEnd};
@@ -210,6 +215,25 @@ public:
     NamePrefixes m_NamePrefixes = DEFAULT_NAME_PREFIXES;
 
 private:
+    // A set of the slots that can hold a light list.
+    class LitSlots {
+    public:
+        void Add(int iSlot) { m_Words[iSlot / 64] |= uint64_t{1} << (iSlot % 64); }
+        void Remove(int iSlot) { m_Words[iSlot / 64] &= ~(uint64_t{1} << (iSlot % 64)); }
+        template <class Visit>
+        void ForEach(Visit VisitSlot) const {
+            for (size_t i = 0; i < m_Words.size(); i++) {
+                for (uint64_t uWord = m_Words[i]; uWord; uWord &= uWord - 1) {
+                    VisitSlot(static_cast<int>(i * 64) + std::countr_zero(uWord));
+                }
+            }
+        }
+        void Clear() { m_Words = {}; }
+
+    private:
+        std::array<uint64_t, (FIRST_LIGHT_SLOT + 63) / 64> m_Words{};
+    };
+
     void CountFrameForFPS(float fSeconds);
     void UpdateSubsystems();
     void DeleteMarkedObjects();
@@ -227,6 +251,8 @@ private:
     void ClearSlot(HOBJECT hObject);
     void DestroyObject(HOBJECT hObject);
     void UntieObjectsFrom(HOBJECT hTarget);
+    void RemoveFromLightLists(HOBJECT hLight);
+    void ForgetLightList(HOBJECT hObject);
 
     strObjectParams m_ObjectParams[MAX_OBJECTS];
     uint32_t m_dwObjectCount = 0;
@@ -234,6 +260,8 @@ private:
     // Below its hint every slot of a range is taken, so the lowest free slot is found from there.
     int m_iFreeSlotHints[4] = {FIRST_MESH_SLOT, FIRST_SKINMESH_SLOT, FIRST_LIGHT_SLOT,
                                FIRST_SPRITE_SLOT};
+
+    LitSlots m_LitByLight[FIRST_SPRITE_SLOT - FIRST_LIGHT_SLOT]; // whose lists hold each light
 
     const DeferredDeletion *m_pDeferral = nullptr; // the innermost one held
     uint32_t m_dwWorldSerial = 0;                  // moves on when a world ends

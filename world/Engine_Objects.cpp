@@ -143,21 +143,6 @@ void AddToCollision(HOBJECT hObject) {
     }
 }
 
-// Only the objects that can be lit have light lists.
-void RemoveFromLightLists(HOBJECT hLight) {
-    for (const int iRange : {0, 1}) {
-        const strSlotRange &range = SLOT_RANGES[iRange];
-        for (strObject &object : g_Engine.GetSlots(range.iFirst, *range.piMark)) {
-            for (HOBJECT &hEntry : std::span(object.m_hLights, object.m_iNumLights)) {
-                if (hEntry == hLight) {
-                    hEntry = nullptr;
-                    object.m_pParams->m_bLightsValid = false;
-                }
-            }
-        }
-    }
-}
-
 void ReleaseByType(HOBJECT hObject) {
     switch (hObject->m_Type) {
     case OT_MESH:
@@ -173,9 +158,16 @@ void ReleaseByType(HOBJECT hObject) {
         if (hObject->m_pParams->m_bHasShadowSlot) {
             g_CubeShadowMgr.RemoveLight(hObject);
         }
-        RemoveFromLightLists(hObject);
         break;
     }
+}
+
+bool IsLitSlot(const strObject &object) {
+    return object.m_iSlot < FIRST_LIGHT_SLOT;
+}
+
+bool IsLightSlot(const strObject &object) {
+    return object.m_iSlot >= FIRST_LIGHT_SLOT && object.m_iSlot < FIRST_SPRITE_SLOT;
 }
 
 } // namespace
@@ -336,6 +328,10 @@ void EEngine::RetireObject(HOBJECT hObject) {
         g_IntersectSegment.Remove(hObject);
     }
     ReleaseByType(hObject);
+    if (hObject->m_bIsLight) {
+        RemoveFromLightLists(hObject);
+    }
+    ForgetLightList(hObject);
 
     hObject->m_bUsed = false;
     hObject->m_bVisible = false;
@@ -355,6 +351,45 @@ void EEngine::FreeSlot(HOBJECT hObject) {
 void EEngine::DestroyObject(HOBJECT hObject) {
     RetireObject(hObject);
     FreeSlot(hObject);
+}
+
+void EEngine::SetObjectLights(HOBJECT hObject, std::span<const HOBJECT> lights) {
+    if (!IsLive(hObject) || !IsLitSlot(*hObject)) {
+        return;
+    }
+    ForgetLightList(hObject);
+    for (const HOBJECT hLight : lights.first(std::min<size_t>(lights.size(), MAX_OBJECT_LIGHTS))) {
+        const bool bLight = IsLive(hLight) && IsLightSlot(*hLight);
+        hObject->m_hLights[hObject->m_iNumLights++] = bLight ? hLight : nullptr;
+        if (bLight) {
+            m_LitByLight[hLight->m_iSlot - FIRST_LIGHT_SLOT].Add(hObject->m_iSlot);
+        }
+    }
+}
+
+void EEngine::ForgetLightList(HOBJECT hObject) {
+    for (HOBJECT &hLight : std::span(hObject->m_hLights, hObject->m_iNumLights)) {
+        if (hLight) {
+            m_LitByLight[hLight->m_iSlot - FIRST_LIGHT_SLOT].Remove(hObject->m_iSlot);
+            hLight = nullptr;
+        }
+    }
+    hObject->m_iNumLights = 0;
+}
+
+// Each entry of the light becomes null where it stands, and the list is rebuilt later.
+void EEngine::RemoveFromLightLists(HOBJECT hLight) {
+    LitSlots &lit = m_LitByLight[hLight->m_iSlot - FIRST_LIGHT_SLOT];
+    lit.ForEach([hLight, this](int iSlot) {
+        strObject &object = m_hObjects[iSlot];
+        for (HOBJECT &hEntry : std::span(object.m_hLights, object.m_iNumLights)) {
+            if (hEntry == hLight) {
+                hEntry = nullptr;
+                object.m_pParams->m_bLightsValid = false;
+            }
+        }
+    });
+    lit.Clear();
 }
 
 void EEngine::SetTieTarget(HOBJECT hObject, HOBJECT hTarget) {

@@ -208,8 +208,8 @@ TEST_F(EngineObjectsTest, DeletionClearsTheHandlesThatOtherObjectsHold) {
         g_Engine.SetTieTarget(hTied, hCart);
         hTied->m_pParams->m_bTied = true;
     }
-    std::ranges::copy(std::array{hLamp, hOtherLamp, hLamp}, hRider->m_hLights);
-    hRider->m_iNumLights = 3;
+    const HOBJECT hLights[] = {hLamp, hOtherLamp, hLamp};
+    g_Engine.SetObjectLights(hRider, hLights);
     hRider->m_pParams->m_bLightsValid = true;
 
     g_Engine.DeleteObject(hCart);
@@ -221,6 +221,19 @@ TEST_F(EngineObjectsTest, DeletionClearsTheHandlesThatOtherObjectsHold) {
     EXPECT_THAT(std::vector(hRider->m_hLights, hRider->m_hLights + hRider->m_iNumLights),
                 testing::ElementsAre(nullptr, hOtherLamp, nullptr));
     EXPECT_FALSE(hRider->m_pParams->m_bLightsValid);
+
+    // A list given up with its object is not searched for the objects that come after it.
+    g_Engine.DeleteObject(hRider);
+    const HOBJECT hNextRider = Add(OT_SKINMESH);
+    ASSERT_EQ(hNextRider, hRider);
+    const HOBJECT hNotLights[] = {hNextRider, hLamp}; // a skinned mesh and a deleted light
+    g_Engine.SetObjectLights(hNextRider, hNotLights);
+    hNextRider->m_pParams->m_bLightsValid = true;
+    g_Engine.DeleteObject(hOtherLamp);
+    EXPECT_THAT(std::vector(hNextRider->m_hLights, hNextRider->m_hLights + MAX_OBJECT_LIGHTS),
+                testing::Each(nullptr));
+    EXPECT_EQ(hNextRider->m_iNumLights, 2u);
+    EXPECT_TRUE(hNextRider->m_pParams->m_bLightsValid);
 }
 
 TEST_F(EngineObjectsTest, AnObjectDeletedInsideAFrameIsDeadAtOnceAndFreedByThePass) {
@@ -303,8 +316,7 @@ TEST_F(EngineObjectsTest, NoHolderReachesTheNextObjectInADeletedObjectsSlot) {
         {"light list",
          [] {
              const HOBJECT hLit = Add(OT_SKINMESH), hLight = Add(OT_LIGHT);
-             hLit->m_hLights[0] = hLight;
-             hLit->m_iNumLights = 1;
+             g_Engine.SetObjectLights(hLit, std::span(&hLight, 1));
              return std::pair(hLight, Probe([hLit](HOBJECT hNewcomer) {
                                   return hLit->m_hLights[0] == hNewcomer;
                               }));

@@ -397,18 +397,18 @@ void EEngine::SetTieTarget(HOBJECT hObject, HOBJECT hTarget) {
         return;
     }
     if (hObject->m_hTieTarget) {
-        --hObject->m_hTieTarget->m_dwNumTiedToThis;
+        --hObject->m_hTieTarget->m_wNumTiedToThis;
     }
     hObject->m_hTieTarget = hTarget;
     if (hTarget) {
-        ++hTarget->m_dwNumTiedToThis;
+        ++hTarget->m_wNumTiedToThis;
     }
 }
 
 void EEngine::UntieObjectsFrom(HOBJECT hTarget) {
     for (const strSlotRange &range : SLOT_RANGES) {
         for (strObject &object : GetSlots(range.iFirst, *range.piMark)) {
-            if (hTarget->m_dwNumTiedToThis == 0) {
+            if (hTarget->m_wNumTiedToThis == 0) {
                 return;
             }
             if (object.m_hTieTarget != hTarget) {

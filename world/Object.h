@@ -174,7 +174,9 @@ struct strObject {
     ObjectType m_Type = OT_MESH;
     bool m_bWorldObject = false;      // made by the world, not by the game or the menu
     bool m_bDeleteAtFrameEnd = false; // anyone may set it; the engine's update then deletes
-    bool m_bDeleted = false; // deleted inside a frame: only the engine's table still knows it
+    bool m_bDeleted = false;       // deleted inside a frame: only the engine's table still knows it
+    uint16_t m_wNumTiedToThis = 0; // here, where it costs no room: a record of 512 bytes would
+                                   // put the table's walks on a few cache sets
     int32_t m_iSlot = 0;
     uint32_t m_dwFlags = 0;
     uint32_t m_dwFlags2 = 0;
@@ -196,7 +198,6 @@ struct strObject {
     EOrientation m_Orientation;
     strRenderObject Object;
     HOBJECT m_hTieTarget = nullptr; // written only by EEngine::SetTieTarget
-    uint32_t m_dwNumTiedToThis = 0;
 
     // Blocks. The two bezier blocks always exist, the others only when something set them.
     Tracked<strActionParams, "strActionParams"> m_pAction;

@@ -176,7 +176,15 @@ void EEnvironment::SetLensFlareDirection(const DV *pvDirection) {
 }
 
 void EEnvironment::SetSkyLightProjector(int iSize, int iWidth, int iDepth, float fFactor) {
-    g_SkyShadowMaps.SetProjector(SKY_CASCADE_STATIC, iSize, iWidth, iDepth, fFactor);
+    // A map that cannot be made would leave the world without shadows, or without a frame.
+    if (iSize < 1 || iSize > MAX_DEVICE_TEXTURE_SIZE) {
+        g_Console.PrintError("Sky light shadow map size %d is outside 1..%d, the old one is kept",
+                             iSize, MAX_DEVICE_TEXTURE_SIZE);
+        return;
+    }
+    g_SkyShadowMaps.SetProjector(SKY_CASCADE_STATIC, static_cast<uint32_t>(iSize),
+                                 static_cast<uint32_t>(iWidth), static_cast<uint32_t>(iDepth),
+                                 fFactor);
 }
 
 void EEnvironment::GetSkyLightProjector(uint32_t *pdwSize, uint32_t *pdwWidth, uint32_t *pdwDepth,

@@ -9,6 +9,10 @@ constexpr int SKY_CASCADE_STATIC = 0;   // the static world
 constexpr int SKY_CASCADE_ANIMATED = 1; // whatever moves near the camera
 constexpr int NUM_SKY_CASCADES = 2;
 
+// The largest texture that every device of the project makes. The maps are sized within it until
+// the device is asked for its own limit.
+constexpr int MAX_DEVICE_TEXTURE_SIZE = 4096;
+
 class ESkyShadowMaps : plat::NoCopy {
 public:
     void OnLostDevice(); // safe twice

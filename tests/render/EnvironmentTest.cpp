@@ -1,6 +1,8 @@
 #include "render/Environment.h"
 
+#include "platform/os/Number.h"
 #include "render/Camera.h"
+#include "render/SkyShadowMaps.h"
 #include "shell/Console.h"
 #include "tests/support/Sandbox.h"
 #include "world/Engine.h"
@@ -32,6 +34,24 @@ TEST_F(EnvironmentTest, AChannelWrapsKeepsTheOthersAndDropsTheAlpha) {
     m_Environment.SetSkyLightB(3.0f);
     m_Environment.GetSkyLightColor(&dwColor);
     EXPECT_EQ(dwColor, 0x01ff03u);
+}
+
+TEST_F(EnvironmentTest, ASkyShadowMapSizeTheDeviceCannotMakeIsRefused) {
+    m_Environment.SetSkyLightProjector(MAX_DEVICE_TEXTURE_SIZE, 100, 200, 0.5f);
+    for (const int iSize : {0, -1, MAX_DEVICE_TEXTURE_SIZE + 1}) {
+        m_Environment.SetSkyLightProjector(iSize, 1, 2, 3.0f);
+        EXPECT_STREQ(g_Console.GetLine(0),
+                     plat::Format("Sky light shadow map size %d is outside 1..%d, the old one is "
+                                  "kept",
+                                  iSize, MAX_DEVICE_TEXTURE_SIZE)
+                         .c_str());
+    }
+    uint32_t dwSize = 0, dwWidth = 0, dwDepth = 0;
+    float fFactor = 0.0f;
+    m_Environment.GetSkyLightProjector(&dwSize, &dwWidth, &dwDepth, &fFactor);
+    EXPECT_EQ(dwSize, static_cast<uint32_t>(MAX_DEVICE_TEXTURE_SIZE));
+    EXPECT_EQ(dwWidth, 100u);
+    EXPECT_EQ(fFactor, 0.5f);
 }
 
 TEST_F(EnvironmentTest, AnIndexThatDoesNotExistMeansZero) {

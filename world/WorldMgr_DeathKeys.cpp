@@ -12,9 +12,11 @@ bool ReadCreatedMeshFlags(const EWorldLine &Line, strDeathParams &Params) {
     return true;
 }
 
-bool ReadTeleportedObject(const EWorldLine &Line, strDeathParams &Params) {
-    return Line.ReadListEntry<62>(1, Params.death_params_teleport_objects_here_list,
-                                  "TeleportObjectsHere");
+// An index outside the list changes nothing, but the block is still stored.
+bool ReadTeleportedObject(const EWorldLine &line, strDeathParams &params) {
+    line.ReadListEntry<62>(1, params.death_params_teleport_objects_here_list,
+                           "TeleportObjectsHere");
+    return true;
 }
 
 constexpr strBlockKey<strDeathParams> DEATH_KEYS[] = {

@@ -10,10 +10,14 @@ namespace {
 
 // Fences
 
-bool ReadFencePrefab(const EWorldLine &Line, strFenceList &List) {
-    const std::optional<int> iSide = Line.GetIndex(1, NUM_FENCE_SIDES);
+// Another side changes nothing, but the list is still stored.
+bool ReadFencePrefab(const EWorldLine &line, strFenceList &list) {
+    const std::optional<int> iSide = line.GetIndex(1, NUM_FENCE_SIDES);
+    if (!iSide) {
+        return true;
+    }
     const char *szLabel = iSide == FENCE_LEFT ? "Plotek.Prefab.Lewy" : "Plotek.Prefab.Prawy";
-    return iSide && Line.ReadListEntry<253>(2, List.plotek_prefab[*iSide], szLabel);
+    return line.ReadListEntry<253>(2, list.plotek_prefab[*iSide], szLabel);
 }
 
 constexpr strBlockKey<strFenceList> FENCE_KEYS[] = {

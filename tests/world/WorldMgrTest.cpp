@@ -322,11 +322,12 @@ TEST_F(WorldMgrTest, IndexesOutsideTheirTablesAreRefused) {
     const struct {
         const char *szLine; // with %d for the index
         int iCount;
+        bool bStoresFenceList = false; // a bad side changes nothing, but the list is stored
     } TABLES[] = {
         {"action_render_params_show_sectors %d 1", 32},
         {"action_render_params_hide_sectors %d 1", 32},
         {"death_params_teleport_objects_here_list %d a", 10},
-        {"plotek_prefab %d 0 a", 2},
+        {"plotek_prefab %d 0 a", 2, true},
         {"plotek_prefab 1 %d a", 10},
         {"texture_paint_slot_used %d 1", 3},
         {"texture_paint_texture_name %d a", 3},
@@ -345,6 +346,8 @@ TEST_F(WorldMgrTest, IndexesOutsideTheirTablesAreRefused) {
                           plat::Format("%s(4): %s: index %d is outside 0..%d, line ignored\n",
                                        WORLD, sKey.c_str(), iIndex, Table.iCount - 1)}});
             EXPECT_FALSE(WorldObjects().at(0)->m_pTexturePaint) << sLine;
+            EXPECT_EQ(static_cast<bool>(WorldObjects().at(0)->m_pFenceList), Table.bStoresFenceList)
+                << sLine;
         }
     }
 

@@ -61,4 +61,33 @@ void LoadFullWorld(benchmark::State &state) {
 }
 BENCHMARK(LoadFullWorld)->Unit(benchmark::kMillisecond);
 
+constexpr int NUM_KEY_LINES = 20000;
+
+// One mesh with an action and many lines after it: key lines of its action block (argument 1), or
+// lines that no key matches, which only go through the reader's key tables, as the baseline (0).
+void ReadManyKeyLines(benchmark::State &state) {
+    const TempStartDirectory startDirectory;
+    const char *szLine = state.range(0) ? "action_moving 0 1 0 20 40\r\n" : "no_such_key 0 1\r\n";
+    plat::SaveFile(WORLD, [szLine](FILE *pFile) {
+        std::fputs("mesh prefabs\\box.x\r\naction_general_opt 1 1\r\n", pFile);
+        for (int i = 0; i < NUM_KEY_LINES; i++) {
+            std::fputs(szLine, pFile);
+        }
+    });
+
+    for (auto _ : state) {
+        g_WorldMgr.LoadWorld(WORLD);
+
+        state.PauseTiming();
+        if (g_Engine.GetObjectCount() != 1) {
+            state.SkipWithError("The mesh was not created");
+        }
+        g_Engine.DeleteWorldObjects(true);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * NUM_KEY_LINES);
+    state.SetLabel(state.range(0) ? "action key lines" : "unknown key lines");
+}
+BENCHMARK(ReadManyKeyLines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -41,8 +41,12 @@ public:
         return *m_pValue;
     }
 
-    // Stores a copy; null frees. A value that exists already stays at its address.
+    // Stores a copy; null frees. A value that exists already stays at its address, and is not
+    // copied over itself.
     void Assign(const T *pSource) {
+        if (pSource == m_pValue && pSource) {
+            return;
+        }
         if (pSource) {
             Ensure() = *pSource;
         } else {

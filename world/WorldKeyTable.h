@@ -40,19 +40,43 @@ void ReadObjectKey(const strObjectKey (&Keys)[N], const EWorldLine &Line, HOBJEC
     }
 }
 
-// The block goes through the engine's getter and setter for every line, because the setter is what
-// decides whether the object keeps it: lines before a block's own switch are lost.
+// The block goes through the engine's setter for every line, because the setter is what decides
+// whether the object keeps it: lines before a block's own switch are lost. These blocks live in a
+// mesh's render object, where they are reached only through a getter and a setter.
 template <auto pfnGet, auto pfnSet, class Block, size_t N>
-void ReadBlockKey(const strBlockKey<Block> (&Keys)[N], const EWorldLine &Line, HOBJECT hObject) {
-    const strBlockKey<Block> *pKey = FindKey(Keys, Line);
+void ReadBlockKey(const strBlockKey<Block> (&keys)[N], const EWorldLine &line, HOBJECT hObject) {
+    const strBlockKey<Block> *pKey = FindKey(keys, line);
     if (!pKey) {
         return;
     }
 
-    Block Params;
-    (g_Engine.*pfnGet)(hObject, &Params);
-    if (pKey->pfnRead(Line, Params)) {
-        (g_Engine.*pfnSet)(hObject, &Params);
+    Block params;
+    (g_Engine.*pfnGet)(hObject, &params);
+    if (pKey->pfnRead(line, params)) {
+        (g_Engine.*pfnSet)(hObject, &params);
+    }
+}
+
+// The same for a block that the object holds: one it has already is read in place, for a block
+// such as the actions' is large and a world has many lines of it. A read that refuses its line
+// leaves the block as it was.
+template <auto pBlock, auto pfnSet, class Block, size_t N>
+void ReadOwnBlockKey(const strBlockKey<Block> (&keys)[N], const EWorldLine &line, HOBJECT hObject) {
+    const strBlockKey<Block> *pKey = FindKey(keys, line);
+    if (!pKey || !IsLive(hObject)) {
+        return;
+    }
+
+    Block *pOwn = (hObject->*pBlock).Get();
+    if (pOwn) {
+        if (pKey->pfnRead(line, *pOwn)) {
+            (g_Engine.*pfnSet)(hObject, pOwn);
+        }
+        return;
+    }
+    Block params;
+    if (pKey->pfnRead(line, params)) {
+        (g_Engine.*pfnSet)(hObject, &params);
     }
 }
 

@@ -280,15 +280,15 @@ constexpr strBlockKey<strActionParams> VEHICLE_ACTION_KEYS[] = {
     KEY_REST(action_vehicles_vehicle_object_name_stop_targetting, 62),
 };
 
-constexpr auto GET_BLOCK = &EEngine::GetActionParams;
+constexpr auto OWN_BLOCK = &strObject::m_pAction;
 constexpr auto SET_BLOCK = &EEngine::SetActionParams;
 
 } // namespace
 
 void EWorldMgr::ReadActionKeys(const EWorldLine &Line, HOBJECT hObject) {
-    ReadBlockKey<GET_BLOCK, SET_BLOCK>(ACTION_KEYS, Line, hObject);
+    ReadOwnBlockKey<OWN_BLOCK, SET_BLOCK>(ACTION_KEYS, Line, hObject);
 }
 
 void EWorldMgr::ReadVehicleActionKeys(const EWorldLine &Line, HOBJECT hObject) {
-    ReadBlockKey<GET_BLOCK, SET_BLOCK>(VEHICLE_ACTION_KEYS, Line, hObject);
+    ReadOwnBlockKey<OWN_BLOCK, SET_BLOCK>(VEHICLE_ACTION_KEYS, Line, hObject);
 }

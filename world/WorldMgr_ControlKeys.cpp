@@ -101,13 +101,13 @@ constexpr strObjectKey EFFECT_KEYS[] = {{"set_fx", ReadEffect}};
 } // namespace
 
 void EWorldMgr::ReadLightControlKeys(const EWorldLine &Line, HOBJECT hObject) {
-    ReadBlockKey<&EEngine::GetLightControl, &EEngine::SetLightControl>(LIGHT_CONTROL_KEYS, Line,
-                                                                       hObject);
+    ReadOwnBlockKey<&strObject::m_pLightControl, &EEngine::SetLightControl>(LIGHT_CONTROL_KEYS,
+                                                                            Line, hObject);
 }
 
 void EWorldMgr::ReadMeshLightControlKeys(const EWorldLine &Line, HOBJECT hObject) {
-    ReadBlockKey<&EEngine::GetLightControl, &EEngine::SetLightControl>(MESH_LIGHT_CONTROL_KEYS,
-                                                                       Line, hObject);
+    ReadOwnBlockKey<&strObject::m_pLightControl, &EEngine::SetLightControl>(MESH_LIGHT_CONTROL_KEYS,
+                                                                            Line, hObject);
 }
 
 void EWorldMgr::ReadBezierMovingKeys(const EWorldLine &Line, HOBJECT hObject) {

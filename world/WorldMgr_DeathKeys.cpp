@@ -88,5 +88,5 @@ constexpr strBlockKey<strDeathParams> DEATH_KEYS[] = {
 } // namespace
 
 void EWorldMgr::ReadDeathKeys(const EWorldLine &Line, HOBJECT hObject) {
-    ReadBlockKey<&EEngine::GetDeathParams, &EEngine::SetDeathParams>(DEATH_KEYS, Line, hObject);
+    ReadOwnBlockKey<&strObject::m_pDeath, &EEngine::SetDeathParams>(DEATH_KEYS, Line, hObject);
 }

@@ -129,8 +129,9 @@ constexpr strBlockKey<strPathGenerationParams> PATH_KEYS[] = {
 } // namespace
 
 void EWorldMgr::ReadMeshBlockKeys(const EWorldLine &Line, HOBJECT hObject) {
-    ReadBlockKey<&EEngine::GetFenceList, &EEngine::SetFenceList>(FENCE_KEYS, Line, hObject);
-    ReadBlockKey<&EEngine::GetTexturePaint, &EEngine::SetTexturePaint>(PAINT_KEYS, Line, hObject);
+    ReadOwnBlockKey<&strObject::m_pFenceList, &EEngine::SetFenceList>(FENCE_KEYS, Line, hObject);
+    ReadOwnBlockKey<&strObject::m_pTexturePaint, &EEngine::SetTexturePaint>(PAINT_KEYS, Line,
+                                                                            hObject);
     ReadBlockKey<&EEngine::GetRigidBodyParams, &EEngine::SetRigidBodyParams>(RIGID_BODY_KEYS, Line,
                                                                              hObject);
     ReadBlockKey<&EEngine::GetPathGenerationParams, &EEngine::SetPathGenerationParams>(

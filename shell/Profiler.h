@@ -32,6 +32,19 @@ struct strProfilerSlot {
 // Inert until the console value Profiler switches it on.
 class EProfiler : plat::NoCopy {
 public:
+    // Times a slot until the end of its scope, however the scope is left.
+    class Scope : plat::NoCopy {
+    public:
+        Scope(EProfiler &profiler, unsigned uSlot) : m_Profiler(profiler), m_uSlot(uSlot) {
+            m_Profiler.Start(m_uSlot);
+        }
+        ~Scope() { m_Profiler.Stop(m_uSlot); }
+
+    private:
+        EProfiler &m_Profiler;
+        const unsigned m_uSlot;
+    };
+
     void SetupSlots();
     void Disable();
 

@@ -165,23 +165,22 @@ bool EEngine::Update() {
 
 void EEngine::UpdateSubsystems() {
     const DeferredDeletion deferral;
-
-    g_Profiler.Start(PROFILE_GAME_PRE_UPDATE);
-    g_MainGame.PreUpdate();
-    g_Profiler.Stop(PROFILE_GAME_PRE_UPDATE);
-
-    g_Profiler.Start(PROFILE_ENVIRONMENT_UPDATE);
-    g_Environment.Update();
-    g_Profiler.Stop(PROFILE_ENVIRONMENT_UPDATE);
-
-    g_Profiler.Start(PROFILE_OBJECTS_UPDATE);
-    g_EngineObject.Update();
-    g_Profiler.Stop(PROFILE_OBJECTS_UPDATE);
-
-    g_Profiler.Start(PROFILE_RENDERER_UPDATE);
-    g_Renderer.Update();
-    g_Profiler.Stop(PROFILE_RENDERER_UPDATE);
-
+    {
+        const EProfiler::Scope timed(g_Profiler, PROFILE_GAME_PRE_UPDATE);
+        g_MainGame.PreUpdate();
+    }
+    {
+        const EProfiler::Scope timed(g_Profiler, PROFILE_ENVIRONMENT_UPDATE);
+        g_Environment.Update();
+    }
+    {
+        const EProfiler::Scope timed(g_Profiler, PROFILE_OBJECTS_UPDATE);
+        g_EngineObject.Update();
+    }
+    {
+        const EProfiler::Scope timed(g_Profiler, PROFILE_RENDERER_UPDATE);
+        g_Renderer.Update();
+    }
     g_PostProcess.StopMotionBlur();
     g_VehicleMgr.Update();
 }

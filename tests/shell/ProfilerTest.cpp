@@ -35,6 +35,22 @@ TEST_F(ProfilerTest, ASlotSumsItsRunsWithinOneFrame) {
     EXPECT_EQ(m_Profiler.GetSlot(511).dSeconds, 0.0);
 }
 
+TEST_F(ProfilerTest, AScopeTimesItsSlotHoweverItIsLeft) {
+    m_Profiler.BeginFrame();
+    const auto LeaveEarly = [this](bool bEarly) {
+        const EProfiler::Scope timed(m_Profiler, 3);
+        m_Clock.Advance(0.5);
+        if (bEarly) {
+            return;
+        }
+        m_Clock.Advance(0.25);
+    };
+    LeaveEarly(true);
+    LeaveEarly(false);
+    m_Clock.Advance(4.0); // outside both scopes
+    EXPECT_DOUBLE_EQ(m_Profiler.GetSlot(3).dSeconds, 1.25);
+}
+
 TEST_F(ProfilerTest, TimesNothingOutsideTheTableOrWhenDisabled) {
     EXPECT_EQ(Time(MAX_PROFILER_SLOTS, 1.0), 0.0);
 

@@ -221,10 +221,10 @@ private:
         void Add(int iSlot) { m_Words[iSlot / 64] |= uint64_t{1} << (iSlot % 64); }
         void Remove(int iSlot) { m_Words[iSlot / 64] &= ~(uint64_t{1} << (iSlot % 64)); }
         template <class Visit>
-        void ForEach(Visit VisitSlot) const {
+        void ForEach(Visit visitSlot) const {
             for (size_t i = 0; i < m_Words.size(); i++) {
                 for (uint64_t uWord = m_Words[i]; uWord; uWord &= uWord - 1) {
-                    VisitSlot(static_cast<int>(i * 64) + std::countr_zero(uWord));
+                    visitSlot(static_cast<int>(i * 64) + std::countr_zero(uWord));
                 }
             }
         }

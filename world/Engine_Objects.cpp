@@ -68,13 +68,13 @@ void LowerMark(const strSlotRange &range) {
 
 // The first mesh, skinned mesh or light that the test accepts.
 template <class Test>
-HOBJECT FindFirst(Test Matches) {
+HOBJECT FindFirst(Test matches) {
     for (const strSlotRange &range : SLOT_RANGES) {
         if (range.type == OT_SPRITE) {
             continue;
         }
         for (strObject &object : g_Engine.GetSlots(range.iFirst, *range.piMark)) {
-            if (object.m_bUsed && Matches(*object.m_pParams)) {
+            if (object.m_bUsed && matches(*object.m_pParams)) {
                 return &object;
             }
         }
@@ -429,7 +429,7 @@ void EEngine::Preload(const char *szFileName, PreloadKind kind) {
         return;
     }
     // Nobody else has seen the object, so it can go at once even in the middle of a frame.
-    const auto CreateAndDestroy = [&](ObjectType type) {
+    const auto createAndDestroy = [&](ObjectType type) {
         if (HOBJECT h = CreateObject(type, szFileName, DEFAULT_OBJECT_FLAGS, 0, nullptr, nullptr)) {
             DestroyObject(h);
         }
@@ -440,13 +440,13 @@ void EEngine::Preload(const char *szFileName, PreloadKind kind) {
         g_Renderer.GetTextureID(szFileName);
         break;
     case PRELOAD_SPRITE:
-        CreateAndDestroy(OT_SPRITE);
+        createAndDestroy(OT_SPRITE);
         break;
     case PRELOAD_MESH:
-        CreateAndDestroy(OT_MESH);
+        createAndDestroy(OT_MESH);
         break;
     case PRELOAD_SKINMESH:
-        CreateAndDestroy(OT_SKINMESH);
+        createAndDestroy(OT_SKINMESH);
         break;
     case PRELOAD_SOUND:
         if (FileExists(szFileName)) {

@@ -197,7 +197,7 @@ void EEngine::EndWorld() {
 }
 
 void EEngine::DeleteWorldObjects(bool bAll) {
-    const auto DeleteSlots = [this](int iFirst, int iEnd, bool bEveryOne) {
+    const auto deleteSlots = [this](int iFirst, int iEnd, bool bEveryOne) {
         for (strObject &object : GetSlots(iFirst, iEnd)) {
             if (bEveryOne || object.m_bWorldObject) {
                 DeleteObject(&object);
@@ -206,9 +206,9 @@ void EEngine::DeleteWorldObjects(bool bAll) {
     };
 
     // Meshes first: deleting a light searches the light list of every mesh that is left.
-    DeleteSlots(FIRST_MESH_SLOT, FIRST_SKINMESH_SLOT, bAll);
-    DeleteSlots(FIRST_LIGHT_SLOT, FIRST_SPRITE_SLOT, true);
-    DeleteSlots(FIRST_MESH_SLOT, MAX_OBJECTS, bAll);
+    deleteSlots(FIRST_MESH_SLOT, FIRST_SKINMESH_SLOT, bAll);
+    deleteSlots(FIRST_LIGHT_SLOT, FIRST_SPRITE_SLOT, true);
+    deleteSlots(FIRST_MESH_SLOT, MAX_OBJECTS, bAll);
 }
 
 void EEngine::WipeOut(float fDistance) {

@@ -10,7 +10,7 @@
 // A key that acts on an object through the engine's operations.
 struct strObjectKey {
     std::string_view Name;
-    void (*pfnRead)(const EWorldLine &Line, HOBJECT hObject);
+    void (*pfnRead)(const EWorldLine &line, HOBJECT hObject);
 };
 
 // A key that changes fields of one of an object's blocks. False refuses the line: the block is
@@ -18,25 +18,25 @@ struct strObjectKey {
 template <class Block>
 struct strBlockKey {
     std::string_view Name;
-    bool (*pfnRead)(const EWorldLine &Line, Block &Params);
+    bool (*pfnRead)(const EWorldLine &line, Block &params);
 };
 
 template <class Key, size_t N>
-const Key *FindKey(const Key (&Keys)[N], const EWorldLine &Line) {
-    const std::string_view Name = Line.GetKey();
-    for (const Key &Candidate : Keys) {
-        if (Candidate.Name == Name) {
-            return &Candidate;
+const Key *FindKey(const Key (&keys)[N], const EWorldLine &line) {
+    const std::string_view sName = line.GetKey();
+    for (const Key &candidate : keys) {
+        if (candidate.Name == sName) {
+            return &candidate;
         }
     }
     return nullptr;
 }
 
 template <size_t N>
-void ReadObjectKey(const strObjectKey (&Keys)[N], const EWorldLine &Line, HOBJECT hObject) {
-    const strObjectKey *pKey = FindKey(Keys, Line);
+void ReadObjectKey(const strObjectKey (&keys)[N], const EWorldLine &line, HOBJECT hObject) {
+    const strObjectKey *pKey = FindKey(keys, line);
     if (pKey) {
-        pKey->pfnRead(Line, hObject);
+        pKey->pfnRead(line, hObject);
     }
 }
 
@@ -84,23 +84,24 @@ void ReadOwnBlockKey(const strBlockKey<Block> (&keys)[N], const EWorldLine &line
 // a word is read.
 
 // clang-format off
-#define KEY_FIELD(field, ...)                                                                      \
-    {#field, [](const EWorldLine &Line, auto &Params) {                                            \
-        auto &Field = Params.field;                                                                \
+#define KEY_FIELD(member, ...)                                                                     \
+    {#member, [](const EWorldLine &line, auto &params) {                                           \
+        auto &field = params.member;                                                               \
         __VA_ARGS__;                                                                               \
         return true;                                                                               \
     }}
 // clang-format on
 
 // A flag, a number, or a vector or array of them with one word for each element.
-#define KEY_VALUE(field) KEY_FIELD(field, Line.ReadWords(Field))
+#define KEY_VALUE(member) KEY_FIELD(member, line.ReadWords(field))
 
-// The listed members of Field, one word after the other.
-#define KEY_GROUP(field, ...) KEY_FIELD(field, Line.ReadWords(__VA_ARGS__))
+// The listed members of `field`, one word after the other.
+#define KEY_GROUP(member, ...) KEY_FIELD(member, line.ReadWords(__VA_ARGS__))
 
 // A text of at most `longest` characters: word 1, or the rest of the line. `label` is what the
 // message about a longer text calls the field.
-#define KEY_WORD_AS(field, longest, label) KEY_FIELD(field, Line.ReadWord<longest>(1, Field, label))
-#define KEY_REST_AS(field, longest, label) KEY_FIELD(field, Line.ReadRest<longest>(Field, label))
-#define KEY_WORD(field, longest) KEY_WORD_AS(field, longest, #field)
-#define KEY_REST(field, longest) KEY_REST_AS(field, longest, "")
+#define KEY_WORD_AS(member, longest, label)                                                        \
+    KEY_FIELD(member, line.ReadWord<longest>(1, field, label))
+#define KEY_REST_AS(member, longest, label) KEY_FIELD(member, line.ReadRest<longest>(field, label))
+#define KEY_WORD(member, longest) KEY_WORD_AS(member, longest, #member)
+#define KEY_REST(member, longest) KEY_REST_AS(member, longest, "")

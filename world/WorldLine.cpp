@@ -7,9 +7,9 @@
 #include "render/TextMgr.h"
 #include "shell/Console.h"
 
-EWorldLine::EWorldLine(std::string_view RawText, const char *szFileName, int iLineNumber)
+EWorldLine::EWorldLine(std::string_view sRawText, const char *szFileName, int iLineNumber)
     : m_szFileName(szFileName), m_iLineNumber(iLineNumber) {
-    CopyCut(m_szText, RawText);
+    CopyCut(m_szText, sRawText);
     std::replace(m_szText, m_szText + std::strlen(m_szText), '\t', ' ');
     g_TextMgr.ReplaceKeys(m_szText);
     TrimRight(m_szText);
@@ -46,12 +46,13 @@ std::optional<int> EWorldLine::GetIndex(int iWord, int iCount) const {
 }
 
 const char *EWorldLine::GetTextFrom(int iWord) const {
-    const std::string_view Word = GetWord(iWord);
-    return Word.empty() ? "" : Word.data();
+    const std::string_view sWord = GetWord(iWord);
+    return sWord.empty() ? "" : sWord.data();
 }
 
-void EWorldLine::CopyText(std::string_view Text, char *szField, int iLongest, const char *szLabel) {
+void EWorldLine::CopyText(std::string_view sText, char *szField, int iLongest,
+                          const char *szLabel) {
     char szTerminated[MAX_WORLD_LINE + 1];
-    CopyCut(szTerminated, Text);
+    CopyCut(szTerminated, sText);
     safe_string_copy(szLabel, iLongest + 1, szField, szTerminated);
 }

@@ -16,7 +16,7 @@ class EWorldLine : plat::NoCopy {
 public:
     // Takes the line as the file has it, without its end. The file's name and the line's number
     // are for messages.
-    EWorldLine(std::string_view RawText, const char *szFileName, int iLineNumber);
+    EWorldLine(std::string_view sRawText, const char *szFileName, int iLineNumber);
 
     const char *GetKey() const { return m_szKey; }
     std::string_view GetWord(int iWord) const { return NthWord(m_Text, iWord); }
@@ -32,9 +32,9 @@ public:
 
     // Fills the fields from word 1 on, each by its type; a vector or an array takes several words.
     template <class... Field>
-    void ReadWords(Field &...Fields) const {
+    void ReadWords(Field &...fields) const {
         int iWord = 1;
-        (ReadNext(&iWord, Fields), ...);
+        (ReadNext(&iWord, fields), ...);
     }
 
     // A text longer than iLongest is reported under the label and leaves the field empty.
@@ -62,7 +62,7 @@ public:
 
 private:
     const char *GetTextFrom(int iWord) const;
-    static void CopyText(std::string_view Text, char *szField, int iLongest, const char *szLabel);
+    static void CopyText(std::string_view sText, char *szField, int iLongest, const char *szLabel);
 
     void ReadNext(int *piWord, bool &bField) const { bField = GetFlag((*piWord)++); }
     void ReadNext(int *piWord, int &iField) const { iField = GetInt((*piWord)++); }
@@ -74,9 +74,9 @@ private:
     }
 
     template <class Element, size_t N>
-    void ReadNext(int *piWord, Element (&Field)[N]) const {
-        for (Element &Entry : Field) {
-            ReadNext(piWord, Entry);
+    void ReadNext(int *piWord, Element (&field)[N]) const {
+        for (Element &entry : field) {
+            ReadNext(piWord, entry);
         }
     }
 

@@ -31,40 +31,40 @@ constexpr strObjectLineKey OBJECT_LINE_KEYS[] = {
 };
 
 // The object starts at the origin; the lines that follow put it in its place.
-HOBJECT CreateWorldObject(const strObjectLineKey &Key, const EWorldLine &Line) {
-    strObjectDesc Desc;
-    Desc.m_Type = Key.Type;
-    if (Key.szFileLabel) {
+HOBJECT CreateWorldObject(const strObjectLineKey &key, const EWorldLine &line) {
+    strObjectDesc desc;
+    desc.m_Type = key.Type;
+    if (key.szFileLabel) {
         char szFileName[256];
-        Line.ReadWord<255>(1, szFileName, Key.szFileLabel);
-        CopyToField(Key.szFileLabel, Desc.m_szFileName, szFileName);
+        line.ReadWord<255>(1, szFileName, key.szFileLabel);
+        CopyToField(key.szFileLabel, desc.m_szFileName, szFileName);
     }
 
-    const HOBJECT hObject = g_Engine.AddObject(&Desc);
+    const HOBJECT hObject = g_Engine.AddObject(&desc);
     if (hObject) {
         hObject->m_bWorldObject = true;
     }
     return hObject;
 }
 
-bool IsBlockerMarker(const strObject &Object) {
-    if (!Object.m_bUsed || !Object.GetMesh()) {
+bool IsBlockerMarker(const strObject &object) {
+    if (!object.m_bUsed || !object.GetMesh()) {
         return false;
     }
-    const std::string_view Path = Object.GetMesh()->GetFileName();
-    return CompareNoCase(Path.substr(Path.rfind('\\') + 1), BLOCKER_MARKER_FILE) == 0;
+    const std::string_view sPath = object.GetMesh()->GetFileName();
+    return CompareNoCase(sPath.substr(sPath.rfind('\\') + 1), BLOCKER_MARKER_FILE) == 0;
 }
 
 // A marker is never drawn, not even one that found no free blocker.
 void TurnMarkersIntoBlockers() {
-    for (strObject &Object : g_Engine.GetSlots(FIRST_MESH_SLOT, FIRST_SKINMESH_SLOT)) {
-        if (!IsBlockerMarker(Object)) {
+    for (strObject &object : g_Engine.GetSlots(FIRST_MESH_SLOT, FIRST_SKINMESH_SLOT)) {
+        if (!IsBlockerMarker(object)) {
             continue;
         }
-        if (!g_VisBlockers.AddBlocker(&Object)) {
+        if (!g_VisBlockers.AddBlocker(&object)) {
             g_Console.Print("visibility blocker FAILED...");
         }
-        g_Engine.DeleteObject(&Object);
+        g_Engine.DeleteObject(&object);
     }
 }
 
@@ -101,46 +101,46 @@ bool EWorldMgr::LoadWorld(const char *szFileName) {
     return true;
 }
 
-void EWorldMgr::ReadFileLine(std::string_view Text, const char *szFileName, int iLineNumber) {
+void EWorldMgr::ReadFileLine(std::string_view sText, const char *szFileName, int iLineNumber) {
     // Once is enough: a file that is not text at all has them on most lines.
-    if (!m_bNulByteReported && Text.find('\0') != std::string_view::npos) {
+    if (!m_bNulByteReported && sText.find('\0') != std::string_view::npos) {
         g_Console.Printf("%s(%d): NUL byte in a text file, rest of the line ignored", szFileName,
                          iLineNumber);
         m_bNulByteReported = true;
     }
-    if (Text.size() > MAX_WORLD_LINE) {
+    if (sText.size() > MAX_WORLD_LINE) {
         g_Console.Printf("%s(%d): line longer than %d characters, read as several", szFileName,
                          iLineNumber, MAX_WORLD_LINE);
     }
 
-    for (size_t uStart = 0; uStart < Text.size(); uStart += MAX_WORLD_LINE) {
-        ReadLine(EWorldLine(Text.substr(uStart, MAX_WORLD_LINE), szFileName, iLineNumber));
+    for (size_t uStart = 0; uStart < sText.size(); uStart += MAX_WORLD_LINE) {
+        ReadLine(EWorldLine(sText.substr(uStart, MAX_WORLD_LINE), szFileName, iLineNumber));
     }
 }
 
-void EWorldMgr::ReadLine(const EWorldLine &Line) {
-    ReadObjectLine(Line);
-    ReadWorldKeys(Line);
+void EWorldMgr::ReadLine(const EWorldLine &line) {
+    ReadObjectLine(line);
+    ReadWorldKeys(line);
     if (m_hCurrentObject) {
-        ReadCurrentObjectKeys(Line, m_hCurrentObject);
+        ReadCurrentObjectKeys(line, m_hCurrentObject);
     }
     if (m_bObjectOpen) {
-        ReadOpenObjectKeys(Line, m_hCurrentObject);
+        ReadOpenObjectKeys(line, m_hCurrentObject);
     }
 }
 
-void EWorldMgr::ReadObjectLine(const EWorldLine &Line) {
-    const strObjectLineKey *pKey = FindKey(OBJECT_LINE_KEYS, Line);
+void EWorldMgr::ReadObjectLine(const EWorldLine &line) {
+    const strObjectLineKey *pKey = FindKey(OBJECT_LINE_KEYS, line);
     if (!pKey) {
         return;
     }
 
     // Without a file name the previous object is closed but stays the current one.
     m_bObjectOpen = false;
-    if (pKey->szFileLabel && Line.GetWord(1).size() < MIN_OBJECT_FILE_NAME) {
+    if (pKey->szFileLabel && line.GetWord(1).size() < MIN_OBJECT_FILE_NAME) {
         return;
     }
 
-    m_hCurrentObject = CreateWorldObject(*pKey, Line);
+    m_hCurrentObject = CreateWorldObject(*pKey, line);
     m_bObjectOpen = m_hCurrentObject != nullptr;
 }

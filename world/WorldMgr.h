@@ -26,23 +26,23 @@ public:
     bool LoadWorld(const char *szFileName);
 
 private:
-    void ReadFileLine(std::string_view Text, const char *szFileName, int iLineNumber);
-    void ReadLine(const EWorldLine &Line);
-    void ReadObjectLine(const EWorldLine &Line);
-    void ReadWorldKeys(const EWorldLine &Line);
+    void ReadFileLine(std::string_view sText, const char *szFileName, int iLineNumber);
+    void ReadLine(const EWorldLine &line);
+    void ReadObjectLine(const EWorldLine &line);
+    void ReadWorldKeys(const EWorldLine &line);
 
     // Each of these acts only when the line has one of its keys.
-    static void ReadCurrentObjectKeys(const EWorldLine &Line, HOBJECT hObject);
-    static void ReadOpenObjectKeys(const EWorldLine &Line, HOBJECT hObject);
-    static void ReadActionKeys(const EWorldLine &Line, HOBJECT hObject);
-    static void ReadVehicleActionKeys(const EWorldLine &Line, HOBJECT hObject);
-    static void ReadDeathKeys(const EWorldLine &Line, HOBJECT hObject);
-    static void ReadLightControlKeys(const EWorldLine &Line, HOBJECT hObject);
-    static void ReadMeshLightControlKeys(const EWorldLine &Line, HOBJECT hObject);
-    static void ReadBezierMovingKeys(const EWorldLine &Line, HOBJECT hObject);
-    static void ReadBlinkingKey(const EWorldLine &Line, HOBJECT hObject);
-    static void ReadEffectKey(const EWorldLine &Line, HOBJECT hObject);
-    static void ReadMeshBlockKeys(const EWorldLine &Line, HOBJECT hObject);
+    static void ReadCurrentObjectKeys(const EWorldLine &line, HOBJECT hObject);
+    static void ReadOpenObjectKeys(const EWorldLine &line, HOBJECT hObject);
+    static void ReadActionKeys(const EWorldLine &line, HOBJECT hObject);
+    static void ReadVehicleActionKeys(const EWorldLine &line, HOBJECT hObject);
+    static void ReadDeathKeys(const EWorldLine &line, HOBJECT hObject);
+    static void ReadLightControlKeys(const EWorldLine &line, HOBJECT hObject);
+    static void ReadMeshLightControlKeys(const EWorldLine &line, HOBJECT hObject);
+    static void ReadBezierMovingKeys(const EWorldLine &line, HOBJECT hObject);
+    static void ReadBlinkingKey(const EWorldLine &line, HOBJECT hObject);
+    static void ReadEffectKey(const EWorldLine &line, HOBJECT hObject);
+    static void ReadMeshBlockKeys(const EWorldLine &line, HOBJECT hObject);
 
     // The state of one load
     HOBJECT m_hCurrentObject = nullptr;

@@ -6,50 +6,50 @@
 
 namespace {
 
-bool ReadCameraPositionMesh(const EWorldLine &Line, strActionParams &Params) {
-    Params.action_camera_position_mesh.bOn = Line.GetFlag(1);
-    Line.ReadWord<31>(2, Params.action_camera_position_mesh.szLookFromObject, "");
+bool ReadCameraPositionMesh(const EWorldLine &line, strActionParams &params) {
+    params.action_camera_position_mesh.bOn = line.GetFlag(1);
+    line.ReadWord<31>(2, params.action_camera_position_mesh.szLookFromObject, "");
     return true;
 }
 
-bool ReadRespawnParams(const EWorldLine &Line, strActionParams &Params) {
-    Params.action_respawn_params.fWord1 = Line.GetFloat(1);
-    Params.action_respawn_params.iWord2 = plat::TruncateToInt(Line.GetFloat(2));
+bool ReadRespawnParams(const EWorldLine &line, strActionParams &params) {
+    params.action_respawn_params.fWord1 = line.GetFloat(1);
+    params.action_respawn_params.iWord2 = plat::TruncateToInt(line.GetFloat(2));
     return true;
 }
 
 // Replaces the whole group, so the motion blur's key must come later in the file.
-bool ReadCameraPositioning(const EWorldLine &Line, strActionParams &Params) {
-    strCameraPositioning Group;
-    Line.ReadWords(Group.bOn, Group.fTargetFOV, Group.fFOVSpeed, Group.fWord4, Group.fTargetRoll,
-                   Group.fRollSpeed, Group.fWord7, Group.bWord8);
-    Params.action_camera_positioning = Group;
+bool ReadCameraPositioning(const EWorldLine &line, strActionParams &params) {
+    strCameraPositioning group;
+    line.ReadWords(group.bOn, group.fTargetFOV, group.fFOVSpeed, group.fWord4, group.fTargetRoll,
+                   group.fRollSpeed, group.fWord7, group.bWord8);
+    params.action_camera_positioning = group;
     return true;
 }
 
-bool ReadCameraMotionBlur(const EWorldLine &Line, strActionParams &Params) {
-    Line.ReadWords(Params.action_camera_positioning.action_camera1_positioning_motion_blur);
+bool ReadCameraMotionBlur(const EWorldLine &line, strActionParams &params) {
+    line.ReadWords(params.action_camera_positioning.action_camera1_positioning_motion_blur);
     return true;
 }
 
 template <auto pVoice>
-bool ReadHeroVoice(const EWorldLine &Line, strActionParams &Params) {
-    Line.ReadWord<62>(1, Params.*pVoice, Line.GetKey());
+bool ReadHeroVoice(const EWorldLine &line, strActionParams &params) {
+    line.ReadWord<62>(1, params.*pVoice, line.GetKey());
     return true;
 }
 
 template <auto pSectors>
-bool ReadSector(const EWorldLine &Line, strActionParams &Params) {
-    const std::optional<int> iEntry = Line.GetIndex(1, MAX_ACTION_SECTORS);
+bool ReadSector(const EWorldLine &line, strActionParams &params) {
+    const std::optional<int> iEntry = line.GetIndex(1, MAX_ACTION_SECTORS);
     if (iEntry) {
-        (Params.*pSectors)[*iEntry] = Line.GetInt(2);
+        (params.*pSectors)[*iEntry] = line.GetInt(2);
     }
     return iEntry.has_value();
 }
 
 constexpr strBlockKey<strActionParams> ACTION_KEYS[] = {
     // Conditions and level-script variables
-    KEY_GROUP(action_general_opt, Field.bOn, Field.bFromProximity),
+    KEY_GROUP(action_general_opt, field.bOn, field.bFromProximity),
     KEY_VALUE(action_partner_can_use),
     KEY_REST(action_ifset, 31),
     KEY_REST(action_default_set, 31),
@@ -64,8 +64,8 @@ constexpr strBlockKey<strActionParams> ACTION_KEYS[] = {
 
     // Camera target, motion, handing the action on
     {"action_camera_position_mesh", ReadCameraPositionMesh},
-    KEY_GROUP(action_moving, Field.vDirection, Field.fSpeed, Field.fDistance),
-    KEY_GROUP(action_rotation, Field.vAngles, Field.fSpeed),
+    KEY_GROUP(action_moving, field.vDirection, field.fSpeed, field.fDistance),
+    KEY_GROUP(action_rotation, field.vAngles, field.fSpeed),
     KEY_REST(action_give_action_to___mesh, 31),
     KEY_VALUE(action_give_action_to___delay),
     KEY_VALUE(action_switch_moving_on_action),
@@ -73,7 +73,7 @@ constexpr strBlockKey<strActionParams> ACTION_KEYS[] = {
     KEY_REST(action_target_name, 31),
     KEY_REST(action_set_if_pickedup, 31),
     KEY_REST(action_set_if_ontarget, 31),
-    KEY_GROUP(action_general_2, Field.bOnPlayerCrossing, Field.bOnlyOnce),
+    KEY_GROUP(action_general_2, field.bOnPlayerCrossing, field.bOnlyOnce),
 
     // Respawning characters
     KEY_REST(action_respawn_character_name, 31),
@@ -82,7 +82,7 @@ constexpr strBlockKey<strActionParams> ACTION_KEYS[] = {
     KEY_REST(action_respawn_character_phase1, 31),
     KEY_REST(action_respawn_character_do_not_respawn_if, 31),
     KEY_REST(action_respawn_character_action_after_last_respawn, 31),
-    KEY_GROUP(action_general_3, Field.bWord1, Field.bWord2, Field.bWord3),
+    KEY_GROUP(action_general_3, field.bWord1, field.bWord2, field.bWord3),
 
     // Damage, pushes, phases, path blockers, music, worlds, the console
     KEY_VALUE(action_take_health_away),
@@ -106,15 +106,15 @@ constexpr strBlockKey<strActionParams> ACTION_KEYS[] = {
     KEY_REST_AS(action_console_print, 254, "console_print"),
 
     // Doors, effects, shooting, animations, ladders
-    KEY_GROUP(action_door, Field.bOn, Field.bAwayFromPlayer, Field.fAngle, Field.fSpeed,
-              Field.fWord5),
-    KEY_GROUP(action_knob_general, Field.bOn, Field.fAngle, Field.fSpeed),
+    KEY_GROUP(action_door, field.bOn, field.bAwayFromPlayer, field.fAngle, field.fSpeed,
+              field.fWord5),
+    KEY_GROUP(action_knob_general, field.bOn, field.fAngle, field.fSpeed),
     KEY_WORD_AS(action_knob_object, 30, "action_knob_prefab"),
     KEY_WORD(action_knob_socket, 30),
     KEY_VALUE(action_2door_enemy_can_open_this_door),
     KEY_WORD(action_default_set_fx, 30),
     KEY_WORD(action_default_unset_fx, 30),
-    KEY_GROUP(action_shoot_general, Field.bOn, Field.iWord2, Field.iWord3),
+    KEY_GROUP(action_shoot_general, field.bOn, field.iWord2, field.iWord3),
     KEY_WORD(action_shoot_target, 30),
     KEY_WORD(action_shoot_weapon, 30),
     KEY_WORD(action_default_set_animation, 30),
@@ -161,19 +161,19 @@ constexpr strBlockKey<strActionParams> ACTION_KEYS[] = {
     // Screen shakes
     KEY_VALUE(action_shake_screen),
     KEY_VALUE(action_constant_shake_screen),
-    KEY_GROUP(action_constant_shake_params, Field.x.fAmplitude, Field.x.fPeriod, Field.y.fAmplitude,
-              Field.y.fPeriod, Field.z.fAmplitude, Field.z.fPeriod),
+    KEY_GROUP(action_constant_shake_params, field.x.fAmplitude, field.x.fPeriod, field.y.fAmplitude,
+              field.y.fPeriod, field.z.fAmplitude, field.z.fPeriod),
     KEY_VALUE(action_constant_shake_range),
     KEY_VALUE(action_short_shake_screen),
-    KEY_GROUP(action_short_shake_params, Field.x.fAmplitude, Field.x.fPeriod, Field.y.fAmplitude,
-              Field.y.fPeriod, Field.z.fAmplitude, Field.z.fPeriod, Field.fRange, Field.fDuration),
+    KEY_GROUP(action_short_shake_params, field.x.fAmplitude, field.x.fPeriod, field.y.fAmplitude,
+              field.y.fPeriod, field.z.fAmplitude, field.z.fPeriod, field.fRange, field.fDuration),
 
     // Render parameters, characters, camera moves
     KEY_VALUE(action_render_params_farz),
-    KEY_GROUP(action_render_params_states, Field.bShowSkylightLitObjects,
-              Field.bHideSkylightLitObjects, Field.bShowAmbientLitObjects,
-              Field.bHideAmbientLitObjects, Field.bShowWater, Field.bHideWater, Field.bWord7,
-              Field.bWord8),
+    KEY_GROUP(action_render_params_states, field.bShowSkylightLitObjects,
+              field.bHideSkylightLitObjects, field.bShowAmbientLitObjects,
+              field.bHideAmbientLitObjects, field.bShowWater, field.bHideWater, field.bWord7,
+              field.bWord8),
     KEY_VALUE(action_default_set_fx_tie_to_me),
     KEY_VALUE(action_default_unset_fx_tie_to_me),
     KEY_WORD(action_spread_attachments_for_object, 62),
@@ -251,10 +251,10 @@ constexpr strBlockKey<strActionParams> ACTION_KEYS[] = {
     KEY_VALUE(action_checkpoint_checkpoint),
     KEY_WORD(action_after_pickup, 62),
     KEY_VALUE(action_respawn_shoots_only_above),
-    KEY_GROUP(action_player_move_and_view_fades, Field.bWord1, Field.fWord2, Field.bWord3,
-              Field.fWord4),
-    KEY_GROUP(action_player_move_and_view_motion_blur, Field.bWord1, Field.bWord2),
-    KEY_GROUP(action_player_move_and_view_mouse_inertia, Field.bWord1, Field.fWord2, Field.bWord3),
+    KEY_GROUP(action_player_move_and_view_fades, field.bWord1, field.fWord2, field.bWord3,
+              field.fWord4),
+    KEY_GROUP(action_player_move_and_view_motion_blur, field.bWord1, field.bWord2),
+    KEY_GROUP(action_player_move_and_view_mouse_inertia, field.bWord1, field.fWord2, field.bWord3),
     KEY_VALUE(action_player_move_and_view_turn_on_monochromatic),
     KEY_VALUE(action_player_move_and_view_turn_off_monochromatic),
     KEY_VALUE(action_full_ammo),
@@ -285,10 +285,10 @@ constexpr auto SET_BLOCK = &EEngine::SetActionParams;
 
 } // namespace
 
-void EWorldMgr::ReadActionKeys(const EWorldLine &Line, HOBJECT hObject) {
-    ReadOwnBlockKey<OWN_BLOCK, SET_BLOCK>(ACTION_KEYS, Line, hObject);
+void EWorldMgr::ReadActionKeys(const EWorldLine &line, HOBJECT hObject) {
+    ReadOwnBlockKey<OWN_BLOCK, SET_BLOCK>(ACTION_KEYS, line, hObject);
 }
 
-void EWorldMgr::ReadVehicleActionKeys(const EWorldLine &Line, HOBJECT hObject) {
-    ReadOwnBlockKey<OWN_BLOCK, SET_BLOCK>(VEHICLE_ACTION_KEYS, Line, hObject);
+void EWorldMgr::ReadVehicleActionKeys(const EWorldLine &line, HOBJECT hObject) {
+    ReadOwnBlockKey<OWN_BLOCK, SET_BLOCK>(VEHICLE_ACTION_KEYS, line, hObject);
 }

@@ -10,35 +10,35 @@ namespace {
 
 // Light control
 
-bool ReadLightSwitches(const EWorldLine &Line, strLightControl &Control) {
-    Line.ReadWords(Control.object_light_control_params.bOn,
-                   Control.object_light_control_params.bWord2);
+bool ReadLightSwitches(const EWorldLine &line, strLightControl &control) {
+    line.ReadWords(control.object_light_control_params.bOn,
+                   control.object_light_control_params.bWord2);
     return true;
 }
 
-bool ReadLightInSlot(const EWorldLine &Line, strLightControl &Control,
+bool ReadLightInSlot(const EWorldLine &line, strLightControl &control,
                      const char *szBadSlotMessage) {
-    const int iSlot = Line.GetInt(1);
+    const int iSlot = line.GetInt(1);
     if (iSlot < 0 || iSlot >= MAX_CONTROLLED_LIGHTS) {
         g_Console.Print(szBadSlotMessage);
         return false;
     }
-    CopyToField(Line.GetKey(), Control.object_light_control2_light[iSlot], Line.GetWord(2));
+    CopyToField(line.GetKey(), control.object_light_control2_light[iSlot], line.GetWord(2));
     return true;
 }
 
-bool ReadObjectLight(const EWorldLine &Line, strLightControl &Control) {
-    return ReadLightInSlot(Line, Control,
+bool ReadObjectLight(const EWorldLine &line, strLightControl &control) {
+    return ReadLightInSlot(line, control,
                            "ERROR: blad w pliku *.w, zly numer swiatla na obiekt...");
 }
 
-bool ReadMeshLight(const EWorldLine &Line, strLightControl &Control) {
-    return ReadLightInSlot(Line, Control, "ERROR: blad w pliku *.w, zly numer swiatla na mesha...");
+bool ReadMeshLight(const EWorldLine &line, strLightControl &control) {
+    return ReadLightInSlot(line, control, "ERROR: blad w pliku *.w, zly numer swiatla na mesha...");
 }
 
 template <int iSlot>
-bool ReadNumberedLight(const EWorldLine &Line, strLightControl &Control) {
-    CopyToField(Line.GetKey(), Control.object_light_control2_light[iSlot], Line.GetRestOfLine());
+bool ReadNumberedLight(const EWorldLine &line, strLightControl &control) {
+    CopyToField(line.GetKey(), control.object_light_control2_light[iSlot], line.GetRestOfLine());
     return true;
 }
 
@@ -61,37 +61,37 @@ constexpr strBlockKey<strLightControl> MESH_LIGHT_CONTROL_KEYS[] = {
 
 // Bezier moving
 
-bool ReadBezierParams0(const EWorldLine &Line, strBezierMoving &Moving) {
-    auto &Group = Moving.bezier_moving_____params0;
-    Line.ReadWords(Group.iLapLimit, Group.bOn, Group.dFirstStartPause, Group.dLaterStartPause);
+bool ReadBezierParams0(const EWorldLine &line, strBezierMoving &moving) {
+    auto &group = moving.bezier_moving_____params0;
+    line.ReadWords(group.iLapLimit, group.bOn, group.dFirstStartPause, group.dLaterStartPause);
 
     // Unlike other flags, these are off for every number but 1.
-    Group.bStartAtWorldStart = Line.GetInt(5) == 1;
-    Group.bWord6 = Line.GetInt(6) == 1;
-    Group.bPassBlockersAtStart = Line.GetInt(7) == 1;
+    group.bStartAtWorldStart = line.GetInt(5) == 1;
+    group.bWord6 = line.GetInt(6) == 1;
+    group.bPassBlockersAtStart = line.GetInt(7) == 1;
     return true;
 }
 
 constexpr strBlockKey<strBezierMoving> BEZIER_MOVING_KEYS[] = {
     KEY_REST_AS(bezier_moving_____start_node_name, 129, "start_bezier_node_name"),
     {"bezier_moving_____params0", ReadBezierParams0},
-    KEY_GROUP(bezier_moving_____params1, Field.bKeepInitialOrientation,
-              Field.bPlaceOnPathAtWorldStart),
+    KEY_GROUP(bezier_moving_____params1, field.bKeepInitialOrientation,
+              field.bPlaceOnPathAtWorldStart),
 };
 
 // Blinking and the looping effect
 
-void ReadBlinking(const EWorldLine &Line, HOBJECT hObject) {
-    strBlinking Blinking;
-    Line.ReadWords(Blinking.bOn, Blinking.Power[0].fBase, Blinking.Power[0].fRandomPart,
-                   Blinking.Power[1].fBase, Blinking.Power[1].fRandomPart,
-                   Blinking.PhaseLength.fBase, Blinking.PhaseLength.fRandomPart);
-    g_Engine.SetBlinking(hObject, &Blinking);
+void ReadBlinking(const EWorldLine &line, HOBJECT hObject) {
+    strBlinking blinking;
+    line.ReadWords(blinking.bOn, blinking.Power[0].fBase, blinking.Power[0].fRandomPart,
+                   blinking.Power[1].fBase, blinking.Power[1].fRandomPart,
+                   blinking.PhaseLength.fBase, blinking.PhaseLength.fRandomPart);
+    g_Engine.SetBlinking(hObject, &blinking);
 }
 
-void ReadEffect(const EWorldLine &Line, HOBJECT hObject) {
+void ReadEffect(const EWorldLine &line, HOBJECT hObject) {
     char szEffect[255];
-    Line.ReadRest<254>(szEffect, "");
+    line.ReadRest<254>(szEffect, "");
     g_Engine.SetObjectEffect(hObject, szEffect);
 }
 
@@ -100,25 +100,25 @@ constexpr strObjectKey EFFECT_KEYS[] = {{"set_fx", ReadEffect}};
 
 } // namespace
 
-void EWorldMgr::ReadLightControlKeys(const EWorldLine &Line, HOBJECT hObject) {
+void EWorldMgr::ReadLightControlKeys(const EWorldLine &line, HOBJECT hObject) {
     ReadOwnBlockKey<&strObject::m_pLightControl, &EEngine::SetLightControl>(LIGHT_CONTROL_KEYS,
-                                                                            Line, hObject);
+                                                                            line, hObject);
 }
 
-void EWorldMgr::ReadMeshLightControlKeys(const EWorldLine &Line, HOBJECT hObject) {
+void EWorldMgr::ReadMeshLightControlKeys(const EWorldLine &line, HOBJECT hObject) {
     ReadOwnBlockKey<&strObject::m_pLightControl, &EEngine::SetLightControl>(MESH_LIGHT_CONTROL_KEYS,
-                                                                            Line, hObject);
+                                                                            line, hObject);
 }
 
-void EWorldMgr::ReadBezierMovingKeys(const EWorldLine &Line, HOBJECT hObject) {
-    ReadBlockKey<&EEngine::GetBezierMoving, &EEngine::SetBezierMoving>(BEZIER_MOVING_KEYS, Line,
+void EWorldMgr::ReadBezierMovingKeys(const EWorldLine &line, HOBJECT hObject) {
+    ReadBlockKey<&EEngine::GetBezierMoving, &EEngine::SetBezierMoving>(BEZIER_MOVING_KEYS, line,
                                                                        hObject);
 }
 
-void EWorldMgr::ReadBlinkingKey(const EWorldLine &Line, HOBJECT hObject) {
-    ReadObjectKey(BLINKING_KEYS, Line, hObject);
+void EWorldMgr::ReadBlinkingKey(const EWorldLine &line, HOBJECT hObject) {
+    ReadObjectKey(BLINKING_KEYS, line, hObject);
 }
 
-void EWorldMgr::ReadEffectKey(const EWorldLine &Line, HOBJECT hObject) {
-    ReadObjectKey(EFFECT_KEYS, Line, hObject);
+void EWorldMgr::ReadEffectKey(const EWorldLine &line, HOBJECT hObject) {
+    ReadObjectKey(EFFECT_KEYS, line, hObject);
 }

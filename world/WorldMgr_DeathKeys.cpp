@@ -5,10 +5,10 @@
 
 namespace {
 
-bool ReadCreatedMeshFlags(const EWorldLine &Line, strDeathParams &Params) {
-    Params.death_params_2.bCreatedMeshFalls = Line.GetFlag(2);
-    Params.death_params_2.bWord4 = Line.GetFlag(4);
-    Params.death_params_2.bWord5 = Line.GetFlag(5);
+bool ReadCreatedMeshFlags(const EWorldLine &line, strDeathParams &params) {
+    params.death_params_2.bCreatedMeshFalls = line.GetFlag(2);
+    params.death_params_2.bWord4 = line.GetFlag(4);
+    params.death_params_2.bWord5 = line.GetFlag(5);
     return true;
 }
 
@@ -20,10 +20,10 @@ bool ReadTeleportedObject(const EWorldLine &line, strDeathParams &params) {
 }
 
 constexpr strBlockKey<strDeathParams> DEATH_KEYS[] = {
-    KEY_GROUP(death_params_1, Field.bOn, Field.bActivateObject, Field.bPlayDeadAnim,
-              Field.bPlayHitAnim, Field.bDestroyObject, Field.bDeleteWhenDead,
-              Field.bHurtByExplosions, Field.bWord8, Field.bWord9, Field.bPlaySound,
-              Field.fHitPoints),
+    KEY_GROUP(death_params_1, field.bOn, field.bActivateObject, field.bPlayDeadAnim,
+              field.bPlayHitAnim, field.bDestroyObject, field.bDeleteWhenDead,
+              field.bHurtByExplosions, field.bWord8, field.bWord9, field.bPlaySound,
+              field.fHitPoints),
 
     // Conditions and level-script variables
     KEY_REST(death_params_HandleDeathIf, 31),
@@ -50,7 +50,7 @@ constexpr strBlockKey<strDeathParams> DEATH_KEYS[] = {
     KEY_VALUE(death_params_4),
     KEY_VALUE(death_params_AddSpeed),
     KEY_VALUE(death_params_5),
-    KEY_GROUP(death_params_6, Field.bWord1, Field.bWord2, Field.fWord3, Field.fWord4, Field.fWord5),
+    KEY_GROUP(death_params_6, field.bWord1, field.bWord2, field.fWord3, field.fWord4, field.fWord5),
     KEY_REST(death_params_created_mesh_name, 31),
     KEY_VALUE(death_params_created_mesh_disappears),
     KEY_VALUE(death_params_time_to_disappear_created_mesh),
@@ -77,9 +77,9 @@ constexpr strBlockKey<strDeathParams> DEATH_KEYS[] = {
 
     // Glass panes
     KEY_VALUE(death_params_pane_crash_on),
-    KEY_GROUP(death_params_pane_crash_params, Field.iWord1, Field.bWord2, Field.bWord3,
-              Field.fWord4, Field.fWord5, Field.fWord6, Field.fWord7, Field.fWord8),
-    KEY_GROUP(death_params_pane_crash_parameters2, Field.iWord1, Field.iWord2),
+    KEY_GROUP(death_params_pane_crash_params, field.iWord1, field.bWord2, field.bWord3,
+              field.fWord4, field.fWord5, field.fWord6, field.fWord7, field.fWord8),
+    KEY_GROUP(death_params_pane_crash_parameters2, field.iWord1, field.iWord2),
 
     KEY_WORD(death_params_move_to_object_before_death_object, 62),
     KEY_VALUE(death_params_move_to_object_before_death_speed),
@@ -87,6 +87,6 @@ constexpr strBlockKey<strDeathParams> DEATH_KEYS[] = {
 
 } // namespace
 
-void EWorldMgr::ReadDeathKeys(const EWorldLine &Line, HOBJECT hObject) {
-    ReadOwnBlockKey<&strObject::m_pDeath, &EEngine::SetDeathParams>(DEATH_KEYS, Line, hObject);
+void EWorldMgr::ReadDeathKeys(const EWorldLine &line, HOBJECT hObject) {
+    ReadOwnBlockKey<&strObject::m_pDeath, &EEngine::SetDeathParams>(DEATH_KEYS, line, hObject);
 }

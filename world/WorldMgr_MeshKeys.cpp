@@ -29,36 +29,36 @@ constexpr strBlockKey<strFenceList> FENCE_KEYS[] = {
 
 constexpr int SUBSETS_IN_GROUP = 16;
 
-bool ReadPaintSlotUsed(const EWorldLine &Line, strTexturePaint &Paint) {
-    const std::optional<int> iSlot = Line.GetIndex(1, MAX_PAINT_SLOTS);
+bool ReadPaintSlotUsed(const EWorldLine &line, strTexturePaint &paint) {
+    const std::optional<int> iSlot = line.GetIndex(1, MAX_PAINT_SLOTS);
     if (iSlot) {
-        Paint.texture_paint_slot_used[*iSlot] = Line.GetFlag(2);
+        paint.texture_paint_slot_used[*iSlot] = line.GetFlag(2);
     }
     return iSlot.has_value();
 }
 
-bool ReadPaintTexture(const EWorldLine &Line, strTexturePaint &Paint) {
-    return Line.ReadListEntry<253>(1, Paint.texture_paint_texture_name, "TP.TextureName");
+bool ReadPaintTexture(const EWorldLine &line, strTexturePaint &paint) {
+    return line.ReadListEntry<253>(1, paint.texture_paint_texture_name, "TP.TextureName");
 }
 
-bool ReadPaintColor(const EWorldLine &Line, strTexturePaint &Paint) {
-    const std::optional<int> iSlot = Line.GetIndex(1, MAX_PAINT_SLOTS);
+bool ReadPaintColor(const EWorldLine &line, strTexturePaint &paint) {
+    const std::optional<int> iSlot = line.GetIndex(1, MAX_PAINT_SLOTS);
     if (iSlot) {
-        Paint.texture_paint_texture_additional_color[*iSlot] = Line.GetVector(2);
+        paint.texture_paint_texture_additional_color[*iSlot] = line.GetVector(2);
     }
     return iSlot.has_value();
 }
 
 // Word 2 has one bit for each subset of the group, the lowest for the first.
-bool ReadPaintedSubsets(const EWorldLine &Line, strTexturePaint &Paint) {
-    const std::optional<int> iGroup = Line.GetIndex(1, MAX_PAINT_SUBSETS / SUBSETS_IN_GROUP);
+bool ReadPaintedSubsets(const EWorldLine &line, strTexturePaint &paint) {
+    const std::optional<int> iGroup = line.GetIndex(1, MAX_PAINT_SUBSETS / SUBSETS_IN_GROUP);
     if (!iGroup) {
         return false;
     }
 
-    const int iMask = Line.GetInt(2);
+    const int iMask = line.GetInt(2);
     for (int i = 0; i < SUBSETS_IN_GROUP; i++) {
-        Paint.texture_paint_subset_used[*iGroup * SUBSETS_IN_GROUP + i] = (iMask >> i) & 1;
+        paint.texture_paint_subset_used[*iGroup * SUBSETS_IN_GROUP + i] = (iMask >> i) & 1;
     }
     return true;
 }
@@ -76,29 +76,29 @@ constexpr strBlockKey<strTexturePaint> PAINT_KEYS[] = {
 
 // Rigid bodies
 
-bool ReadFirstDisabledCollision(const EWorldLine &Line, strRigidBodyParams &Params) {
-    Line.ReadWord<30>(1, Params.rigid_body_physics_disable_collision_with_list[0],
+bool ReadFirstDisabledCollision(const EWorldLine &line, strRigidBodyParams &params) {
+    line.ReadWord<30>(1, params.rigid_body_physics_disable_collision_with_list[0],
                       "szDisableCollisionWith");
     return true;
 }
 
-bool ReadDisabledCollision(const EWorldLine &Line, strRigidBodyParams &Params) {
-    return Line.ReadListEntry<30>(1, Params.rigid_body_physics_disable_collision_with_list,
+bool ReadDisabledCollision(const EWorldLine &line, strRigidBodyParams &params) {
+    return line.ReadListEntry<30>(1, params.rigid_body_physics_disable_collision_with_list,
                                   "szDisableCollisionWith");
 }
 
-bool ReadCollisionSound(const EWorldLine &Line, strRigidBodyParams &Params) {
-    Params.rigid_body_physics_collision_sound.fWord1 = Line.GetFloat(1);
-    Line.ReadWord<253>(2, Params.rigid_body_physics_collision_sound.szFileName, Line.GetKey());
+bool ReadCollisionSound(const EWorldLine &line, strRigidBodyParams &params) {
+    params.rigid_body_physics_collision_sound.fWord1 = line.GetFloat(1);
+    line.ReadWord<253>(2, params.rigid_body_physics_collision_sound.szFileName, line.GetKey());
     return true;
 }
 
 constexpr strBlockKey<strRigidBodyParams> RIGID_BODY_KEYS[] = {
-    KEY_GROUP(rigid_body_physics_general, Field.iShape, Field.fMass, Field.bWord3),
+    KEY_GROUP(rigid_body_physics_general, field.iShape, field.fMass, field.bWord3),
     KEY_VALUE(rigid_body_physics_react_after_bullet_hit),
     KEY_VALUE(rigid_body_physics_react_after_explosion),
     KEY_VALUE(rigid_body_physics_friction_coef),
-    KEY_GROUP(rigid_body_physics_joint_general, Field.bOn, Field.fWord2),
+    KEY_GROUP(rigid_body_physics_joint_general, field.bOn, field.fWord2),
     KEY_WORD_AS(rigid_body_physics_joint_my_socket, 30, "szJointMySocket"),
     KEY_WORD_AS(rigid_body_physics_joint_to_object, 30, "szJointToObject"),
     KEY_WORD_AS(rigid_body_physics_joint_object_socket, 30, "szJointObjectSocket"),
@@ -106,7 +106,7 @@ constexpr strBlockKey<strRigidBodyParams> RIGID_BODY_KEYS[] = {
     {"rigid_body_physics_disable_collision_with_list", ReadDisabledCollision},
     KEY_WORD(rigid_body_physics_give_action_to, 30),
     KEY_WORD(rigid_body_physics_sound_filename, 253),
-    KEY_GROUP(rigid_body_physics_sound_params, Field.bWord1, Field.fHalfRange),
+    KEY_GROUP(rigid_body_physics_sound_params, field.bWord1, field.fHalfRange),
     KEY_VALUE(rigid_body_physics_silence_between_sounds),
     {"rigid_body_physics_collision_sound", ReadCollisionSound},
     KEY_VALUE(rigid_body_physics_disable_all_collisions),
@@ -117,8 +117,8 @@ constexpr strBlockKey<strRigidBodyParams> RIGID_BODY_KEYS[] = {
 
 // Path generation
 
-bool ReadPathGeneration(const EWorldLine &Line, strPathGenerationParams &Params) {
-    Line.ReadWords(Params.bOn, Params.fWord2, Params.fWord3, Params.fWord4, Params.iWord5);
+bool ReadPathGeneration(const EWorldLine &line, strPathGenerationParams &params) {
+    line.ReadWords(params.bOn, params.fWord2, params.fWord3, params.fWord4, params.iWord5);
     return true;
 }
 
@@ -128,12 +128,12 @@ constexpr strBlockKey<strPathGenerationParams> PATH_KEYS[] = {
 
 } // namespace
 
-void EWorldMgr::ReadMeshBlockKeys(const EWorldLine &Line, HOBJECT hObject) {
-    ReadOwnBlockKey<&strObject::m_pFenceList, &EEngine::SetFenceList>(FENCE_KEYS, Line, hObject);
-    ReadOwnBlockKey<&strObject::m_pTexturePaint, &EEngine::SetTexturePaint>(PAINT_KEYS, Line,
+void EWorldMgr::ReadMeshBlockKeys(const EWorldLine &line, HOBJECT hObject) {
+    ReadOwnBlockKey<&strObject::m_pFenceList, &EEngine::SetFenceList>(FENCE_KEYS, line, hObject);
+    ReadOwnBlockKey<&strObject::m_pTexturePaint, &EEngine::SetTexturePaint>(PAINT_KEYS, line,
                                                                             hObject);
-    ReadBlockKey<&EEngine::GetRigidBodyParams, &EEngine::SetRigidBodyParams>(RIGID_BODY_KEYS, Line,
+    ReadBlockKey<&EEngine::GetRigidBodyParams, &EEngine::SetRigidBodyParams>(RIGID_BODY_KEYS, line,
                                                                              hObject);
     ReadBlockKey<&EEngine::GetPathGenerationParams, &EEngine::SetPathGenerationParams>(
-        PATH_KEYS, Line, hObject);
+        PATH_KEYS, line, hObject);
 }

@@ -10,165 +10,165 @@ namespace {
 
 // Identity and placement
 
-void ReadId(const EWorldLine &Line, HOBJECT hObject) {
-    hObject->m_pParams->m_Id = {static_cast<uint32_t>(Line.GetInt(1)), Line.GetInt(2),
-                                Line.GetInt(3)};
+void ReadId(const EWorldLine &line, HOBJECT hObject) {
+    hObject->m_pParams->m_Id = {static_cast<uint32_t>(line.GetInt(1)), line.GetInt(2),
+                                line.GetInt(3)};
 }
 
-void ReadName(const EWorldLine &Line, HOBJECT hObject) {
-    if (*Line.GetRestOfLine()) {
-        Line.ReadRest<31>(hObject->m_pParams->m_szName, "");
+void ReadName(const EWorldLine &line, HOBJECT hObject) {
+    if (*line.GetRestOfLine()) {
+        line.ReadRest<31>(hObject->m_pParams->m_szName, "");
     }
 }
 
 template <float DV::*pAxis>
-void ReadCoordinate(const EWorldLine &Line, HOBJECT hObject) {
+void ReadCoordinate(const EWorldLine &line, HOBJECT hObject) {
     DV vPos;
     g_Engine.GetObjectPosition(hObject, &vPos);
-    vPos.*pAxis = Line.GetFloat(1);
+    vPos.*pAxis = line.GetFloat(1);
     g_Engine.SetObjectPosition(hObject, &vPos, false);
 }
 
-void ReadRotation(const EWorldLine &Line, HOBJECT hObject) {
-    const float fPitch = plat::ToRadians(Line.GetFloat(1));
-    const float fYaw = plat::ToRadians(Line.GetFloat(2));
-    const float fRoll = plat::ToRadians(Line.GetFloat(3));
-    EOrientation Orientation;
-    Orientation.InitFromYawPitchRoll(fYaw, fPitch, fRoll);
+void ReadRotation(const EWorldLine &line, HOBJECT hObject) {
+    const float fPitch = plat::ToRadians(line.GetFloat(1));
+    const float fYaw = plat::ToRadians(line.GetFloat(2));
+    const float fRoll = plat::ToRadians(line.GetFloat(3));
+    EOrientation orientation;
+    orientation.InitFromYawPitchRoll(fYaw, fPitch, fRoll);
 
-    g_Engine.SetObjectOrientation(hObject, &Orientation);
-    hObject->m_pParams->m_HomeOrientation = Orientation;
+    g_Engine.SetObjectOrientation(hObject, &orientation);
+    hObject->m_pParams->m_HomeOrientation = orientation;
     hObject->m_pParams->m_bOwnOrientation = true;
 }
 
-void ReadScale(const EWorldLine &Line, HOBJECT hObject) {
-    const DV vScale = Line.GetVector(1);
+void ReadScale(const EWorldLine &line, HOBJECT hObject) {
+    const DV vScale = line.GetVector(1);
     g_Engine.SetObjectScale(hObject, &vScale);
 }
 
 template <int iLongestName>
-void ReadTie(const EWorldLine &Line, HOBJECT hObject, const char *szObjectLabel,
+void ReadTie(const EWorldLine &line, HOBJECT hObject, const char *szObjectLabel,
              const char *szSocketLabel) {
     char szObject[iLongestName + 1];
     char szSocket[iLongestName + 1];
-    Line.ReadWord<iLongestName>(2, szObject, szObjectLabel);
-    Line.ReadWord<iLongestName>(3, szSocket, szSocketLabel);
-    g_Engine.Tie(hObject, Line.GetFlag(1), szObject, szSocket);
+    line.ReadWord<iLongestName>(2, szObject, szObjectLabel);
+    line.ReadWord<iLongestName>(3, szSocket, szSocketLabel);
+    g_Engine.Tie(hObject, line.GetFlag(1), szObject, szSocket);
 }
 
-void ReadLink(const EWorldLine &Line, HOBJECT hObject) {
-    ReadTie<999>(Line, hObject, "szObjectName", "szSocketName");
+void ReadLink(const EWorldLine &line, HOBJECT hObject) {
+    ReadTie<999>(line, hObject, "szObjectName", "szSocketName");
 }
 
-void ReadLightLink(const EWorldLine &Line, HOBJECT hObject) {
-    ReadTie<31>(Line, hObject, "light_link_by_socket_ObjectName",
+void ReadLightLink(const EWorldLine &line, HOBJECT hObject) {
+    ReadTie<31>(line, hObject, "light_link_by_socket_ObjectName",
                 "light_link_by_socket_SocketName");
 }
 
 // Flags and visibility
 
-void ReadFlags(const EWorldLine &Line, HOBJECT hObject) {
-    g_Engine.SetObjectFlags(hObject, Line.GetInt(1), ALL_BITS);
+void ReadFlags(const EWorldLine &line, HOBJECT hObject) {
+    g_Engine.SetObjectFlags(hObject, line.GetInt(1), ALL_BITS);
 }
 
-void ReadFlags2(const EWorldLine &Line, HOBJECT hObject) {
-    g_Engine.SetObjectFlags2(hObject, Line.GetInt(1), ALL_BITS);
+void ReadFlags2(const EWorldLine &line, HOBJECT hObject) {
+    g_Engine.SetObjectFlags2(hObject, line.GetInt(1), ALL_BITS);
 }
 
 template <bool strObject::*pFlag>
-void ReadObjectFlag(const EWorldLine &Line, HOBJECT hObject) {
-    hObject->*pFlag = Line.GetFlag(1);
+void ReadObjectFlag(const EWorldLine &line, HOBJECT hObject) {
+    hObject->*pFlag = line.GetFlag(1);
 }
 
 template <bool strObjectParams::*pFlag>
-void ReadParamsFlag(const EWorldLine &Line, HOBJECT hObject) {
-    hObject->m_pParams->*pFlag = Line.GetFlag(1);
+void ReadParamsFlag(const EWorldLine &line, HOBJECT hObject) {
+    hObject->m_pParams->*pFlag = line.GetFlag(1);
 }
 
 // Switching it off does not show the object again: that is for "flags" to say.
-void ReadInvisibleInGame(const EWorldLine &Line, HOBJECT hObject) {
-    const bool bInvisible = Line.GetFlag(1);
+void ReadInvisibleInGame(const EWorldLine &line, HOBJECT hObject) {
+    const bool bInvisible = line.GetFlag(1);
     if (bInvisible) {
         g_Engine.SetObjectFlags(hObject, 0, FLAG_VISIBLE);
     }
     g_Engine.SetObjectKind(hObject, bInvisible ? ALL_BITS : 0, KIND_INVISIBLE_IN_GAME);
 }
 
-void ReadInvisibleInEditor(const EWorldLine &Line, HOBJECT hObject) {
-    g_Engine.SetObjectKind(hObject, Line.GetFlag(1) ? ALL_BITS : 0, KIND_INVISIBLE_IN_EDITOR);
+void ReadInvisibleInEditor(const EWorldLine &line, HOBJECT hObject) {
+    g_Engine.SetObjectKind(hObject, line.GetFlag(1) ? ALL_BITS : 0, KIND_INVISIBLE_IN_EDITOR);
 }
 
-void ReadDisappearRange(const EWorldLine &Line, HOBJECT hObject) {
-    g_Engine.SetDisappearRange(hObject, Line.GetInt(1));
+void ReadDisappearRange(const EWorldLine &line, HOBJECT hObject) {
+    g_Engine.SetDisappearRange(hObject, line.GetInt(1));
 }
 
-void ReadSector(const EWorldLine &Line, HOBJECT hObject) {
-    hObject->m_bySector = static_cast<uint8_t>(Line.GetInt(1));
+void ReadSector(const EWorldLine &line, HOBJECT hObject) {
+    hObject->m_bySector = static_cast<uint8_t>(line.GetInt(1));
 }
 
 template <uint8_t strObject::*pIndex, int iCount>
-void ReadEnvironmentIndex(const EWorldLine &Line, HOBJECT hObject) {
-    hObject->*pIndex = std::min<uint8_t>(static_cast<uint8_t>(Line.GetInt(1)), iCount - 1);
+void ReadEnvironmentIndex(const EWorldLine &line, HOBJECT hObject) {
+    hObject->*pIndex = std::min<uint8_t>(static_cast<uint8_t>(line.GetInt(1)), iCount - 1);
 }
 
 // Sounds
 
-void SetSound(HOBJECT hObject, const strObjectSound &Sound) {
-    g_Engine.SetObjectSound(hObject, Sound.m_szFileName, Sound.m_fRange, Sound.m_szIfSet);
+void SetSound(HOBJECT hObject, const strObjectSound &sound) {
+    g_Engine.SetObjectSound(hObject, sound.m_szFileName, sound.m_fRange, sound.m_szIfSet);
 }
 
 strObjectSound GetSound(HOBJECT hObject) {
-    strObjectSound Sound;
-    g_Engine.GetObjectSound(hObject, &Sound);
-    return Sound;
+    strObjectSound sound;
+    g_Engine.GetObjectSound(hObject, &sound);
+    return sound;
 }
 
 // Starts afresh, so the variable's key must come later in the file.
-void ReadMeshSound(const EWorldLine &Line, HOBJECT hObject) {
-    strObjectSound Sound;
-    Sound.m_fRange = Line.GetFloat(1);
-    Line.ReadWord<255>(2, Sound.m_szFileName, "sound_for_mesh");
-    SetSound(hObject, Sound);
+void ReadMeshSound(const EWorldLine &line, HOBJECT hObject) {
+    strObjectSound sound;
+    sound.m_fRange = line.GetFloat(1);
+    line.ReadWord<255>(2, sound.m_szFileName, "sound_for_mesh");
+    SetSound(hObject, sound);
 }
 
-void ReadMeshSoundVariable(const EWorldLine &Line, HOBJECT hObject) {
-    strObjectSound Sound = GetSound(hObject);
-    Line.ReadRest<31>(Sound.m_szIfSet, "sound_for_mes_ifset");
-    SetSound(hObject, Sound);
+void ReadMeshSoundVariable(const EWorldLine &line, HOBJECT hObject) {
+    strObjectSound sound = GetSound(hObject);
+    line.ReadRest<31>(sound.m_szIfSet, "sound_for_mes_ifset");
+    SetSound(hObject, sound);
 }
 
-void ReadSkinMeshSound(const EWorldLine &Line, HOBJECT hObject) {
-    strObjectSound Sound = GetSound(hObject);
-    Sound.m_fRange = Line.GetFloat(1);
-    Line.ReadWord<254>(2, Sound.m_szFileName, "skinmesh_sound_filename");
-    SetSound(hObject, Sound);
+void ReadSkinMeshSound(const EWorldLine &line, HOBJECT hObject) {
+    strObjectSound sound = GetSound(hObject);
+    sound.m_fRange = line.GetFloat(1);
+    line.ReadWord<254>(2, sound.m_szFileName, "skinmesh_sound_filename");
+    SetSound(hObject, sound);
 }
 
-void ReadSkinMeshSoundVariable(const EWorldLine &Line, HOBJECT hObject) {
-    strObjectSound Sound = GetSound(hObject);
-    Line.ReadWord<62>(1, Sound.m_szIfSet, "skinmesh_sound_ifset");
-    SetSound(hObject, Sound);
+void ReadSkinMeshSoundVariable(const EWorldLine &line, HOBJECT hObject) {
+    strObjectSound sound = GetSound(hObject);
+    line.ReadWord<62>(1, sound.m_szIfSet, "skinmesh_sound_ifset");
+    SetSound(hObject, sound);
 }
 
-void ReadBushSound(const EWorldLine &Line, HOBJECT hObject) {
+void ReadBushSound(const EWorldLine &line, HOBJECT hObject) {
     char szFileName[MAX_SOUND_FILE_NAME];
-    Line.ReadWord<255>(2, szFileName, "bush_sound");
-    g_Engine.SetBushSound(hObject, szFileName, Line.GetFloat(1));
+    line.ReadWord<255>(2, szFileName, "bush_sound");
+    g_Engine.SetBushSound(hObject, szFileName, line.GetFloat(1));
 }
 
 // Lights
 
-void ReadLightRange(const EWorldLine &Line, HOBJECT hObject) {
-    g_Engine.SetLightRange(hObject, Line.GetFloat(1));
+void ReadLightRange(const EWorldLine &line, HOBJECT hObject) {
+    g_Engine.SetLightRange(hObject, line.GetFloat(1));
 }
 
-void ReadLightPower(const EWorldLine &Line, HOBJECT hObject) {
-    hObject->m_pParams->power = Line.GetFloat(1);
+void ReadLightPower(const EWorldLine &line, HOBJECT hObject) {
+    hObject->m_pParams->power = line.GetFloat(1);
     hObject->m_pParams->m_fLightIntensity = hObject->m_pParams->power;
 }
 
-void ReadLightDiffuse(const EWorldLine &Line, HOBJECT hObject) {
-    const DV vColor = Line.GetVector(1);
+void ReadLightDiffuse(const EWorldLine &line, HOBJECT hObject) {
+    const DV vColor = line.GetVector(1);
     g_Engine.SetLightDiffuse(hObject, &vColor);
 }
 
@@ -234,34 +234,34 @@ constexpr strObjectKey LIGHT_KEYS[] = {
 
 } // namespace
 
-void EWorldMgr::ReadCurrentObjectKeys(const EWorldLine &Line, HOBJECT hObject) {
-    ReadObjectKey(CURRENT_OBJECT_KEYS, Line, hObject);
+void EWorldMgr::ReadCurrentObjectKeys(const EWorldLine &line, HOBJECT hObject) {
+    ReadObjectKey(CURRENT_OBJECT_KEYS, line, hObject);
     if (hObject->m_Type == OT_LIGHT) {
-        ReadObjectKey(CURRENT_LIGHT_KEYS, Line, hObject);
+        ReadObjectKey(CURRENT_LIGHT_KEYS, line, hObject);
     }
-    ReadBlinkingKey(Line, hObject);
-    ReadEffectKey(Line, hObject);
-    ReadBezierMovingKeys(Line, hObject);
+    ReadBlinkingKey(line, hObject);
+    ReadEffectKey(line, hObject);
+    ReadBezierMovingKeys(line, hObject);
 }
 
-void EWorldMgr::ReadOpenObjectKeys(const EWorldLine &Line, HOBJECT hObject) {
-    ReadObjectKey(ANY_TYPE_KEYS, Line, hObject);
-    ReadActionKeys(Line, hObject);
-    ReadVehicleActionKeys(Line, hObject);
-    ReadDeathKeys(Line, hObject);
+void EWorldMgr::ReadOpenObjectKeys(const EWorldLine &line, HOBJECT hObject) {
+    ReadObjectKey(ANY_TYPE_KEYS, line, hObject);
+    ReadActionKeys(line, hObject);
+    ReadVehicleActionKeys(line, hObject);
+    ReadDeathKeys(line, hObject);
 
     if (hObject->m_Type == OT_LIGHT) {
-        ReadObjectKey(LIGHT_KEYS, Line, hObject);
+        ReadObjectKey(LIGHT_KEYS, line, hObject);
         return;
     }
 
-    ReadObjectKey(MESH_AND_SKINMESH_KEYS, Line, hObject);
-    ReadLightControlKeys(Line, hObject);
+    ReadObjectKey(MESH_AND_SKINMESH_KEYS, line, hObject);
+    ReadLightControlKeys(line, hObject);
     if (hObject->m_Type == OT_SKINMESH) {
-        ReadObjectKey(SKINMESH_KEYS, Line, hObject);
+        ReadObjectKey(SKINMESH_KEYS, line, hObject);
     } else {
-        ReadObjectKey(MESH_KEYS, Line, hObject);
-        ReadMeshBlockKeys(Line, hObject);
-        ReadMeshLightControlKeys(Line, hObject);
+        ReadObjectKey(MESH_KEYS, line, hObject);
+        ReadMeshBlockKeys(line, hObject);
+        ReadMeshLightControlKeys(line, hObject);
     }
 }

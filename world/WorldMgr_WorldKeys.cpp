@@ -10,85 +10,85 @@
 namespace {
 
 template <int iPreset>
-void ReadFogPreset(const EWorldLine &Line) {
-    g_Environment.SetFogColor(Line.GetInt(1), iPreset);
-    g_Environment.SetFogFar(Line.GetFloat(2), iPreset);
-    g_Environment.SetFogNear(Line.GetFloat(3), iPreset);
+void ReadFogPreset(const EWorldLine &line) {
+    g_Environment.SetFogColor(line.GetInt(1), iPreset);
+    g_Environment.SetFogFar(line.GetFloat(2), iPreset);
+    g_Environment.SetFogNear(line.GetFloat(3), iPreset);
 }
 
-void ReadFog(const EWorldLine &Line) {
-    ReadFogPreset<0>(Line);
-    g_Environment.SwitchFog(Line.GetFlag(4));
+void ReadFog(const EWorldLine &line) {
+    ReadFogPreset<0>(line);
+    g_Environment.SwitchFog(line.GetFlag(4));
 }
 
-void ReadFogSwitch(const EWorldLine &Line) {
-    g_Environment.SwitchFog(Line.GetFlag(1));
+void ReadFogSwitch(const EWorldLine &line) {
+    g_Environment.SwitchFog(line.GetFlag(1));
 }
 
 template <int iSlot>
-void ReadAmbientColor(const EWorldLine &Line) {
-    g_Environment.SetAmbientColor(Line.GetInt(1), iSlot);
+void ReadAmbientColor(const EWorldLine &line) {
+    g_Environment.SetAmbientColor(line.GetInt(1), iSlot);
 }
 
 template <auto pValue>
-void ReadEnvironmentValue(const EWorldLine &Line) {
-    Line.ReadWords(g_Environment.*pValue);
+void ReadEnvironmentValue(const EWorldLine &line) {
+    line.ReadWords(g_Environment.*pValue);
 }
 
-void ReadFarZ(const EWorldLine &Line) {
-    g_Camera.SetFarZ(Line.GetFloat(1));
+void ReadFarZ(const EWorldLine &line) {
+    g_Camera.SetFarZ(line.GetFloat(1));
 }
 
-void ReadBackgroundColor(const EWorldLine &Line) {
-    g_Camera.SetBackgroundColor(Line.GetInt(1));
+void ReadBackgroundColor(const EWorldLine &line) {
+    g_Camera.SetBackgroundColor(line.GetInt(1));
 }
 
 // The console keeps the two angles, so that a later command can change one and keep the other.
-DV ReadDirection(const EWorldLine &Line, const char *szYawValue, const char *szPitchValue) {
-    g_Console.SetVariable(szPitchValue, Line.GetFloat(1));
-    g_Console.SetVariable(szYawValue, Line.GetFloat(2));
+DV ReadDirection(const EWorldLine &line, const char *szYawValue, const char *szPitchValue) {
+    g_Console.SetVariable(szPitchValue, line.GetFloat(1));
+    g_Console.SetVariable(szYawValue, line.GetFloat(2));
     return DirectionFromVariables(szYawValue, szPitchValue);
 }
 
-void ReadLensFlareDirection(const EWorldLine &Line) {
-    const DV vDirection = ReadDirection(Line, "LensFlareRotation", "LensFlarePitch");
+void ReadLensFlareDirection(const EWorldLine &line) {
+    const DV vDirection = ReadDirection(line, "LensFlareRotation", "LensFlarePitch");
     g_Environment.SetLensFlareDirection(&vDirection);
 }
 
-void ReadSkyLightDirection(const EWorldLine &Line) {
-    const DV vDirection = ReadDirection(Line, "SkyLightRotation", "SkyLightPitch");
+void ReadSkyLightDirection(const EWorldLine &line) {
+    const DV vDirection = ReadDirection(line, "SkyLightRotation", "SkyLightPitch");
     g_Environment.SetSkyLightDirection(&vDirection);
 }
 
-void ReadSkyLightColor(const EWorldLine &Line) {
-    g_Environment.SetSkyLightColor(Line.GetInt(1));
+void ReadSkyLightColor(const EWorldLine &line) {
+    g_Environment.SetSkyLightColor(line.GetInt(1));
 }
 
-void ReadSkyLightPower(const EWorldLine &Line) {
-    g_Config.SkyLightPower = Line.GetFloat(1);
+void ReadSkyLightPower(const EWorldLine &line) {
+    g_Config.SkyLightPower = line.GetFloat(1);
 }
 
-void ReadSkyLightProjector(const EWorldLine &Line) {
-    g_Environment.SetSkyLightProjector(Line.GetInt(1), Line.GetInt(2), Line.GetInt(3),
-                                       Line.GetFloat(4));
+void ReadSkyLightProjector(const EWorldLine &line) {
+    g_Environment.SetSkyLightProjector(line.GetInt(1), line.GetInt(2), line.GetInt(3),
+                                       line.GetFloat(4));
 }
 
-void ReadSkinMeshSkyLight(const EWorldLine &Line) {
-    g_Config.SkinmeshLightCoef = Line.GetFloat(1);
+void ReadSkinMeshSkyLight(const EWorldLine &line) {
+    g_Config.SkinmeshLightCoef = line.GetFloat(1);
 }
 
-void ReadSkyMesh(const EWorldLine &Line) {
-    g_Environment.SetSkyMesh(Line.GetRestOfLine());
+void ReadSkyMesh(const EWorldLine &line) {
+    g_Environment.SetSkyMesh(line.GetRestOfLine());
 }
 
-void ReadBloom(const EWorldLine &Line) {
-    g_Environment.SetBloomParams(Line.GetFloat(1), Line.GetFloat(2));
+void ReadBloom(const EWorldLine &line) {
+    g_Environment.SetBloomParams(line.GetFloat(1), line.GetFloat(2));
 }
 
 // Nothing uses the name, but one that is too long is still reported.
-void ReadSoundBank(const EWorldLine &Line) {
+void ReadSoundBank(const EWorldLine &line) {
     char szBank[260];
-    Line.ReadWord<259>(1, szBank, "sounds_world_bank");
+    line.ReadWord<259>(1, szBank, "sounds_world_bank");
 }
 
 void Ignore(const EWorldLine &) {}
@@ -98,7 +98,7 @@ enum OpenObject { STAYS_OPEN, CLOSES };
 struct strWorldKey {
     std::string_view Name;
     OpenObject eOpenObject;
-    void (*pfnRead)(const EWorldLine &Line);
+    void (*pfnRead)(const EWorldLine &line);
 };
 
 constexpr strWorldKey WORLD_KEYS[] = {
@@ -142,13 +142,13 @@ constexpr strWorldKey WORLD_KEYS[] = {
 
 } // namespace
 
-void EWorldMgr::ReadWorldKeys(const EWorldLine &Line) {
-    const strWorldKey *pKey = FindKey(WORLD_KEYS, Line);
+void EWorldMgr::ReadWorldKeys(const EWorldLine &line) {
+    const strWorldKey *pKey = FindKey(WORLD_KEYS, line);
     if (!pKey) {
         return;
     }
 
-    pKey->pfnRead(Line);
+    pKey->pfnRead(line);
     if (pKey->eOpenObject == CLOSES) {
         m_bObjectOpen = false;
     }

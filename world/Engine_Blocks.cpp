@@ -110,25 +110,25 @@ bool EEngine::GetTexturePaint(HOBJECT hObject, strTexturePaint *pPaint) const {
 }
 
 void EEngine::SetRigidBodyParams(HOBJECT hObject, const strRigidBodyParams *pParams) {
-    if (hObject && hObject->GetMesh()) {
+    if (IsLive(hObject) && hObject->GetMesh()) {
         hObject->GetMesh()->SetRigidBodyParams(pParams);
     }
 }
 
 void EEngine::GetRigidBodyParams(HOBJECT hObject, strRigidBodyParams *pParams) const {
-    if (hObject && hObject->GetMesh()) {
+    if (IsLive(hObject) && hObject->GetMesh()) {
         hObject->GetMesh()->GetRigidBodyParams(pParams);
     }
 }
 
 void EEngine::SetPathGenerationParams(HOBJECT hObject, const strPathGenerationParams *pParams) {
-    if (hObject && hObject->GetMesh()) {
+    if (IsLive(hObject) && hObject->GetMesh()) {
         hObject->GetMesh()->SetPathGenerationParams(pParams);
     }
 }
 
 void EEngine::GetPathGenerationParams(HOBJECT hObject, strPathGenerationParams *pParams) const {
-    if (hObject && hObject->GetMesh()) {
+    if (IsLive(hObject) && hObject->GetMesh()) {
         hObject->GetMesh()->GetPathGenerationParams(pParams);
     }
 }
@@ -162,7 +162,7 @@ void EEngine::GetObjectSound(HOBJECT hObject, strObjectSound *pSound) const {
 }
 
 void EEngine::SetBushSound(HOBJECT hObject, const char *szFileName, float fInterval) {
-    if (hObject && hObject->GetMesh()) {
+    if (IsLive(hObject) && hObject->GetMesh()) {
         strObjectParams &params = *hObject->m_pParams;
         CopyToField("bush_sound", params.m_szBushSound, ViewOf(szFileName));
         params.m_fBushInterval = std::max(MIN_BUSH_SOUND_INTERVAL, fInterval);

@@ -213,14 +213,14 @@ void EEngine::GetDisappearRange(HOBJECT hObject, int *piRange) const {
 }
 
 void EEngine::SetLightRange(HOBJECT hObject, float fRange) {
-    if (hObject && hObject->m_bIsLight) {
+    if (IsLive(hObject) && hObject->m_bIsLight) {
         hObject->m_fRange = fRange;
         hObject->m_pParams->m_bShadowValid = false;
     }
 }
 
 void EEngine::SetLightDiffuse(HOBJECT hObject, const DV *pvColor) {
-    if (hObject && hObject->m_bIsLight) {
+    if (IsLive(hObject) && hObject->m_bIsLight) {
         hObject->m_pParams->m_vDiffuse = *pvColor;
     }
 }
@@ -245,7 +245,7 @@ void EEngine::SetTextureSwap(HOBJECT hObject, int iIndex, const char *szFrom, co
 }
 
 void EEngine::SetAnimation(HOBJECT hObject, const char *szName, bool bLoop, float fBlendTime) {
-    ESkinMesh *pSkinMesh = hObject ? hObject->GetSkinMesh() : nullptr;
+    ESkinMesh *pSkinMesh = IsLive(hObject) ? hObject->GetSkinMesh() : nullptr;
     if (!pSkinMesh || !szName) {
         return;
     }
@@ -256,19 +256,19 @@ void EEngine::SetAnimation(HOBJECT hObject, const char *szName, bool bLoop, floa
 }
 
 void EEngine::SetAnimationTime(HOBJECT hObject, bool bAdvance, double dHeldTime) {
-    if (ESkinMesh *pSkinMesh = hObject ? hObject->GetSkinMesh() : nullptr) {
+    if (ESkinMesh *pSkinMesh = IsLive(hObject) ? hObject->GetSkinMesh() : nullptr) {
         pSkinMesh->m_bAdvance = bAdvance;
         pSkinMesh->m_dHeldTime = dHeldTime;
     }
 }
 
 bool EEngine::IsAnimationFinished(HOBJECT hObject) const {
-    const ESkinMesh *pSkinMesh = hObject ? hObject->GetSkinMesh() : nullptr;
+    const ESkinMesh *pSkinMesh = IsLive(hObject) ? hObject->GetSkinMesh() : nullptr;
     return !pSkinMesh || pSkinMesh->IsAnimationFinished();
 }
 
 void EEngine::CreatePhysics(HOBJECT hObject, bool bDefaults) {
-    EMesh *pMesh = hObject ? hObject->GetMesh() : nullptr;
+    EMesh *pMesh = IsLive(hObject) ? hObject->GetMesh() : nullptr;
     if (!pMesh) {
         return;
     }
@@ -292,7 +292,7 @@ void EEngine::ReleasePhysics(HOBJECT hObject) {
 }
 
 void PutForceToObject(HOBJECT hObject, const DV *pvForce, bool bDefaults) {
-    const EMesh *pMesh = hObject ? hObject->GetMesh() : nullptr;
+    const EMesh *pMesh = IsLive(hObject) ? hObject->GetMesh() : nullptr;
     if (!pMesh) {
         return;
     }

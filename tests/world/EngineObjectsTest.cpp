@@ -249,7 +249,13 @@ TEST_F(EngineObjectsTest, AnObjectDeletedInsideAFrameIsDeadAtOnceAndFreedByThePa
             EXPECT_EQ(g_Engine.FindObject("doomed", false), nullptr);
             EXPECT_EQ(g_Engine.FindObjectById(&id), nullptr);
             g_Engine.SetObjectFlags(hDoomed, 0, ALL_BITS);
+            g_Engine.SetLightRange(hDoomed, 999.0f);
+            g_Engine.SetBushSound(hDoomed, "bush.wav", 7.0f);
+            g_Engine.SetAnimation(hDoomed, "run", true, 0.0f);
             EXPECT_EQ(hDoomed->m_dwFlags, DEFAULT_OBJECT_FLAGS);
+            EXPECT_NE(hDoomed->m_fRange, 999.0f);
+            EXPECT_STREQ(hDoomed->m_pParams->m_szBushSound, "");
+            EXPECT_STREQ(hDoomed->m_pParams->m_szAnimation, "");
 
             // Code still running on it may read its blocks, and nothing new moves in.
             EXPECT_TRUE(hDoomed->m_pBezierMover);

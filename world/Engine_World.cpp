@@ -205,7 +205,7 @@ void EEngine::DeleteWorldObjects(bool bAll) {
         }
     };
 
-    // Meshes first: deleting a light searches the light list of every mesh that is left.
+    // Meshes first: a light that goes after them finds fewer light lists that hold it.
     deleteSlots(FIRST_MESH_SLOT, FIRST_SKINMESH_SLOT, bAll);
     deleteSlots(FIRST_LIGHT_SLOT, FIRST_SPRITE_SLOT, true);
     deleteSlots(FIRST_MESH_SLOT, MAX_OBJECTS, bAll);

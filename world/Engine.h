@@ -109,7 +109,6 @@ public:
     HOBJECT CreateObject(ObjectType type, const char *szFileName, uint32_t dwFlags,
                          uint32_t dwFlags2, const DV *pvPos, const EOrientation *pOrientation);
     void DeleteObject(HOBJECT hObject);
-    bool IsDeletionDeferred() const;
     void Preload(const char *szFileName, PreloadKind kind);
 
     // Sprites are never found, whatever the flag says.
@@ -244,6 +243,7 @@ private:
     void DeleteNotImportant();
     void PrintWorldSummary();
 
+    bool IsDeletionDeferred() const;
     HOBJECT FindFreeSlot(int iRange);
     void InitSlot(HOBJECT hObject, const strObjectDesc *pDesc);
     void RetireObject(HOBJECT hObject);

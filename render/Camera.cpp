@@ -307,9 +307,21 @@ void ECamera::StopShake() {
 }
 
 void ECamera::OnDeleteObject(HOBJECT hObject) {
-    if (hObject && hObject == m_hConstantShakeOwner) {
+    if (!hObject) {
+        return;
+    }
+    if (hObject == m_hConstantShakeOwner) {
         m_ConstantShake.bActive = false;
         m_hConstantShakeOwner = nullptr;
+    }
+    // The slot may hold another object by the next frame.
+    if (hObject == m_hMoveTarget) {
+        m_bMovingToObject = false;
+        m_hMoveTarget = nullptr;
+    }
+    if (hObject == m_hLookFromObject) {
+        m_bLookingFromObject = false;
+        m_hLookFromObject = nullptr;
     }
 }
 

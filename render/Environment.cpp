@@ -2,8 +2,10 @@
 
 #include <utility>
 
+#include "platform/gfx/Device.h"
 #include "platform/os/Number.h"
 #include "render/Camera.h"
+#include "render/D3DMain.h"
 #include "render/PostProcess.h"
 #include "render/SkyShadowMaps.h"
 #include "shell/Console.h"
@@ -177,9 +179,11 @@ void EEnvironment::SetLensFlareDirection(const DV *pvDirection) {
 
 void EEnvironment::SetSkyLightProjector(int iSize, int iWidth, int iDepth, float fFactor) {
     // A map that cannot be made would leave the world without shadows, or without a frame.
-    if (iSize < 1 || iSize > MAX_DEVICE_TEXTURE_SIZE) {
+    const int iLargest =
+        g_pD3DInterface ? g_pD3DInterface->GetCaps().iMaxTextureSize : MAX_DEVICE_TEXTURE_SIZE;
+    if (iSize < 1 || iSize > iLargest) {
         g_Console.PrintError("Sky light shadow map size %d is outside 1..%d, the old one is kept",
-                             iSize, MAX_DEVICE_TEXTURE_SIZE);
+                             iSize, iLargest);
         return;
     }
     g_SkyShadowMaps.SetProjector(SKY_CASCADE_STATIC, static_cast<uint32_t>(iSize),

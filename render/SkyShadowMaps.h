@@ -9,8 +9,8 @@ constexpr int SKY_CASCADE_STATIC = 0;   // the static world
 constexpr int SKY_CASCADE_ANIMATED = 1; // whatever moves near the camera
 constexpr int NUM_SKY_CASCADES = 2;
 
-// The largest texture that every device of the project makes. The maps are sized within it until
-// the device is asked for its own limit.
+// The largest texture that every device of the project makes: the limit of a map's size while
+// there is no device to ask for its own.
 constexpr int MAX_DEVICE_TEXTURE_SIZE = 4096;
 
 class ESkyShadowMaps : plat::NoCopy {

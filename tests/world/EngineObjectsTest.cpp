@@ -308,6 +308,15 @@ TEST_F(EngineObjectsTest, NoHolderReachesTheNextObjectInADeletedObjectsSlot) {
                                   return g_Engine.IsForcedLookActive();
                               }));
          }},
+        {"camera's move",
+         [] {
+             const HOBJECT hTarget = Add(OT_MESH, "target");
+             g_Camera.MoveToObject("target", 1.0f);
+             return std::pair(hTarget, Probe([](HOBJECT) {
+                                  g_Camera.UpdateMoveToObject();
+                                  return g_Camera.IsMovingToObject();
+                              }));
+         }},
         {"sky",
          [] {
              g_Environment.SetSkyMesh("prefabs\\box.x");

@@ -7,6 +7,10 @@ void strConfig::ApplyScreenSize() {
         screenwidth = WINDOWED_WIDTH;
         screenheight = WINDOWED_HEIGHT;
     }
+    ApplyInterfaceScale();
+}
+
+void strConfig::ApplyInterfaceScale() {
     sx = static_cast<float>(screenwidth) / LAYOUT_WIDTH;
     sy = static_cast<float>(screenheight) / LAYOUT_HEIGHT;
 }

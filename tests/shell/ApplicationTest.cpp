@@ -30,6 +30,7 @@ TEST_F(ApplicationTest, AWholeRunStartsFreshLogsAndEndsWithCodeZero) {
         WriteFile(szLog, "old\n");
     }
     WriteFile("!Console.txt", "old\n");
+    const std::string sConfig = ReadFile("px.cfg");
 
     plat::InjectQuit();
     EXPECT_EQ(WinMain(), 0);
@@ -39,7 +40,9 @@ TEST_F(ApplicationTest, AWholeRunStartsFreshLogsAndEndsWithCodeZero) {
     for (const char *szLog : oldLogs) {
         EXPECT_EQ(ReadFile(szLog), "") << szLog;
     }
-    EXPECT_EQ(plat::FileSize(KEYS_FILE), 3148u);
+    // Without a screen the launcher is skipped, and leaves the settings files alone.
+    EXPECT_EQ(ReadFile("px.cfg"), sConfig);
+    EXPECT_FALSE(FileExists(KEYS_FILE));
     EXPECT_TRUE(FileExists("save\\NamePrefixes.cfg"));
 }
 

@@ -39,35 +39,35 @@ constexpr gfx::Size SCREEN_SIZES[] = {
 };
 
 constexpr plat::ControlTemplate MAIN_CONTROLS[] = {
-    {IDC_GAME_NAME, ControlKind::Label, 16, 14, 348, 20},
-    {IDC_VERSION, ControlKind::Label, 16, 36, 348, 20},
-    {IDC_TRANSLATION, ControlKind::Label, 16, 58, 348, 20},
+    {IDC_GAME_NAME, ControlKind::Label, 16, 14, 376, 20},
+    {IDC_VERSION, ControlKind::Label, 16, 36, 376, 20},
+    {IDC_TRANSLATION, ControlKind::Label, 16, 58, 376, 20},
     {IDC_SCREEN_MODE_LABEL, ControlKind::Label, 16, 96, 220, 20},
     {IDC_SCREEN_MODE, ControlKind::ComboBox, 16, 118, 220, 24},
     {IDC_STEERING_LABEL, ControlKind::Label, 16, 154, 220, 20},
     {IDC_STEERING, ControlKind::ComboBox, 16, 176, 220, 24},
-    {IDC_START, ControlKind::DefaultButton, 252, 118, 112, 28},
-    {IDC_VIDEO_SETTINGS, ControlKind::Button, 252, 154, 112, 28},
-    {IDC_EXIT, ControlKind::Button, 252, 210, 112, 28},
+    {IDC_START, ControlKind::DefaultButton, 252, 118, 140, 28},
+    {IDC_VIDEO_SETTINGS, ControlKind::Button, 252, 154, 140, 28},
+    {IDC_EXIT, ControlKind::Button, 252, 210, 140, 28},
 };
-constexpr plat::DialogTemplate MAIN_TEMPLATE = {MAIN_DIALOG, 380, 254, MAIN_CONTROLS};
+constexpr plat::DialogTemplate MAIN_TEMPLATE = {MAIN_DIALOG, 408, 254, MAIN_CONTROLS};
 
 constexpr plat::ControlTemplate VIDEO_CONTROLS[] = {
-    {IDC_VIDEO_TITLE, ControlKind::Label, 16, 14, 348, 20},
-    {IDC_SHADOWS, ControlKind::CheckBox, 16, 44, 348, 24},
-    {IDC_ANIMATED_SHADOWS, ControlKind::CheckBox, 40, 72, 324, 24},
+    {IDC_VIDEO_TITLE, ControlKind::Label, 16, 14, 376, 20},
+    {IDC_SHADOWS, ControlKind::CheckBox, 16, 44, 376, 24},
+    {IDC_ANIMATED_SHADOWS, ControlKind::CheckBox, 40, 72, 352, 24},
     {IDC_SHADOW_QUALITY_LABEL, ControlKind::Label, 16, 112, 168, 20},
-    {IDC_SHADOW_QUALITY, ControlKind::ComboBox, 192, 108, 172, 24},
+    {IDC_SHADOW_QUALITY, ControlKind::ComboBox, 192, 108, 200, 24},
     {IDC_WORLD_TEXTURE_LABEL, ControlKind::Label, 16, 144, 168, 20},
-    {IDC_WORLD_TEXTURE_QUALITY, ControlKind::ComboBox, 192, 140, 172, 24},
+    {IDC_WORLD_TEXTURE_QUALITY, ControlKind::ComboBox, 192, 140, 200, 24},
     {IDC_MODEL_TEXTURE_LABEL, ControlKind::Label, 16, 176, 168, 20},
-    {IDC_MODEL_TEXTURE_QUALITY, ControlKind::ComboBox, 192, 172, 172, 24},
-    {IDC_POSTPROCESSING, ControlKind::CheckBox, 16, 212, 348, 24},
-    {IDC_FLOATING_LEAVES, ControlKind::CheckBox, 16, 240, 348, 24},
-    {IDC_PIXEL_SHADER_20, ControlKind::CheckBox, 16, 268, 348, 24},
-    {plat::ID_OK, ControlKind::DefaultButton, 252, 304, 112, 28},
+    {IDC_MODEL_TEXTURE_QUALITY, ControlKind::ComboBox, 192, 172, 200, 24},
+    {IDC_POSTPROCESSING, ControlKind::CheckBox, 16, 212, 376, 24},
+    {IDC_FLOATING_LEAVES, ControlKind::CheckBox, 16, 240, 376, 24},
+    {IDC_PIXEL_SHADER_20, ControlKind::CheckBox, 16, 268, 376, 24},
+    {plat::ID_OK, ControlKind::DefaultButton, 252, 304, 140, 28},
 };
-constexpr plat::DialogTemplate VIDEO_TEMPLATE = {VIDEO_DIALOG, 380, 346, VIDEO_CONTROLS};
+constexpr plat::DialogTemplate VIDEO_TEMPLATE = {VIDEO_DIALOG, 408, 346, VIDEO_CONTROLS};
 
 void SetText(DialogHandle hDlg, int iControl, const char *szKey) {
     plat::SetItemText(hDlg, iControl, g_TextMgr.GetText(szKey));

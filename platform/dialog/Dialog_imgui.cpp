@@ -101,6 +101,10 @@ bool LooksLikeTrueType(const std::string &sBytes) {
 class ScreenView;
 ScreenView *s_pCurrentView = nullptr; // the one whose frame ReadDialogFrame reads
 
+// A quit asked for while a dialog is up (the desktop's, Ctrl+C) closes that dialog and every one
+// that follows it.
+bool s_bQuitAsked = false;
+
 struct DeferredAction {
     enum class Kind { Press, Pick } kind = Kind::Press;
     int iControl = 0;
@@ -205,6 +209,11 @@ void ScreenView::LoadFont() {
 }
 
 ScreenView::~ScreenView() {
+    // The game's window is to hear of the quit too, once the dialogs are gone.
+    if (s_bQuitAsked) {
+        SDL_Event quit{.type = SDL_QUIT};
+        SDL_PushEvent(&quit);
+    }
     if (s_pCurrentView == this) {
         s_pCurrentView = nullptr;
     }
@@ -226,6 +235,9 @@ ScreenView::~ScreenView() {
 }
 
 void ScreenView::RunUntilEnded(OpenDialog &dialog) {
+    if (s_bQuitAsked) {
+        PressCloseBox(dialog);
+    }
     while (!dialog.bEnded) {
         HandleEvents(dialog);
         if (!dialog.bEnded) {
@@ -252,9 +264,11 @@ void ScreenView::HandleEvents(OpenDialog &dialog) {
     }
     do {
         ImGui_ImplSDL2_ProcessEvent(&event);
-        if (event.type == SDL_QUIT ||
-            (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE &&
-             event.window.windowID == SDL_GetWindowID(m_pWindow))) {
+        if (event.type == SDL_QUIT) {
+            s_bQuitAsked = true;
+            PressCloseBox(dialog);
+        } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE &&
+                   event.window.windowID == SDL_GetWindowID(m_pWindow)) {
             PressCloseBox(dialog);
         } else if (event.type == SDL_KEYDOWN && !event.key.repeat) {
             HandleKey(dialog, event.key);

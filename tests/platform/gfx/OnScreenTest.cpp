@@ -4,10 +4,8 @@
 #include <fstream>
 #include <thread>
 
-#include <dlfcn.h>
-#include <link.h>
-
 #include "platform/window/Message.h"
+#include "tests/support/Driver.h"
 #include "tests/support/Graphics.h"
 
 namespace {
@@ -52,19 +50,6 @@ private:
 
     std::string m_sBytes;
 };
-
-// Closing the display unloads Mesa's driver, and what its globals point to then looks leaked.
-// Keeping it loaded settles that without hiding any leak.
-void KeepDriverLoaded() {
-    dl_iterate_phdr(
-        [](dl_phdr_info *pLibrary, size_t, void *) {
-            if (std::string_view(pLibrary->dlpi_name).ends_with("_dri.so")) {
-                dlopen(pLibrary->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            }
-            return 0;
-        },
-        nullptr);
-}
 
 class OnScreenTest : public GraphicsTest {
 protected:

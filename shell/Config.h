@@ -68,21 +68,12 @@ struct strConfig {
     // The video settings are loaded after "px.cfg" and overwrite these.
     bool DrawShadows = true;
     bool DrawAnimatedShadows = true;
-    bool DrawLightShadows = true;
-    bool DrawShadowsPS30 = true;
     bool SimpleRender = false;
     bool DrawNotImportant = true;
     bool DrawGrass = true;
     bool DrawDust = true;
     bool EnablePostprocessing = true;
-    bool DrawDepthOfField = false;
-    bool DrawHDR = true;
-    bool DrawWaterReflections = true;
-    bool ForcePS20 = false;
-    bool VideoSpare1 = true;
     int ModelTextureQuality = 0; // 0 is the highest, 2 the lowest
-    int WorldTextureQuality = 0;
-    int ShadowQuality = 0;
 
     // Lighting
     bool UseSkyLight = true;

@@ -203,20 +203,20 @@ void FillQualityList(DialogHandle hDlg, int iControl, const char *const (&keys)[
 void ClearOptionsAbovePixelShader20() {
     g_Config.DrawShadows = false;
     g_Config.DrawAnimatedShadows = false;
-    g_Config.DrawShadowsPS30 = false;
-    g_Config.DrawLightShadows = false;
+    g_VideoOptions.DrawShadowsPS30 = false;
+    g_VideoOptions.DrawLightShadows = false;
     g_Config.EnablePostprocessing = false;
-    g_Config.DrawDepthOfField = false;
-    g_Config.DrawHDR = false;
-    g_Config.DrawWaterReflections = false;
+    g_VideoOptions.DrawDepthOfField = false;
+    g_VideoOptions.DrawHDR = false;
+    g_VideoOptions.DrawWaterReflections = false;
 }
 
 void UpdateVideoDialog(DialogHandle hDlg) {
-    if (g_Config.ForcePS20) {
+    if (g_VideoOptions.ForcePS20) {
         ClearOptionsAbovePixelShader20();
     }
-    plat::EnableItem(hDlg, IDC_SHADOWS, !g_Config.ForcePS20);
-    plat::EnableItem(hDlg, IDC_POSTPROCESSING, !g_Config.ForcePS20);
+    plat::EnableItem(hDlg, IDC_SHADOWS, !g_VideoOptions.ForcePS20);
+    plat::EnableItem(hDlg, IDC_POSTPROCESSING, !g_VideoOptions.ForcePS20);
 
     SetText(hDlg, IDC_PIXEL_SHADER_20, ">PS20");
     plat::CheckItem(hDlg, IDC_PIXEL_SHADER_20, false);
@@ -224,15 +224,15 @@ void UpdateVideoDialog(DialogHandle hDlg) {
 
     plat::CheckItem(hDlg, IDC_SHADOWS, g_Config.DrawShadows);
     if (!g_Config.DrawShadows) {
-        g_Config.DrawShadowsPS30 = false;
+        g_VideoOptions.DrawShadowsPS30 = false;
         g_Config.DrawAnimatedShadows = false;
-        g_Config.DrawLightShadows = false;
+        g_VideoOptions.DrawLightShadows = false;
     }
     plat::EnableItem(hDlg, IDC_ANIMATED_SHADOWS, g_Config.DrawShadows);
     plat::EnableItem(hDlg, IDC_SHADOW_QUALITY, g_Config.DrawShadows);
 
-    g_Config.DrawDepthOfField = false;
-    g_Config.DrawHDR = false;
+    g_VideoOptions.DrawDepthOfField = false;
+    g_VideoOptions.DrawHDR = false;
 
     SetText(hDlg, IDC_VIDEO_TITLE, ">MOVideo");
     SetText(hDlg, IDC_SHADOWS, ">GS27");
@@ -248,11 +248,12 @@ void UpdateVideoDialog(DialogHandle hDlg) {
 
     constexpr const char *SHADOW_LEVELS[] = {">Lv01", ">Lv02", ">Lv03"};
     constexpr const char *TEXTURE_LEVELS[] = {">Lv04", ">Lv05", ">Lv06"};
-    FillQualityList(hDlg, IDC_SHADOW_QUALITY, SHADOW_LEVELS, g_Config.ShadowQuality);
-    FillQualityList(hDlg, IDC_WORLD_TEXTURE_QUALITY, TEXTURE_LEVELS, g_Config.WorldTextureQuality);
+    FillQualityList(hDlg, IDC_SHADOW_QUALITY, SHADOW_LEVELS, g_VideoOptions.ShadowQuality);
+    FillQualityList(hDlg, IDC_WORLD_TEXTURE_QUALITY, TEXTURE_LEVELS,
+                    g_VideoOptions.WorldTextureQuality);
     FillQualityList(hDlg, IDC_MODEL_TEXTURE_QUALITY, TEXTURE_LEVELS, g_Config.ModelTextureQuality);
     plat::CheckItem(hDlg, IDC_POSTPROCESSING, g_Config.EnablePostprocessing);
-    g_Config.VideoSpare1 = true;
+    g_VideoOptions.VideoSpare1 = true;
 }
 
 // A list that has lost its selection leaves the quality as it was.
@@ -289,10 +290,10 @@ void OnVideoCommand(DialogHandle hDlg, int iControl) {
         g_Config.DrawDust = plat::IsItemChecked(hDlg, iControl);
         break;
     case IDC_SHADOW_QUALITY:
-        TakeQuality(hDlg, iControl, &g_Config.ShadowQuality);
+        TakeQuality(hDlg, iControl, &g_VideoOptions.ShadowQuality);
         break;
     case IDC_WORLD_TEXTURE_QUALITY:
-        TakeQuality(hDlg, iControl, &g_Config.WorldTextureQuality);
+        TakeQuality(hDlg, iControl, &g_VideoOptions.WorldTextureQuality);
         break;
     case IDC_MODEL_TEXTURE_QUALITY:
         TakeQuality(hDlg, iControl, &g_Config.ModelTextureQuality);

@@ -127,8 +127,7 @@ TEST_F(LauncherTest, TheDialogsShowTheirTextsAndTheStateOfTheOptions) {
     EXPECT_EQ(ReadFile("launcher_dump.txt"), ReadFixture("dump.txt"));
 }
 
-// Each case starts on the defaults, changes what it names in the video dialog, and leaves by
-// the main dialog's Exit.
+// Each case starts on the defaults and changes what it names in the video dialog.
 TEST_F(LauncherTest, TheVideoDialogSetsItsOptionsAndClearsWhatDependsOnThem) {
     struct strOptions {
         bool bShadows, bAnimatedShadows, bLightShadows, bShadowsPS30, bPostprocessing, bDust;
@@ -178,19 +177,26 @@ TEST_F(LauncherTest, TheVideoDialogSetsItsOptionsAndClearsWhatDependsOnThem) {
     for (const auto &test : cases) {
         SCOPED_TRACE(test.szName);
         g_Config = {};
-        g_Config.ForcePS20 = test.bForcePS20;
-        g_Config.DrawHDR = true;
-        g_Config.DrawDepthOfField = true;
-        Run(("dialog 135;" + std::string(test.szSteps) + "; click 1; dialog 130; click 1000")
-                .c_str());
+        g_VideoOptions = {};
+        g_VideoOptions.ForcePS20 = test.bForcePS20;
+        g_VideoOptions.DrawHDR = true;
+        g_VideoOptions.DrawDepthOfField = true;
+        plat::SetDialogScript((std::string(test.szSteps) + "; click 1").c_str());
+        RunVideoDialog(plat::WindowHandle::None);
+        EXPECT_TRUE(g_bShowMainDialog);
 
-        const strOptions options = {
-            g_Config.DrawShadows,     g_Config.DrawAnimatedShadows,  g_Config.DrawLightShadows,
-            g_Config.DrawShadowsPS30, g_Config.EnablePostprocessing, g_Config.DrawDust,
-            g_Config.ShadowQuality,   g_Config.WorldTextureQuality,  g_Config.ModelTextureQuality};
+        const strOptions options = {g_Config.DrawShadows,
+                                    g_Config.DrawAnimatedShadows,
+                                    g_VideoOptions.DrawLightShadows,
+                                    g_VideoOptions.DrawShadowsPS30,
+                                    g_Config.EnablePostprocessing,
+                                    g_Config.DrawDust,
+                                    g_VideoOptions.ShadowQuality,
+                                    g_VideoOptions.WorldTextureQuality,
+                                    g_Config.ModelTextureQuality};
         EXPECT_TRUE(options == test.expected);
-        EXPECT_FALSE(g_Config.DrawHDR || g_Config.DrawDepthOfField);
-        EXPECT_TRUE(g_Config.VideoSpare1);
+        EXPECT_FALSE(g_VideoOptions.DrawHDR || g_VideoOptions.DrawDepthOfField);
+        EXPECT_TRUE(g_VideoOptions.VideoSpare1);
         g_JoystickMgr.Release();
     }
 }

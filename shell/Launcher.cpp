@@ -38,19 +38,24 @@ constexpr gfx::Size SCREEN_SIZES[] = {
     {1680, 1050}, {1440, 900}, {1600, 1200}, {1920, 1080}, {1920, 1200}, {2048, 1536},
 };
 
+// Both dialogs have one size, so that one takes the place of the other exactly.
+constexpr int DIALOG_WIDTH = 408;
+constexpr int DIALOG_HEIGHT = 346;
+
 constexpr plat::ControlTemplate MAIN_CONTROLS[] = {
     {IDC_GAME_NAME, ControlKind::Label, 16, 14, 376, 20},
     {IDC_VERSION, ControlKind::Label, 16, 36, 376, 20},
     {IDC_TRANSLATION, ControlKind::Label, 16, 58, 376, 20},
-    {IDC_SCREEN_MODE_LABEL, ControlKind::Label, 16, 96, 220, 20},
-    {IDC_SCREEN_MODE, ControlKind::ComboBox, 16, 118, 220, 24},
-    {IDC_STEERING_LABEL, ControlKind::Label, 16, 154, 220, 20},
-    {IDC_STEERING, ControlKind::ComboBox, 16, 176, 220, 24},
-    {IDC_START, ControlKind::DefaultButton, 252, 118, 140, 28},
-    {IDC_VIDEO_SETTINGS, ControlKind::Button, 252, 154, 140, 28},
-    {IDC_EXIT, ControlKind::Button, 252, 210, 140, 28},
+    {IDC_SCREEN_MODE_LABEL, ControlKind::Label, 16, 110, 220, 20},
+    {IDC_SCREEN_MODE, ControlKind::ComboBox, 16, 132, 220, 24},
+    {IDC_STEERING_LABEL, ControlKind::Label, 16, 176, 220, 20},
+    {IDC_STEERING, ControlKind::ComboBox, 16, 198, 220, 24},
+    {IDC_START, ControlKind::DefaultButton, 252, 130, 140, 28},
+    {IDC_VIDEO_SETTINGS, ControlKind::Button, 252, 196, 140, 28},
+    {IDC_EXIT, ControlKind::Button, 252, 304, 140, 28},
 };
-constexpr plat::DialogTemplate MAIN_TEMPLATE = {MAIN_DIALOG, 408, 254, MAIN_CONTROLS};
+constexpr plat::DialogTemplate MAIN_TEMPLATE = {MAIN_DIALOG, DIALOG_WIDTH, DIALOG_HEIGHT,
+                                                MAIN_CONTROLS};
 
 constexpr plat::ControlTemplate VIDEO_CONTROLS[] = {
     {IDC_VIDEO_TITLE, ControlKind::Label, 16, 14, 376, 20},
@@ -67,7 +72,8 @@ constexpr plat::ControlTemplate VIDEO_CONTROLS[] = {
     {IDC_PIXEL_SHADER_20, ControlKind::CheckBox, 16, 268, 376, 24},
     {plat::ID_OK, ControlKind::DefaultButton, 252, 304, 140, 28},
 };
-constexpr plat::DialogTemplate VIDEO_TEMPLATE = {VIDEO_DIALOG, 408, 346, VIDEO_CONTROLS};
+constexpr plat::DialogTemplate VIDEO_TEMPLATE = {VIDEO_DIALOG, DIALOG_WIDTH, DIALOG_HEIGHT,
+                                                 VIDEO_CONTROLS};
 
 void SetText(DialogHandle hDlg, int iControl, const char *szKey) {
     plat::SetItemText(hDlg, iControl, g_TextMgr.GetText(szKey));

@@ -133,11 +133,6 @@ void EndDialog(DialogHandle hDlg, intptr_t iResult) {
     }
 }
 
-int GetDialogId(DialogHandle hDlg) {
-    const OpenDialog *pDialog = FindDialog(hDlg);
-    return pDialog ? pDialog->pTemplate->iId : 0;
-}
-
 bool CanShowDialogs() {
     return HasDialogScript() || HasDisplay();
 }
@@ -148,20 +143,10 @@ void SetItemText(DialogHandle hDlg, int iControl, const char *szText) {
     }
 }
 
-std::string GetItemText(DialogHandle hDlg, int iControl) {
-    const ControlState *pControl = FindControl(hDlg, iControl);
-    return pControl ? pControl->sText : std::string();
-}
-
 void EnableItem(DialogHandle hDlg, int iControl, bool bEnabled) {
     if (ControlState *pControl = FindControl(hDlg, iControl)) {
         pControl->bEnabled = bEnabled;
     }
-}
-
-bool IsItemEnabled(DialogHandle hDlg, int iControl) {
-    const ControlState *pControl = FindControl(hDlg, iControl);
-    return pControl && pControl->bEnabled;
 }
 
 void CheckItem(DialogHandle hDlg, int iControl, bool bChecked) {
@@ -203,11 +188,6 @@ void SelectComboBoxItem(DialogHandle hDlg, int iControl, int iIndex) {
 int GetComboBoxSelection(DialogHandle hDlg, int iControl) {
     const ControlState *pControl = FindControl(hDlg, iControl);
     return IsComboBox(pControl) ? pControl->iSelection : NO_SELECTION;
-}
-
-std::vector<std::string> GetComboBoxItems(DialogHandle hDlg, int iControl) {
-    const ControlState *pControl = FindControl(hDlg, iControl);
-    return IsComboBox(pControl) ? pControl->items : std::vector<std::string>();
 }
 
 void SetDialogFrameHook(DialogFrameHook pfnHook) {

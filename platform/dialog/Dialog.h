@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <span>
-#include <string>
 #include <vector>
 
 #include "platform/window/Window.h"
@@ -77,16 +76,13 @@ struct DialogTemplate {
 // owner lends the window title. -1, with a log line, when the dialog cannot be shown.
 intptr_t RunDialog(const DialogTemplate &dialog, WindowHandle hOwner, DialogProc pfnProc);
 void EndDialog(DialogHandle hDlg, intptr_t iResult);
-int GetDialogId(DialogHandle hDlg);
 
 // Whether RunDialog has anywhere to show a dialog: a script, or a screen that somebody sees.
 bool CanShowDialogs();
 
-// Controls. Unknown controls are ignored, and read as empty, disabled and unchecked.
+// Controls. Unknown controls are ignored, and read as unchecked and without a selection.
 void SetItemText(DialogHandle hDlg, int iControl, const char *szText);
-std::string GetItemText(DialogHandle hDlg, int iControl);
 void EnableItem(DialogHandle hDlg, int iControl, bool bEnabled);
-bool IsItemEnabled(DialogHandle hDlg, int iControl);
 void CheckItem(DialogHandle hDlg, int iControl, bool bChecked);
 bool IsItemChecked(DialogHandle hDlg, int iControl);
 
@@ -97,7 +93,6 @@ int AddComboBoxItem(DialogHandle hDlg, int iControl, const char *szText); // its
 // An index outside the list leaves nothing selected.
 void SelectComboBoxItem(DialogHandle hDlg, int iControl, int iIndex);
 int GetComboBoxSelection(DialogHandle hDlg, int iControl); // NO_SELECTION when none
-std::vector<std::string> GetComboBoxItems(DialogHandle hDlg, int iControl);
 
 // The script that answers the dialogs in place of a user, for tests and unattended runs. Without
 // one set here, the environment variable DIALOG_SCRIPT_VARIABLE gives it, as text or as "@" and a
@@ -111,10 +106,11 @@ std::vector<std::string> GetComboBoxItems(DialogHandle hDlg, int iControl);
 //   select 1007 1280x720   picks the entry of that text ("#2": the third entry)
 //   cancel | close         presses Escape | the close box
 //   expect-text 1004 ver 1.03    expect-enabled 1024 0    expect-checked 1021 1
-//   expect-selected 1007 #0      dump FILE (appends the state of every control to a host file)
+//   expect-selected 1007 #0      dump FILE (appends the state of every control to a file of
+//                                the start directory)
 // A dialog whose steps run out gets its default button pressed, so an empty script presses the
-// default button of every dialog. A step that cannot be done, or an expectation that fails, is
-// logged and ends the process with DIALOG_SCRIPT_FAILED.
+// default button of every dialog. A script file that cannot be read, a step that cannot be done
+// or an expectation that fails is logged and ends the process with DIALOG_SCRIPT_FAILED.
 constexpr const char *DIALOG_SCRIPT_VARIABLE = "PX_LAUNCHER_SCRIPT";
 constexpr int DIALOG_SCRIPT_FAILED = 3;
 void SetDialogScript(const char *szScript);

@@ -336,11 +336,16 @@ void ScreenView::DrawControl(ControlState &control) {
         ImGui::PopTextWrapPos();
         break;
     case ControlKind::Button:
-    case ControlKind::DefaultButton:
+    case ControlKind::DefaultButton: {
+        // The button that Enter presses is framed.
+        const bool bDefault = layout.kind == ControlKind::DefaultButton;
+        ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, bDefault ? 1.0f : 0.0f);
         if (ImGui::Button(sLabel.c_str(), size)) {
             m_Actions.push_back({DeferredAction::Kind::Press, layout.iId});
         }
+        ImGui::PopStyleVar();
         break;
+    }
     case ControlKind::CheckBox: {
         // The click flips the state when it is taken, as a script's does.
         bool bChecked = control.bChecked;

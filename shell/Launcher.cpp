@@ -470,8 +470,13 @@ void AddScreenMode(int iWidth, int iHeight) {
 }
 
 bool SaveConfigFile() {
-    if (!plat::CopyFileTo(CONFIG_FILE, CONFIG_BACKUP)) {
+    if (!FileExists(CONFIG_FILE)) {
         g_Console.Printf("There is no %s to keep the launcher's choice in.", CONFIG_FILE);
+        return false;
+    }
+    if (!plat::CopyFileTo(CONFIG_FILE, CONFIG_BACKUP)) {
+        g_Console.PrintError("Cannot copy %s to %s; it stays as it was.", CONFIG_FILE,
+                             CONFIG_BACKUP);
         return false;
     }
     plat::FilePtr pBackup = plat::OpenFile(CONFIG_BACKUP, "rt");

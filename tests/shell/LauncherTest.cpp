@@ -107,7 +107,7 @@ TEST_F(LauncherTest, EveryWayThroughTheDialogsRewritesTheConfigurationAsItsFixtu
     }
 }
 
-TEST_F(LauncherTest, AConfigurationFileThatIsMissingOrIncomplete) {
+TEST_F(LauncherTest, AConfigurationFileThatIsMissingIncompleteOrCannotBeBackedUp) {
     Run("dialog 135; dialog 130; select 1007 1280x720; click 1001");
     EXPECT_FALSE(FileExists(CONFIG_FILE));
     EXPECT_FALSE(FileExists("px.bak"));
@@ -118,6 +118,13 @@ TEST_F(LauncherTest, AConfigurationFileThatIsMissingOrIncomplete) {
     Run("dialog 135; dialog 130; select 1007 1280x720; click 1001");
     EXPECT_EQ(ReadFile(CONFIG_FILE),
               "StartMenu 1\nScreenWidth 1280\nScreenHeight 720\nsteering 0\n");
+
+    // Without its backup the file is not touched.
+    WriteFile(CONFIG_FILE, "StartMenu 1\n");
+    plat::MakeDirectory("px.bak");
+    Run("dialog 135; dialog 130; select 1007 1280x720; click 1001");
+    EXPECT_EQ(ReadFile(CONFIG_FILE), "StartMenu 1\n");
+    EXPECT_THAT(ErrorLog(), HasSubstr("Cannot copy px.cfg to px.bak; it stays as it was."));
 }
 
 TEST_F(LauncherTest, TheDialogsShowTheirTextsAndTheStateOfTheOptions) {
@@ -211,6 +218,26 @@ TEST_F(LauncherTest, WithoutAScreenOrAScriptTheGameStartsAsItIsAndNothingIsSaved
     EXPECT_EQ(g_Config.steering, 0);
     EXPECT_EQ(ReadFile(CONFIG_FILE), ReadFixture("px.cfg") + "steering 3\n");
     EXPECT_FALSE(FileExists(KEYS_FILE));
+}
+
+// So that a script run by hand, or by a test of the whole program, cannot pass by mistake.
+TEST_F(LauncherTest, AScriptThatCannotBeFollowedEndsTheProcessWithItsOwnCode) {
+    WriteFile(CONFIG_FILE, ReadFixture("px.cfg"));
+    const struct {
+        const char *szScript;
+        const char *szMessage;
+    } cases[] = {
+        {"dialog 135; expect-checked 1021 0", "step 2: expect-checked 1021 0: found 1"},
+        {"dialog 130", "dialog 135 opened where the script has steps for dialog 130"},
+        {"dialog 135; click 1022", "step 2: control 1022 is disabled"},
+        {"dialog 135; dialog 130; select 1007 1600x900", "the list has no entry 1600x900"},
+        {"dialog 135; press 1", "unknown step \"press\""},
+    };
+    for (const auto &test : cases) {
+        EXPECT_EXIT(Run(test.szScript), testing::ExitedWithCode(plat::DIALOG_SCRIPT_FAILED),
+                    HasSubstr(test.szMessage))
+            << test.szScript;
+    }
 }
 
 using LauncherRunTest = ApplicationTest;

@@ -94,10 +94,14 @@ void FinishDialog() {
     }
 }
 
-// What Start would do, but saving nothing.
+// What Start would do, but saving nothing: a first run keeps the default video settings without
+// writing them.
 void StartWithoutDialogs() {
     g_bShowMainDialog = false;
     g_bShowVideoDialog = false;
+    if (FileExists(VIDEO_CONFIG_FILE)) {
+        g_D3DMain.LoadVideoConfig();
+    }
     KeepSteeringInRange();
     g_CommandMgr.LoadKeys();
     g_JoystickMgr.SelectController(g_Config.steering - 1);
@@ -374,12 +378,12 @@ bool RestoreConfigFromBackup() {
 
 void RunLauncher(plat::WindowHandle hOwner) {
     g_bLauncherCancelled = false;
-    g_bShowMainDialog = g_D3DMain.LoadVideoConfig();
-    g_bShowVideoDialog = !g_bShowMainDialog;
     if (!plat::CanShowDialogs()) {
         StartWithoutDialogs();
         return;
     }
+    g_bShowMainDialog = g_D3DMain.LoadVideoConfig();
+    g_bShowVideoDialog = !g_bShowMainDialog;
     while (g_bShowMainDialog || g_bShowVideoDialog) {
         if (std::exchange(g_bShowMainDialog, false)) {
             RunMainDialog(hOwner);

@@ -44,7 +44,14 @@ protected:
         g_pD3D.reset();
     }
 
+    // Without "save\video.cfg" the video dialog comes first, unless the run before saved it.
     void Run(const char *szScript, const std::vector<gfx::Size> &modes = OFFERED_MODES) {
+        plat::RemoveFile(VIDEO_CONFIG_FILE);
+        RunAfterEarlierRun(szScript, modes);
+    }
+
+    void RunAfterEarlierRun(const char *szScript,
+                            const std::vector<gfx::Size> &modes = OFFERED_MODES) {
         g_Console.ExecFile(CONFIG_FILE);
         gfx::Caps caps;
         caps.screenModes = modes;
@@ -55,7 +62,7 @@ protected:
     }
 };
 
-// Without a "save\video.cfg" the video dialog comes first, and OK there opens the main dialog.
+// The video dialog comes first, and OK there opens the main dialog.
 TEST_F(LauncherTest, EveryWayThroughTheDialogsRewritesTheConfigurationAsItsFixture) {
     const std::string sConfig = ReadFixture("px.cfg");
     const struct {
@@ -125,6 +132,14 @@ TEST_F(LauncherTest, AConfigurationFileThatIsMissingIncompleteOrCannotBeBackedUp
     Run("dialog 135; dialog 130; select 1007 1280x720; click 1001");
     EXPECT_EQ(ReadFile(CONFIG_FILE), "StartMenu 1\n");
     EXPECT_THAT(ErrorLog(), HasSubstr("Cannot copy px.cfg to px.bak; it stays as it was."));
+}
+
+TEST_F(LauncherTest, OnceTheVideoSettingsAreSavedTheMainDialogComesFirst) {
+    WriteFile(CONFIG_FILE, ReadFixture("px.cfg"));
+    Run("dialog 135; check 1045 0; dialog 130; click 1000");
+    g_Config = {};
+    RunAfterEarlierRun("dialog 130; expect-selected 1007 1024x768; click 1000");
+    EXPECT_FALSE(g_Config.DrawDust);
 }
 
 TEST_F(LauncherTest, TheDialogsShowTheirTextsAndTheStateOfTheOptions) {
@@ -218,6 +233,14 @@ TEST_F(LauncherTest, WithoutAScreenOrAScriptTheGameStartsAsItIsAndNothingIsSaved
     EXPECT_EQ(g_Config.steering, 0);
     EXPECT_EQ(ReadFile(CONFIG_FILE), ReadFixture("px.cfg") + "steering 3\n");
     EXPECT_FALSE(FileExists(KEYS_FILE));
+    EXPECT_FALSE(FileExists(VIDEO_CONFIG_FILE));
+
+    // Settings saved before are read all the same.
+    g_Config.DrawDust = false;
+    ASSERT_TRUE(g_D3DMain.SaveVideoConfig());
+    g_Config.DrawDust = true;
+    RunLauncher(plat::WindowHandle::None);
+    EXPECT_FALSE(g_Config.DrawDust);
 }
 
 // So that a script run by hand, or by a test of the whole program, cannot pass by mistake.
@@ -250,7 +273,8 @@ TEST_F(LauncherRunTest, AfterStartTheMainLoopRunsAndAfterExitTheRunEndsWithZero)
     EXPECT_TRUE(HandleMessages());
     Finish();
 
-    plat::SetDialogScript("dialog 135; dialog 130; click 1000");
+    // The video settings were saved by the first run.
+    plat::SetDialogScript("dialog 130; click 1000");
     EXPECT_EQ(WinMain(), 0);
     EXPECT_FALSE(g_D3DMain.m_bCreated);
     EXPECT_THAT(ConsoleLog(), testing::Not(HasSubstr("good bye")));

@@ -129,7 +129,7 @@ private:
     void HandleKey(OpenDialog &dialog, const SDL_KeyboardEvent &event);
     void DrawFrame(OpenDialog &dialog);
     void DrawControl(ControlState &control);
-    void DrawComboBox(ControlState &control, const char *szLabel);
+    void DrawComboBox(const ControlState &control);
 
     SDL_Window *m_pWindow = nullptr;
     SDL_GLContext m_hContext = nullptr;
@@ -322,17 +322,19 @@ void ScreenView::DrawFrame(OpenDialog &dialog) {
     SDL_GL_SwapWindow(m_pWindow);
 }
 
+// Each control draws inside an id of its own, so that controls of the same text stay apart.
 void ScreenView::DrawControl(ControlState &control) {
     const ControlTemplate &layout = control.layout;
-    const std::string sLabel = Cp1250ToUtf8(control.sText) + "##" + std::to_string(layout.iId);
+    const std::string sText = Cp1250ToUtf8(control.sText);
     const ImVec2 size(static_cast<float>(layout.iWidth), static_cast<float>(layout.iHeight));
     ImGui::SetCursorPos({static_cast<float>(layout.iX), static_cast<float>(layout.iY)});
 
+    ImGui::PushID(layout.iId);
     ImGui::BeginDisabled(!control.bEnabled);
     switch (layout.kind) {
     case ControlKind::Label:
         ImGui::PushTextWrapPos(static_cast<float>(layout.iX + layout.iWidth));
-        ImGui::TextUnformatted(sLabel.c_str(), sLabel.c_str() + sLabel.find("##"));
+        ImGui::TextUnformatted(sText.c_str(), sText.c_str() + sText.size());
         ImGui::PopTextWrapPos();
         break;
     case ControlKind::Button:
@@ -340,7 +342,7 @@ void ScreenView::DrawControl(ControlState &control) {
         // The button that Enter presses is framed.
         const bool bDefault = layout.kind == ControlKind::DefaultButton;
         ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, bDefault ? 1.0f : 0.0f);
-        if (ImGui::Button(sLabel.c_str(), size)) {
+        if (ImGui::Button(sText.c_str(), size)) {
             m_Actions.push_back({DeferredAction::Kind::Press, layout.iId});
         }
         ImGui::PopStyleVar();
@@ -349,31 +351,33 @@ void ScreenView::DrawControl(ControlState &control) {
     case ControlKind::CheckBox: {
         // The click flips the state when it is taken, as a script's does.
         bool bChecked = control.bChecked;
-        if (ImGui::Checkbox(sLabel.c_str(), &bChecked)) {
+        if (ImGui::Checkbox(sText.c_str(), &bChecked)) {
             m_Actions.push_back({DeferredAction::Kind::Press, layout.iId});
         }
         break;
     }
     case ControlKind::ComboBox:
-        DrawComboBox(control, sLabel.c_str() + sLabel.find("##"));
+        DrawComboBox(control);
         break;
     }
     ImGui::EndDisabled();
+    ImGui::PopID();
 }
 
-void ScreenView::DrawComboBox(ControlState &control, const char *szLabel) {
+void ScreenView::DrawComboBox(const ControlState &control) {
     const bool bSelected =
         control.iSelection >= 0 && control.iSelection < std::ssize(control.items);
     const std::string sPreview = bSelected ? Cp1250ToUtf8(control.items[control.iSelection]) : "";
     ImGui::SetNextItemWidth(static_cast<float>(control.layout.iWidth));
-    if (!ImGui::BeginCombo(szLabel, sPreview.c_str())) {
+    if (!ImGui::BeginCombo("", sPreview.c_str())) {
         return;
     }
     for (int i = 0; i < std::ssize(control.items); ++i) {
-        const std::string sItem = Cp1250ToUtf8(control.items[i]) + "##" + std::to_string(i);
-        if (ImGui::Selectable(sItem.c_str(), i == control.iSelection)) {
+        ImGui::PushID(i);
+        if (ImGui::Selectable(Cp1250ToUtf8(control.items[i]).c_str(), i == control.iSelection)) {
             m_Actions.push_back({DeferredAction::Kind::Pick, control.layout.iId, i});
         }
+        ImGui::PopID();
     }
     ImGui::EndCombo();
 }

@@ -1,0 +1,112 @@
+// How one buffer adds itself to a block of the output. The device's mixer lock is held.
+#include <cmath>
+
+#include "platform/sound/SoundBuffer.h"
+#include "platform/sound/SoundDevice.h"
+#include "platform/sound/SoundListener.h"
+
+namespace plat {
+
+namespace {
+
+constexpr uint64_t FRACTION_BITS = 32;
+constexpr float FRACTION_SCALE = 1.0f / 4294967296.0f;
+
+float DistanceBetween(const Vec3 &a, const Vec3 &b) {
+    const float x = a.x - b.x, y = a.y - b.y, z = a.z - b.z;
+    return std::sqrt(x * x + y * y + z * z);
+}
+
+} // namespace
+
+float SoundBuffer::SampleAt(uint32_t uFrame, int iChannel) const {
+    const uint32_t uOffset = uFrame * m_Format.nBlockAlign;
+    if (m_Format.wBitsPerSample == 8) {
+        return (static_cast<float>(m_Data[uOffset + iChannel]) - 128.0f) / 128.0f;
+    }
+    const uint8_t *pSample = &m_Data[uOffset + 2 * iChannel];
+    return static_cast<float>(static_cast<int16_t>(pSample[0] | pSample[1] << 8)) / 32768.0f;
+}
+
+StereoGain SoundBuffer::TargetGains(const SoundListener &listener) const {
+    const float fVolume = VolumeToGain(m_lVolume);
+    StereoGain gain;
+    if (m_bHas3D && m_Current3D.mode != Sound3DMode::Disable) {
+        const SoundListenerSettings &ear = listener.GetSettings();
+        const bool bRelative = m_Current3D.mode == Sound3DMode::HeadRelative;
+        const Vec3 vEar = bRelative ? Vec3{} : ear.vPosition;
+        const Vec3 &vSource = m_Current3D.vPosition;
+        const float fDistance = DistanceBetween(vSource, vEar) * ear.fDistanceFactor;
+        const float fDistanceGain =
+            DistanceToGain(fDistance, m_Current3D.fMinDistance, m_Current3D.fMaxDistance,
+                           ear.fRolloffFactor, (m_uFlags & SOUND_MUTE3DATMAXDISTANCE) != 0);
+        const Vec3 vFront = bRelative ? Vec3{0.0f, 0.0f, 1.0f} : ear.vFront;
+        const Vec3 vTop = bRelative ? Vec3{0.0f, 1.0f, 0.0f} : ear.vTop;
+        gain = SideToGains(SideOfListener(vSource, vEar, vFront, vTop));
+        gain.fLeft *= fDistanceGain;
+        gain.fRight *= fDistanceGain;
+    } else {
+        gain = PanToGains(m_lPan);
+    }
+    gain.fLeft *= fVolume;
+    gain.fRight *= fVolume;
+    return gain;
+}
+
+void SoundBuffer::Mix(float *pfOut, int iFrames, const SoundListener &listener) {
+    if (!m_bPlaying || m_uFrames == 0) {
+        return;
+    }
+    const StereoGain target = TargetGains(listener);
+    if (m_bFreshStart) {
+        m_LastGain = target; // a start is meant to be heard at once; only changes glide
+        m_bFreshStart = false;
+    }
+    const uint32_t uRate = m_uFrequency ? m_uFrequency : m_Format.nSamplesPerSec;
+    const uint64_t uStep = (static_cast<uint64_t>(uRate) << FRACTION_BITS) / SOUND_OUTPUT_RATE;
+    const bool bStereo = m_Format.nChannels == 2;
+
+    for (int i = 0; i < iFrames; ++i) {
+        const float fRamp = static_cast<float>(i + 1) / static_cast<float>(iFrames);
+        const float fLeftGain = m_LastGain.fLeft + (target.fLeft - m_LastGain.fLeft) * fRamp;
+        const float fRightGain = m_LastGain.fRight + (target.fRight - m_LastGain.fRight) * fRamp;
+
+        const uint32_t uFrame = static_cast<uint32_t>(m_uCursor >> FRACTION_BITS);
+        const float fFraction = static_cast<float>(m_uCursor & 0xffffffffu) * FRACTION_SCALE;
+        uint32_t uNext = uFrame + 1;
+        if (uNext >= m_uFrames) {
+            uNext = m_bLooping ? 0 : uFrame;
+        }
+        const float fLeft =
+            SampleAt(uFrame, 0) + (SampleAt(uNext, 0) - SampleAt(uFrame, 0)) * fFraction;
+        const float fRight =
+            bStereo ? SampleAt(uFrame, 1) + (SampleAt(uNext, 1) - SampleAt(uFrame, 1)) * fFraction
+                    : fLeft;
+        pfOut[2 * i] += fLeft * fLeftGain;
+        pfOut[2 * i + 1] += fRight * fRightGain;
+
+        bool bEnded = false;
+        AdvanceCursor(uStep, &bEnded);
+        if (bEnded) {
+            break;
+        }
+    }
+    m_LastGain = target;
+}
+
+void SoundBuffer::AdvanceCursor(uint64_t uStep, bool *pbEnded) {
+    m_uCursor += uStep;
+    const uint64_t uLength = static_cast<uint64_t>(m_uFrames) << FRACTION_BITS;
+    if (m_uCursor < uLength) {
+        return;
+    }
+    if (m_bLooping) {
+        m_uCursor %= uLength;
+        return;
+    }
+    m_uCursor = 0;
+    m_bPlaying = false;
+    *pbEnded = true;
+}
+
+} // namespace plat

@@ -35,19 +35,18 @@ void AudioClock::Sleeper::SleepFor(int iMilliseconds, const std::atomic<bool> &b
     if (!bKeepOn) {
         return;
     }
-    if (!clock.m_bVirtual) {
-        clock.m_TimeMoved.wait_for(lock, std::chrono::milliseconds(iMilliseconds),
-                                   [&] { return !bKeepOn; });
-        return;
-    }
-
     Wait wait;
     wait.iWake =
         clock.m_iNow + static_cast<int64_t>(iMilliseconds) * clock.m_iFramesPerSecond / 1000;
     clock.m_Waits.push_back(&wait);
-    clock.m_TimeMoved.wait(lock, [&] { return wait.bReleased || !bKeepOn; });
+    const auto over = [&] { return wait.bReleased || !bKeepOn; };
+    if (clock.m_bVirtual) {
+        clock.m_TimeMoved.wait(lock, over);
+    } else {
+        clock.m_TimeMoved.wait_for(lock, std::chrono::milliseconds(iMilliseconds), over);
+    }
     if (wait.bReleased) {
-        m_bOwed = true;
+        m_bOwed = clock.m_bVirtual;
     } else {
         std::erase(clock.m_Waits, &wait);
     }
@@ -58,9 +57,25 @@ void AudioClock::WakeAll() {
     m_TimeMoved.notify_all();
 }
 
+void AudioClock::ReleaseAll() {
+    const std::lock_guard lock(m_Mutex);
+    for (Wait *pWait : m_Waits) {
+        pWait->bReleased = true;
+        m_iOwed += m_bVirtual ? 1 : 0;
+    }
+    m_Waits.clear();
+    m_TimeMoved.notify_all();
+}
+
 void AudioClock::Advance(int iFrames) {
     std::unique_lock lock(m_Mutex);
+    if (m_bVirtual) {
+        WaitForSettled(lock); // sleepers that ReleaseAll woke finish first
+    }
     m_iNow += iFrames;
+    if (!m_bVirtual) {
+        return;
+    }
     const auto due = [this](const Wait *pWait) { return pWait->iWake <= m_iNow; };
     bool bReleased = false;
     for (Wait *pWait : m_Waits) {
@@ -75,8 +90,13 @@ void AudioClock::Advance(int iFrames) {
     }
     std::erase_if(m_Waits, due);
     m_TimeMoved.notify_all();
-    if (!m_SleeperSettled.wait_for(lock, MAX_SETTLE_WAIT, [this] { return m_iOwed == 0; })) {
-        Log("The music thread did not answer the audio clock; going on without it");
+    WaitForSettled(lock);
+}
+
+void AudioClock::WaitForSettled(std::unique_lock<std::mutex> &lock) {
+    if (!m_SleeperSettled.wait_for(lock, MAX_SETTLE_WAIT, [this] { return m_iOwed <= 0; })) {
+        Log("A thread on the audio clock did not sleep again; the mixer goes on without it");
+        m_iOwed = 0;
     }
 }
 

@@ -44,6 +44,10 @@ public:
     // Ends every sleep whose flag was cleared.
     void WakeAll();
 
+    // Ends every sleep now, as if its time had come: on a virtual clock the next Advance waits
+    // for the sleepers to settle again.
+    void ReleaseAll();
+
     // Virtual clock: moves on by iFrames, then waits until every thread whose sleep ended by then
     // has done its work and sleeps again (or has ended).
     void Advance(int iFrames);
@@ -52,6 +56,8 @@ public:
 
 private:
     friend class Sleeper;
+
+    void WaitForSettled(std::unique_lock<std::mutex> &lock);
 
     const int m_iFramesPerSecond;
     bool m_bVirtual = false;

@@ -22,7 +22,8 @@ constexpr double SILENT_VOLUME = 0.05;
 
 } // namespace
 
-CMusicThread::CMusicThread(plat::SoundDevice *pDevice) : m_pDevice(pDevice) {
+CMusicThread::CMusicThread(plat::SoundDevice *pDevice)
+    : m_pDevice(pDevice), m_Sleeper(pDevice->GetClock()) {
     g_Debug.AddAllocation("CMusicThread");
 }
 
@@ -114,7 +115,7 @@ void CMusicThread::Play(double dVolume, double dPan, bool bLoop) {
     }
     // Only 2560 bytes lie ahead of the cursor now: the thread fills the rest of the ring at
     // once instead of after a sleep, which could outlast them.
-    m_pDevice->GetClock().ReleaseAll();
+    m_Sleeper.Nudge();
 }
 
 void CMusicThread::Stop() {
@@ -192,7 +193,6 @@ void CMusicThread::WakeSleep() {
 }
 
 int CMusicThread::Run() {
-    plat::AudioClock::Sleeper sleeper(m_pDevice->GetClock());
     Lock();
     while (m_bRunning) {
         int iSleep = MUSIC_SLEEP_MS;
@@ -201,10 +201,11 @@ int CMusicThread::Run() {
             iSleep = m_iEndMark != -1 ? MUSIC_END_SLEEP_MS : MUSIC_SLEEP_MS;
         }
         Unlock();
-        sleeper.SleepFor(iSleep, m_bRunning);
+        m_Sleeper.SleepFor(iSleep, m_bRunning);
         Lock();
     }
     Unlock();
+    m_Sleeper.SleepFor(0, m_bRunning); // settles the last pass with the clock; returns at once
     return 0;
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "audio/Thread.h"
+#include "platform/sound/AudioClock.h"
 
 namespace plat {
 class SoundBuffer;
@@ -57,6 +58,7 @@ private:
     bool ReachedEndMark(uint32_t uPlay);
 
     plat::SoundDevice *m_pDevice;
+    plat::AudioClock::Sleeper m_Sleeper;
     std::atomic<bool> m_bEnded = false;
     int32_t m_iWriteOffset = 0;
     int32_t m_iLastWriteSize = 0;

@@ -19,18 +19,28 @@ AudioClock::Sleeper::~Sleeper() {
     Settle();
 }
 
-// The caller holds the clock's mutex.
 void AudioClock::Sleeper::Settle() {
-    if (m_bOwed) {
-        m_bOwed = false;
-        --m_Clock.m_iOwed;
+    if (m_iOwed) {
+        m_Clock.m_iOwed -= m_iOwed;
+        m_iOwed = 0;
         m_Clock.m_SleeperSettled.notify_all();
+    }
+}
+
+void AudioClock::Sleeper::CountOwed() {
+    if (m_Clock.m_bVirtual) {
+        ++m_iOwed;
+        ++m_Clock.m_iOwed;
     }
 }
 
 void AudioClock::Sleeper::SleepFor(int iMilliseconds, const std::atomic<bool> &bKeepOn) {
     AudioClock &clock = m_Clock;
     std::unique_lock lock(clock.m_Mutex);
+    if (m_bNudged) {
+        m_bNudged = false; // its pass is owed until the next sleep
+        return;
+    }
     Settle();
     if (!bKeepOn) {
         return;
@@ -38,18 +48,31 @@ void AudioClock::Sleeper::SleepFor(int iMilliseconds, const std::atomic<bool> &b
     Wait wait;
     wait.iWake =
         clock.m_iNow + static_cast<int64_t>(iMilliseconds) * clock.m_iFramesPerSecond / 1000;
+    wait.pSleeper = this;
     clock.m_Waits.push_back(&wait);
+    m_pWait = &wait;
     const auto over = [&] { return wait.bReleased || !bKeepOn; };
     if (clock.m_bVirtual) {
         clock.m_TimeMoved.wait(lock, over);
     } else {
         clock.m_TimeMoved.wait_for(lock, std::chrono::milliseconds(iMilliseconds), over);
     }
-    if (wait.bReleased) {
-        m_bOwed = clock.m_bVirtual;
-    } else {
+    m_pWait = nullptr;
+    if (!wait.bReleased) {
         std::erase(clock.m_Waits, &wait);
     }
+}
+
+void AudioClock::Sleeper::Nudge() {
+    const std::lock_guard lock(m_Clock.m_Mutex);
+    if (m_pWait) {
+        m_Clock.Release(m_pWait);
+        std::erase(m_Clock.m_Waits, m_pWait);
+    } else if (!m_bNudged) {
+        m_bNudged = true;
+        CountOwed();
+    }
+    m_Clock.m_TimeMoved.notify_all();
 }
 
 void AudioClock::WakeAll() {
@@ -57,31 +80,25 @@ void AudioClock::WakeAll() {
     m_TimeMoved.notify_all();
 }
 
-void AudioClock::ReleaseAll() {
-    const std::lock_guard lock(m_Mutex);
-    for (Wait *pWait : m_Waits) {
-        pWait->bReleased = true;
-        m_iOwed += m_bVirtual ? 1 : 0;
-    }
-    m_Waits.clear();
-    m_TimeMoved.notify_all();
+// The caller holds the mutex and takes the wait off the list.
+void AudioClock::Release(Wait *pWait) {
+    pWait->bReleased = true;
+    pWait->pSleeper->CountOwed();
 }
 
 void AudioClock::Advance(int iFrames) {
     std::unique_lock lock(m_Mutex);
-    if (m_bVirtual) {
-        WaitForSettled(lock); // sleepers that ReleaseAll woke finish first
-    }
-    m_iNow += iFrames;
     if (!m_bVirtual) {
+        m_iNow += iFrames;
         return;
     }
+    WaitForSettled(lock); // nudged sleepers finish first
+    m_iNow += iFrames;
     const auto due = [this](const Wait *pWait) { return pWait->iWake <= m_iNow; };
     bool bReleased = false;
     for (Wait *pWait : m_Waits) {
         if (due(pWait)) {
-            pWait->bReleased = true;
-            ++m_iOwed;
+            Release(pWait);
             bReleased = true;
         }
     }

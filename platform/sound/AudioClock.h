@@ -23,6 +23,16 @@ public:
     void SetVirtual(bool bVirtual) { m_bVirtual = bVirtual; }
     bool IsVirtual() const { return m_bVirtual; }
 
+    class Sleeper;
+
+private:
+    struct Wait {
+        int64_t iWake = 0;
+        Sleeper *pSleeper = nullptr;
+        bool bReleased = false;
+    };
+
+public:
     // A thread that sleeps on the clock holds one of these while it runs, so a virtual clock
     // knows whom to wait for.
     class Sleeper : NoCopy {
@@ -30,23 +40,29 @@ public:
         explicit Sleeper(AudioClock &clock) : m_Clock(clock) {}
         ~Sleeper();
 
-        // Returns once iMilliseconds of the clock's time have passed, or at once after bKeepOn
-        // was cleared and WakeAll called.
+        // Returns once iMilliseconds of the clock's time have passed, at once after bKeepOn
+        // was cleared and WakeAll called, or after a Nudge.
         void SleepFor(int iMilliseconds, const std::atomic<bool> &bKeepOn);
 
+        // From another thread: ends the sleep now, or the next one at its start. On a virtual
+        // clock the next Advance waits until the sleeper sleeps again.
+        void Nudge();
+
     private:
+        friend class AudioClock;
+
         void Settle();
+        void CountOwed();
 
         AudioClock &m_Clock;
-        bool m_bOwed = false; // woken by Advance and not asleep again yet
+        // All under the clock's mutex
+        Wait *m_pWait = nullptr;
+        int m_iOwed = 0; // passes that Advance waits for
+        bool m_bNudged = false;
     };
 
     // Ends every sleep whose flag was cleared.
     void WakeAll();
-
-    // Ends every sleep now, as if its time had come: on a virtual clock the next Advance waits
-    // for the sleepers to settle again.
-    void ReleaseAll();
 
     // Virtual clock: moves on by iFrames, then waits until every thread whose sleep ended by then
     // has done its work and sleeps again (or has ended).
@@ -55,24 +71,18 @@ public:
     int64_t NowFrames() const { return m_iNow.load(); }
 
 private:
-    friend class Sleeper;
-
+    void Release(Wait *pWait);
     void WaitForSettled(std::unique_lock<std::mutex> &lock);
 
     const int m_iFramesPerSecond;
     bool m_bVirtual = false;
 
-    struct Wait {
-        int64_t iWake = 0;
-        bool bReleased = false; // Advance passed iWake and waits for the sleeper to settle
-    };
-
     std::mutex m_Mutex;
     std::condition_variable m_TimeMoved;
     std::condition_variable m_SleeperSettled;
     std::atomic<int64_t> m_iNow = 0;
-    std::vector<Wait *> m_Waits; // virtual sleepers, in no order
-    int m_iOwed = 0;             // released sleepers that have not settled
+    std::vector<Wait *> m_Waits; // in no order
+    int m_iOwed = 0;             // passes of released sleepers that have not settled
 };
 
 } // namespace plat

@@ -1,5 +1,7 @@
 #include "game/MainGame.h"
 
+#include "audio/MusicPlaylist.h"
+#include "audio/RandomSounds.h"
 #include "audio/SoundMgr.h"
 #include "game/LoadingScreen.h"
 #include "game/Menu.h"
@@ -58,6 +60,7 @@ void CMainGame::Init() {
     m_dwFrame = 0;
     g_GameAI.Load();
     g_Engine.m_bWorldRendering = false;
+    g_MusicPlaylist.Init();
 
     if (g_Config.StartMenu) {
         OpenMainMenu();
@@ -80,21 +83,25 @@ void CMainGame::InitWorld() {
     // TODO: set the fog, and reset the pickups, the animals, the leaves, the music and the HUD.
     m_bStarted = false;
     g_FXMgr.Init();
+    g_RandomSounds.Init();
     g_GameAI.PrepareActions();
+    g_MusicPlaylist.Start();
     g_Player.Reset();
     m_dwFrame = 0;
 }
 
 void CMainGame::ReleaseWorld() {
     // TODO: release the pickups, the animals, the leaves, the HUD and the physics world's actors.
+    g_RandomSounds.Stop();
     g_GameAI.ResetVariables();
     StartMusic(nullptr);
     g_Player.Release();
     g_FXMgr.Release();
+    g_MusicPlaylist.Stop();
 }
 
 void CMainGame::PreUpdate() {
-    // TODO: step the music playlist.
+    g_MusicPlaylist.Update();
 }
 
 void CMainGame::Update() {
@@ -116,10 +123,12 @@ void CMainGame::Update() {
     if (g_bGameActive) {
         UpdatePlay();
     }
+    g_SoundMgr.Update();
 }
 
 void CMainGame::Render() {
     // TODO: add to the loading progress, and draw the press-a-key screen or the HUD.
+    g_MusicPlaylist.DrawNowPlaying();
 }
 
 void CMainGame::OnKeyDown(int) {
@@ -182,5 +191,6 @@ void CMainGame::UpdatePlay() {
         g_Player.Update();
         g_GameAI.Update();
     }
+    g_RandomSounds.Update();
     g_FXMgr.Update();
 }

@@ -1,10 +1,13 @@
 #include "world/EngineObject.h"
 
+#include <strings.h>
+
 #include "game/Player.h"
 #include "render/Camera.h"
 #include "render/CubeShadowMgr.h"
 #include "shell/Config.h"
 #include "shell/Console.h"
+#include "shell/Text.h"
 #include "world/ActionParams.h"
 #include "world/Engine.h"
 
@@ -25,6 +28,16 @@ bool MayRunAction(const strObject &object, bool bFromProximity) {
 }
 
 } // namespace
+
+void EEngineObject::SetAmbientSound(const char *szWave, float fVolume) {
+    if (!szWave) {
+        return;
+    }
+    m_fAmbientTarget = fVolume;
+    if (strcasecmp(szWave, m_szAmbientPlaying) != 0) {
+        CopyToField("ambient sound", m_szAmbientRequest, szWave);
+    }
+}
 
 void EEngineObject::OnWorldStart() {
     // TODO: reset the ambient sound and the camera positioning, and create the camera's finder.

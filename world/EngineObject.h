@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/os/NoCopy.h"
+#include "world/Object.h"
 #include "world/ObjectHandle.h"
 
 class EEngineObject : plat::NoCopy {
@@ -13,11 +14,19 @@ public:
 
     void RunAction(HOBJECT hObject, bool bFromProximity);
 
+    // Asks for a new looping ambient wave, which the ambient step then plays; an empty name asks
+    // for silence. A null name changes nothing.
+    void SetAmbientSound(const char *szWave, float fVolume);
+
     // Sector 0 is no sector: it cannot be hidden or deleted.
     void SetSectorHidden(int iSector, bool bHidden);
     void DeleteSector(int iSector);
 
     int m_iObjectsProcessed = 0; // had per-frame work in the last object pass
+
+    char m_szAmbientRequest[MAX_SOUND_FILE_NAME] = {};
+    char m_szAmbientPlaying[MAX_SOUND_FILE_NAME] = {};
+    float m_fAmbientTarget = 0.0f;
 
 private:
     void UpdateObjects();

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "audio/MusicPlaylist.h"
+#include "audio/RandomSounds.h"
 #include "game/LoadingScreen.h"
 #include "game/MainGame.h"
 #include "game/Menu.h"
@@ -30,6 +32,6 @@ void Reconstruct(Managers &...managers) {
 void ResetManagers() {
     Reconstruct(g_Camera, g_CommandMgr, g_Engine, g_Environment, g_FocusMgr, g_GameAI,
                 g_LoadingScreen, g_MainGame, g_Menu, g_Mouse, g_Player, g_PostProcess, g_ProfileMgr,
-                g_SkyShadowMaps, g_TrackList);
+                g_SkyShadowMaps, g_TrackList, g_MusicPlaylist, g_RandomSounds);
     g_bGameActive = g_bWorldLoadedOnce = false;
 }

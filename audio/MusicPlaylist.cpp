@@ -1,0 +1,168 @@
+#include "audio/MusicPlaylist.h"
+
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "audio/SoundMgr.h"
+#include "game/MainGame.h"
+#include "game/Menu.h"
+#include "platform/os/File.h"
+#include "platform/os/Random.h"
+#include "shell/CommandMgr.h"
+#include "shell/Config.h"
+#include "shell/Console.h"
+#include "shell/Text.h"
+#include "world/Engine.h"
+
+CMusicPlaylist g_MusicPlaylist;
+
+namespace {
+
+constexpr const char *MUSIC_FOLDER = "Music";
+constexpr size_t EXTENSION_LENGTH = 4;
+constexpr size_t LONG_TITLE = 26;
+
+// The tab, in layout units of 1024 x 768
+constexpr float TAB_LEFT = 10.0f, TAB_TOP = 500.0f, TAB_RIGHT = 430.0f, TAB_BOTTOM = 552.5f;
+constexpr float TAB_WIDENING = 64.0f;
+constexpr float TEXT_X = 82.0f, ARTIST_Y = 508.0f, TITLE_Y = 528.0f;
+
+// "Artist-Title": the second hyphen, not counting the last character, splits the name. Without
+// one the whole name is the artist.
+void SplitTrackName(std::string_view name, strPlaylistTrack *pTrack) {
+    const size_t uFirst = name.find('-');
+    const size_t uSecond = uFirst == std::string_view::npos ? uFirst : name.find('-', uFirst + 1);
+    if (uSecond != std::string_view::npos && uSecond + 1 < name.size()) {
+        CopyCut(pTrack->szArtist, name.substr(0, uSecond));
+        CopyCut(pTrack->szTitle, name.substr(uSecond + 1));
+    } else {
+        CopyCut(pTrack->szArtist, name);
+        pTrack->szTitle[0] = '\0';
+    }
+}
+
+} // namespace
+
+void CMusicPlaylist::Init() {
+    m_dwTracks = 0;
+    m_dwActualTrack = NO_TRACK;
+    ScanFolder();
+}
+
+void CMusicPlaylist::ScanFolder() {
+    m_dwTracks = 0;
+    const std::string sPattern = std::string(MUSIC_FOLDER) + "\\*.ogg";
+    for (const plat::DirectoryEntry &entry : plat::FindFiles(sPattern.c_str())) {
+        if (entry.sName.starts_with('.') || entry.bDirectory) {
+            continue;
+        }
+        AddTrack((std::string(MUSIC_FOLDER) + "\\" + entry.sName).c_str());
+    }
+}
+
+void CMusicPlaylist::AddTrack(const char *szPath) {
+    if (!szPath || std::strlen(szPath) < EXTENSION_LENGTH || m_dwTracks >= MAX_PLAYLIST_TRACKS) {
+        return;
+    }
+    strPlaylistTrack &track = m_Tracks[m_dwTracks];
+    if (!CopyToField("music track", track.szPath, szPath)) {
+        return; // a cut path would name another file
+    }
+    const std::string_view path = szPath;
+    const size_t uSlash = path.rfind('\\');
+    const std::string_view name = uSlash == std::string_view::npos ? path : path.substr(uSlash + 1);
+    if (name.size() < EXTENSION_LENGTH) {
+        return;
+    }
+    SplitTrackName(name.substr(0, name.size() - EXTENSION_LENGTH), &track);
+    g_Console.Print2("Artysta: ", track.szArtist);
+    g_Console.Print2("Track: ", track.szTitle);
+    ++m_dwTracks;
+}
+
+void CMusicPlaylist::Start() {
+    g_SoundMgr.Music_Stop();
+    g_SoundMgr.Music_Close();
+    // TODO: create the tab picture "hud_tab_muzyka.tga" (0, 0, 64, 64), white, once the 2D
+    // pictures exist.
+    m_dwActualTrack = NO_TRACK;
+}
+
+void CMusicPlaylist::Stop() {
+    g_SoundMgr.Music_Stop();
+    g_SoundMgr.Music_Close();
+}
+
+void CMusicPlaylist::StartTrack(bool bLoop) {
+    const strPlaylistTrack &track = m_Tracks[m_dwActualTrack];
+    CopyCut(m_szNowArtist, track.szArtist);
+    CopyCut(m_szNowTitle, track.szTitle);
+    g_SoundMgr.Music_Play(track.szPath, bLoop);
+    m_fTimeSinceChange = 0.0f;
+}
+
+void CMusicPlaylist::PlayNext() {
+    g_SoundMgr.Music_Stop();
+    g_SoundMgr.Music_Close();
+    if (m_dwTracks == 0) {
+        return;
+    }
+    if (++m_dwActualTrack >= m_dwTracks) {
+        m_dwActualTrack = 0;
+    }
+    g_Console.PrintDword("m_dwActualTrack == ", m_dwActualTrack);
+    g_Console.PrintDword("m_dwTracks == ", m_dwTracks);
+    StartTrack(false);
+    g_Console.Print2("Playing ", m_Tracks[m_dwActualTrack].szPath);
+}
+
+void CMusicPlaylist::PlayPrevious() {
+    g_SoundMgr.Music_Stop();
+    g_SoundMgr.Music_Close();
+    if (m_dwTracks == 0) {
+        return;
+    }
+    if (m_dwActualTrack == 0 || m_dwActualTrack >= m_dwTracks) {
+        m_dwActualTrack = m_dwTracks - 1;
+    } else {
+        --m_dwActualTrack;
+    }
+    StartTrack(true); // it repeats until another track is chosen
+}
+
+void CMusicPlaylist::Update() {
+    g_SoundMgr.Music_SetVolume(g_CommandMgr.m_SoundOptions.fMusicVolume);
+    if (g_MainGame.m_dwFrame < PLAYLIST_START_FRAME) {
+        return;
+    }
+    m_fTimeSinceChange += g_Engine.GetFrameTime();
+    if (g_SoundMgr.Music_IsPlaying() || m_dwTracks == 0) {
+        return;
+    }
+    if (m_dwActualTrack == NO_TRACK) {
+        m_dwActualTrack = static_cast<uint32_t>(plat::Random()) % m_dwTracks;
+    }
+    PlayNext();
+}
+
+bool CMusicPlaylist::GetNowPlayingTab(float sx, float sy, strNowPlayingTab *pTab) const {
+    if (g_MainGame.m_dwFrame < PLAYLIST_START_FRAME || g_Menu.m_bActive ||
+        m_fTimeSinceChange > NOW_PLAYING_SECONDS) {
+        return false;
+    }
+    const float fWidening = std::strlen(m_szNowTitle) > LONG_TITLE ? TAB_WIDENING : 0.0f;
+    *pTab = {TAB_LEFT * sx,   TAB_TOP * sy, (TAB_RIGHT + fWidening) * sx,
+             TAB_BOTTOM * sy, TEXT_X * sx,  ARTIST_Y * sy,
+             TEXT_X * sx,     TITLE_Y * sy};
+    return true;
+}
+
+void CMusicPlaylist::DrawNowPlaying() {
+    strNowPlayingTab tab;
+    if (!GetNowPlayingTab(g_Config.sx, g_Config.sy, &tab)) {
+        return;
+    }
+    // TODO: draw the tab picture over the rectangle, then inside one text batch the artist and
+    // the title at their places, colour 0xFFFFB630, size 17, font 0, once the 2D layer exists.
+}

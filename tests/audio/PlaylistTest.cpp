@@ -1,0 +1,153 @@
+#include "audio/MusicPlaylist.h"
+
+#include <gmock/gmock.h>
+
+#include "audio/SoundCache.h"
+#include "game/MainGame.h"
+#include "game/Menu.h"
+#include "platform/os/Random.h"
+#include "shell/Text.h"
+#include "tests/audio/SoundFixture.h"
+#include "tests/support/Managers.h"
+#include "tools/demo_assets/OggWriter.h"
+#include "world/Engine.h"
+
+namespace {
+
+using testing::HasSubstr;
+
+class PlaylistTest : public SoundFixture {
+protected:
+    ~PlaylistTest() override {
+        g_MainGame.m_dwFrame = 0;
+        g_Menu.m_bActive = false;
+        ResetManagers();
+    }
+
+    static void ListTracks(int iCount) {
+        for (int i = 0; i < iCount; ++i) {
+            g_MusicPlaylist.AddTrack(("Music\\" + std::to_string(i) + "-Band-Song.ogg").c_str());
+        }
+    }
+};
+
+TEST_F(PlaylistTest, FileNamesGiveArtistAndTitle) {
+    static const std::string s_sTooLong = "Music\\" + std::string(300, 'a') + ".ogg";
+    struct Case {
+        const char *szPath;
+        bool bListed;
+        const char *szArtist, *szTitle;
+    };
+    const Case cases[] = {
+        {"Music\\01-Band-Song.ogg", true, "01-Band", "Song"},
+        {"Music\\Band - Song.ogg", true, "Band - Song", ""}, // the artist keeps its last letter
+        {"Music\\A-B-C-D.ogg", true, "A-B", "C-D"},
+        {"Music\\A-B-.ogg", true, "A-B-", ""}, // a hyphen at the end splits nothing
+        {"Music\\x.ogg", true, "x", ""},
+        {"Music\\abc", false, "", ""},
+        {"abc", false, "", ""},
+        {nullptr, false, "", ""},
+        {s_sTooLong.c_str(), false, "", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.szPath ? c.szPath : "null");
+        g_MusicPlaylist.m_dwTracks = 0;
+        g_MusicPlaylist.AddTrack(c.szPath);
+        ASSERT_EQ(g_MusicPlaylist.m_dwTracks, c.bListed ? 1u : 0u);
+        if (c.bListed) {
+            EXPECT_STREQ(g_MusicPlaylist.m_Tracks[0].szPath, c.szPath);
+            EXPECT_STREQ(g_MusicPlaylist.m_Tracks[0].szArtist, c.szArtist);
+            EXPECT_STREQ(g_MusicPlaylist.m_Tracks[0].szTitle, c.szTitle);
+        }
+    }
+    EXPECT_THAT(ConsoleLog(), HasSubstr("Artysta: 01-Band\nTrack: Song\n"));
+}
+
+TEST_F(PlaylistTest, TheFolderGivesAtMost63TracksInNameOrder) {
+    for (int i = 64; i >= 1; --i) {
+        WriteFile(("Music\\t" + std::to_string(100 + i) + ".ogg").c_str(), "x");
+    }
+    WriteFile("Music\\readme.txt", "x");
+    WriteFile("Music\\a_folder.ogg\\inside.ogg", "x");
+    g_MusicPlaylist.Init();
+    ASSERT_EQ(g_MusicPlaylist.m_dwTracks, 63u);
+    EXPECT_STREQ(g_MusicPlaylist.m_Tracks[0].szPath, "Music\\t101.ogg");
+    EXPECT_STREQ(g_MusicPlaylist.m_Tracks[62].szPath, "Music\\t163.ogg");
+    EXPECT_EQ(g_MusicPlaylist.m_dwActualTrack, NO_TRACK);
+}
+
+TEST_F(PlaylistTest, NextAndPreviousWrapAround) {
+    ListTracks(3);
+    struct Step {
+        bool bNext;
+        uint32_t uTrack;
+    };
+    const Step steps[] = {{false, 2}, {true, 0},  {true, 1}, {true, 2},
+                          {true, 0},  {false, 2}, {false, 1}};
+    for (const Step &step : steps) {
+        step.bNext ? g_MusicPlaylist.PlayNext() : g_MusicPlaylist.PlayPrevious();
+        EXPECT_EQ(g_MusicPlaylist.m_dwActualTrack, step.uTrack);
+    }
+    EXPECT_STREQ(g_MusicPlaylist.m_szNowArtist, "1-Band");
+    EXPECT_THAT(ConsoleLog(), HasSubstr("m_dwActualTrack == 0\nm_dwTracks == 3\n"));
+}
+
+TEST_F(PlaylistTest, UpdateStartsAfterARandomTrackFromLevelFrame220) {
+    ListTracks(5);
+    g_MainGame.m_dwFrame = 219;
+    g_MusicPlaylist.Update();
+    EXPECT_EQ(g_MusicPlaylist.m_dwActualTrack, NO_TRACK);
+
+    plat::SeedRandom(1234);
+    const uint32_t r = static_cast<uint32_t>(plat::Random()) % 5;
+    plat::SeedRandom(1234);
+    g_MainGame.m_dwFrame = 220;
+    g_MusicPlaylist.Update();
+    EXPECT_EQ(g_MusicPlaylist.m_dwActualTrack, (r + 1) % 5);
+    // None of the files is music: each frame tries the next one, with a line and no thread.
+    g_MusicPlaylist.Update();
+    EXPECT_EQ(g_MusicPlaylist.m_dwActualTrack, (r + 2) % 5);
+    EXPECT_EQ(g_SoundMgr.GetMusicThread(), nullptr);
+}
+
+TEST_F(PlaylistTest, APlayingTrackIsLeftAloneAndItsVolumeFollowsTheSetting) {
+    WriteFile("Music\\Band-Song.ogg", EncodeOggTones({{440.0f, 1.0f, 0.5f}}, 2, 44100));
+    g_MusicPlaylist.Init();
+    g_MainGame.m_dwFrame = 220;
+    g_MusicPlaylist.Update();
+    ASSERT_TRUE(g_SoundMgr.Music_IsPlaying());
+    const CMusicThread *pThread = g_SoundMgr.GetMusicThread();
+    g_MusicPlaylist.Update();
+    EXPECT_EQ(g_SoundMgr.GetMusicThread(), pThread);
+    EXPECT_FLOAT_EQ(g_SoundMgr.m_fMusicVolume, 0.99f);
+    g_MusicPlaylist.Stop();
+    EXPECT_EQ(g_SoundMgr.GetMusicThread(), nullptr);
+}
+
+TEST_F(PlaylistTest, TheNowPlayingTabShowsForEightSeconds) {
+    ListTracks(1);
+    g_MusicPlaylist.PlayNext();
+    strNowPlayingTab tab;
+    EXPECT_FALSE(g_MusicPlaylist.GetNowPlayingTab(1.0f, 1.0f, &tab)); // before frame 220
+    g_MainGame.m_dwFrame = 220;
+    ASSERT_TRUE(g_MusicPlaylist.GetNowPlayingTab(2.0f, 0.5f, &tab));
+    EXPECT_EQ(tab.fLeft, 20.0f);
+    EXPECT_EQ(tab.fTop, 250.0f);
+    EXPECT_EQ(tab.fRight, 860.0f);
+    EXPECT_EQ(tab.fBottom, 276.25f);
+    EXPECT_EQ(tab.fTitleY, 264.0f);
+
+    CopyCut(g_MusicPlaylist.m_szNowTitle, std::string(27, 't'));
+    ASSERT_TRUE(g_MusicPlaylist.GetNowPlayingTab(1.0f, 1.0f, &tab));
+    EXPECT_EQ(tab.fRight, 494.0f);
+
+    g_MusicPlaylist.m_fTimeSinceChange = 8.0f;
+    EXPECT_TRUE(g_MusicPlaylist.GetNowPlayingTab(1.0f, 1.0f, &tab));
+    g_MusicPlaylist.m_fTimeSinceChange = 8.01f;
+    EXPECT_FALSE(g_MusicPlaylist.GetNowPlayingTab(1.0f, 1.0f, &tab));
+    g_MusicPlaylist.m_fTimeSinceChange = 0.0f;
+    g_Menu.m_bActive = true;
+    EXPECT_FALSE(g_MusicPlaylist.GetNowPlayingTab(1.0f, 1.0f, &tab));
+}
+
+} // namespace

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/demo_assets/WaveWriter.h"
+
 // One channel of interleaved stereo samples, scaled to -1..1.
 std::vector<float> Channel(const std::vector<int16_t> &stereo, int iChannel, size_t uFirstFrame = 0,
                            size_t uFrames = SIZE_MAX);
@@ -18,17 +20,12 @@ float ToneAmplitude(const std::vector<float> &samples, float fHertz, int iRate =
 // The largest step from one sample to the next.
 float LargestStep(const std::vector<float> &samples);
 
-struct TestTone {
-    float fHertz = 1000.0f;
-    float fAmplitude = 0.5f;
-    int iRate = 44100;
-    int iChannels = 1;
-    int iBits = 16;
-    int iFrames = 44100;
-};
+using TestTone = strWaveTone;
 
-// The sample bytes of a sine, every channel alike.
-std::vector<uint8_t> ToneBytes(const TestTone &tone);
+inline std::vector<uint8_t> ToneBytes(const TestTone &tone) {
+    return ToneSamples(tone);
+}
 
-// A whole RIFF wave file of the tone.
-std::string ToneWaveFile(const TestTone &tone);
+inline std::string ToneWaveFile(const TestTone &tone) {
+    return EncodeToneWave(tone);
+}

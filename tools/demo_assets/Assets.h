@@ -5,3 +5,4 @@
 #pragma once
 
 bool WriteForceFeedbackEffects();
+bool WriteDemoSounds(); // waves and music, each a tone of its own

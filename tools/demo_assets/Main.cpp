@@ -4,5 +4,7 @@
 #include "tools/demo_assets/Assets.h"
 
 int main() {
-    return WriteForceFeedbackEffects() ? EXIT_SUCCESS : EXIT_FAILURE;
+    const bool bEffects = WriteForceFeedbackEffects();
+    const bool bSounds = WriteDemoSounds();
+    return bEffects && bSounds ? EXIT_SUCCESS : EXIT_FAILURE;
 }

@@ -1,0 +1,69 @@
+// The demo's waves and music. Every sound is a tone of its own frequency, so that a recording of
+// a run tells which of them played.
+#include <cstdio>
+#include <string>
+
+#include "platform/os/File.h"
+#include "platform/os/Log.h"
+#include "tools/demo_assets/Assets.h"
+#include "tools/demo_assets/OggWriter.h"
+#include "tools/demo_assets/WaveWriter.h"
+
+namespace {
+
+struct strDemoWave {
+    const char *szPath;
+    strWaveTone tone;
+};
+
+struct strDemoTrack {
+    const char *szPath;
+    float fHertz;
+    float fSeconds;
+    int iChannels;
+    int iRate;
+};
+
+// Loops hold whole periods, so they repeat without a click.
+const strDemoWave WAVES[] = {
+    {"sounds\\demo\\hum.wav", {.fHertz = 220.0f, .fAmplitude = 0.4f, .iFrames = 44100}},
+    {"sounds\\demo\\creak.wav", {.fHertz = 660.0f, .iBits = 8, .iFrames = 22050}},
+    {"sounds\\demo\\crash.wav", {.fHertz = 990.0f, .iRate = 22050, .iFrames = 8820}},
+    {"sounds\\random\\ql_ambient_01.wav",
+     {.fHertz = 150.0f, .fAmplitude = 0.2f, .iChannels = 2, .iFrames = 88200}},
+    {"sounds\\random\\r1.wav", {.fHertz = 1320.0f, .iChannels = 2, .iBits = 8, .iFrames = 13230}},
+};
+
+const strDemoTrack TRACKS[] = {
+    {"Music\\01-Demo-Alpha.ogg", 330.0f, 6.0f, 2, 44100},
+    {"Music\\02-Demo-Beta.ogg", 392.0f, 6.0f, 1, 22050},
+};
+
+bool WriteBytes(const char *szPath, const std::string &bytes) {
+    if (bytes.empty()) {
+        plat::Log("Nothing to write to %s", szPath);
+        return false;
+    }
+    const std::string sPath = szPath;
+    const size_t uSlash = sPath.rfind('\\');
+    if (uSlash != std::string::npos && !plat::MakeDirectory(sPath.substr(0, uSlash).c_str())) {
+        return false;
+    }
+    return plat::SaveFile(szPath,
+                          [&](FILE *pFile) { std::fwrite(bytes.data(), 1, bytes.size(), pFile); });
+}
+
+} // namespace
+
+bool WriteDemoSounds() {
+    bool bAll = true;
+    for (const strDemoWave &wave : WAVES) {
+        bAll = WriteBytes(wave.szPath, EncodeToneWave(wave.tone)) && bAll;
+    }
+    for (const strDemoTrack &track : TRACKS) {
+        const std::string bytes =
+            EncodeOggTones({{track.fHertz, track.fSeconds, 0.5f}}, track.iChannels, track.iRate);
+        bAll = WriteBytes(track.szPath, bytes) && bAll;
+    }
+    return bAll;
+}

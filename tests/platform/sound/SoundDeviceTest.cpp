@@ -342,3 +342,28 @@ TEST(AudioClockTest, AVirtualSleepEndsAtItsSampleAndAStopEndsItAtOnce) {
 }
 
 } // namespace
+
+namespace {
+
+// SDL's dummy driver pulls samples in real time like a card, without a speaker.
+TEST(SoundCardTest, TheCardsThreadPullsTheMixAndMovesTheClock) {
+    plat::SoundDevice device;
+    if (!device.Open(plat::SoundOutput::Sdl)) {
+        GTEST_SKIP() << "SDL has no audio driver here";
+    }
+    EXPECT_FALSE(device.GetClock().IsVirtual());
+    const std::vector<uint8_t> bytes = ToneBytes({.iFrames = 4410});
+    plat::SoundBuffer *pBuffer = nullptr;
+    ASSERT_EQ(
+        device.CreateBuffer(
+            {plat::SOUND_CTRLVOLUME, static_cast<uint32_t>(bytes.size()), FormatOf({})}, &pBuffer),
+        plat::SoundResult::Ok);
+    pBuffer->Play(true);
+    for (int i = 0; i < 200 && device.GetClock().NowFrames() < 4410; ++i) {
+        plat::SleepMilliseconds(10);
+    }
+    EXPECT_GE(device.GetClock().NowFrames(), 4410);
+    device.Close(); // with the buffer still playing
+}
+
+} // namespace

@@ -500,6 +500,9 @@ void CSoundMgr::Update() {
     }
     CommitDeferredSettings();
     ReleaseFinishedSounds();
+}
+
+void CSoundMgr::MixFrame() {
     if (m_pDevice) {
         m_pDevice->AdvanceToCounter();
     }

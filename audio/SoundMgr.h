@@ -92,8 +92,12 @@ public:
     const strListener &GetCommittedListener() const { return m_CommittedListener; }
     void UpdateSoundAttenuation(strSound *pSound);
 
-    // Once a frame. On a virtual audio clock this is also where the frame's samples are mixed.
-    void Update();
+    void Update(); // once a frame of play
+
+    // Once every frame, menus and loading included: on a virtual audio clock (the null, wave-file
+    // and memory outputs) this mixes the samples of the time since the last call. The sound card
+    // keeps its own time. Never call it while holding the music lock.
+    void MixFrame();
 
     void SetEffectsVolume(float fVolume);
 

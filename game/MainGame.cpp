@@ -105,7 +105,8 @@ void CMainGame::PreUpdate() {
 }
 
 void CMainGame::Update() {
-    // TODO: the end-of-game mode, the HUD and the sound manager's step.
+    g_SoundMgr.MixFrame();
+    // TODO: the end-of-game mode and the HUD.
     if (!g_FocusMgr.m_bOnFocus || !m_bRunning) {
         return;
     }
@@ -185,7 +186,7 @@ void CMainGame::UpdateLevelStart() {
 }
 
 void CMainGame::UpdatePlay() {
-    // TODO: the pickups, the animals, the leaves, the ambient sounds and the achievements.
+    // TODO: the pickups, the animals, the leaves and the achievements.
     g_Camera.Update();
     if (m_dwFrame >= FRAME_START_SCRIPTS) {
         g_Player.Update();

@@ -216,3 +216,19 @@ TEST_F(MusicTest, ClosingWhileTheThreadSleepsReturnsAtOnce) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MusicTest, AThreadWithoutATrackIgnoresItsCalls) {
+    CMusicThread thread(&Device());
+    thread.Stop();
+    thread.Play(1.0, 0.0, true);
+    thread.SetVolume(0.5);
+    thread.Pause();
+    thread.Resume();
+    EXPECT_FALSE(thread.IsPlaying());
+    EXPECT_FALSE(thread.Open("Music\\none.ogg"));
+    EXPECT_FALSE(thread.HasThread());
+}
+
+} // namespace

@@ -33,6 +33,12 @@ plat::Vec3 ToVec(const DV &v) {
     return {v.x, v.y, v.z};
 }
 
+// A value that is not a number (a broken speed, a division by zero upstream) counts as
+// fallback; casting it to an integer would be undefined.
+float OrIfNaN(float fValue, float fFallback) {
+    return std::isnan(fValue) ? fFallback : fValue;
+}
+
 // One piece of the volume curve: from dB at its lower end to dB at its upper end.
 float PieceDecibels(float b, float fLow, float fHigh, float fDbAtLow, float fDbAtHigh) {
     const float fDb = fDbAtHigh + (fDbAtLow - fDbAtHigh) * (1.0f - (b - fLow) / (fHigh - fLow));
@@ -42,8 +48,8 @@ float PieceDecibels(float b, float fLow, float fHigh, float fDbAtLow, float fDbA
 } // namespace
 
 long CSoundMgr::VolumeToBuffer(float fVolume, float fEffectsVolume) {
-    const float a = std::clamp(fVolume, 0.0f, 1.0f);
-    const float b = std::clamp(fEffectsVolume * a, 0.0f, 1.0f);
+    const float a = std::clamp(OrIfNaN(fVolume, 0.0f), 0.0f, 1.0f);
+    const float b = std::clamp(OrIfNaN(fEffectsVolume * a, 0.0f), 0.0f, 1.0f);
     float fDb = 0.0f;
     if (b > 0.5f) {
         fDb = PieceDecibels(b, 0.5f, 1.0f, 20.0f, 0.0f);
@@ -404,7 +410,8 @@ void CSoundMgr::SetSoundPan(strSound *pSound, float fPan) {
         return;
     }
     const ThreadLock lock(m_pMusicThread);
-    pSound->m_pBuffer->SetPan(static_cast<long>(std::clamp(fPan, -1.0f, 1.0f) * 10000.0f));
+    pSound->m_pBuffer->SetPan(
+        static_cast<long>(std::clamp(OrIfNaN(fPan, 0.0f), -1.0f, 1.0f) * 10000.0f));
 }
 
 void CSoundMgr::SetFrequency(strSound *pSound, float fHertz) {
@@ -412,7 +419,7 @@ void CSoundMgr::SetFrequency(strSound *pSound, float fHertz) {
         return;
     }
     const float fClamped =
-        std::clamp(std::trunc(fHertz), static_cast<float>(plat::SOUND_FREQUENCY_MIN),
+        std::clamp(std::trunc(OrIfNaN(fHertz, 0.0f)), static_cast<float>(plat::SOUND_FREQUENCY_MIN),
                    static_cast<float>(plat::SOUND_FREQUENCY_MAX));
     pSound->m_pBuffer->SetFrequency(static_cast<uint32_t>(fClamped));
 }

@@ -50,6 +50,10 @@ StereoGain SoundBuffer::TargetGains(const SoundListener &listener) const {
     }
     gain.fLeft *= fVolume;
     gain.fRight *= fVolume;
+    // A position that is not a number silences its own voice rather than the whole mix.
+    if (!std::isfinite(gain.fLeft) || !std::isfinite(gain.fRight)) {
+        return {0.0f, 0.0f};
+    }
     return gain;
 }
 

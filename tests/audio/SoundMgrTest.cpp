@@ -1,5 +1,7 @@
 #include "audio/SoundMgr.h"
 
+#include <cmath>
+
 #include <gmock/gmock.h>
 
 #include "audio/SoundCache.h"
@@ -44,7 +46,7 @@ TEST_F(SoundMgrTest, VolumePanAndFrequencyReachTheBuffer) {
         float fPan;
         long lExpected;
     };
-    for (const PanCase &c : {PanCase{2.0f, 10000}, {-0.5f, -5000}, {0.33339f, 3333}}) {
+    for (const PanCase &c : {PanCase{2.0f, 10000}, {-0.5f, -5000}, {0.33339f, 3333}, {NAN, 0}}) {
         g_SoundMgr.SetSoundPan(pSound, c.fPan);
         long lPan = 0;
         pSound->m_pBuffer->GetPan(&lPan);
@@ -56,7 +58,7 @@ TEST_F(SoundMgrTest, VolumePanAndFrequencyReachTheBuffer) {
         uint32_t uExpected;
     };
     for (const FrequencyCase &c :
-         {FrequencyCase{50.0f, 100}, {22050.9f, 22050}, {250000.0f, 200000}}) {
+         {FrequencyCase{50.0f, 100}, {22050.9f, 22050}, {250000.0f, 200000}, {NAN, 100}}) {
         g_SoundMgr.SetFrequency(pSound, c.fHertz);
         uint32_t uFrequency = 0;
         pSound->m_pBuffer->GetFrequency(&uFrequency);

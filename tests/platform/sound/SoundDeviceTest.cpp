@@ -202,6 +202,7 @@ TEST_F(SoundDeviceTest, ThreeDSoundsFollowDistanceAndSide) {
         {"ahead", {0.0f, 0.0f, 10.0f}, 1.0f, 1e9f, fAt10, fAt10},
         {"range as min and max", {0.0f, 0.0f, 600.0f}, 640.0f, 640.0f, 1.0f, 1.0f},
         {"beyond the maximum", {0.0f, 0.0f, 700.0f}, 640.0f, 640.0f, 0.0f, 0.0f},
+        {"not a number", {NAN, 0.0f, 0.0f}, 1.0f, 1e9f, 0.0f, 0.0f},
     };
     m_Device.GetListener().SetRolloffFactor(0.4f, false);
     SoundBuffer *pBuffer = Create({}, FLAGS_3D);

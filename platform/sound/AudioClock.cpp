@@ -75,6 +75,11 @@ void AudioClock::Sleeper::Nudge() {
     m_Clock.m_TimeMoved.notify_all();
 }
 
+int AudioClock::CountSleepers() {
+    const std::lock_guard lock(m_Mutex);
+    return static_cast<int>(m_Waits.size());
+}
+
 void AudioClock::WakeAll() {
     const std::lock_guard lock(m_Mutex);
     m_TimeMoved.notify_all();

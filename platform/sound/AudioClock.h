@@ -70,6 +70,9 @@ public:
 
     int64_t NowFrames() const { return m_iNow.load(); }
 
+    // Threads asleep on a virtual clock, so that a test can wait for one to fall asleep.
+    int CountSleepers();
+
 private:
     void Release(Wait *pWait);
     void WaitForSettled(std::unique_lock<std::mutex> &lock);

@@ -325,14 +325,14 @@ TEST(AudioClockTest, AVirtualSleepEndsAtItsSampleAndAStopEndsItAtOnce) {
             ++iPasses;
         }
     });
-    while (iPasses == 0 && iWokeAt < 0) {
-        device.Advance(1);
-        if (clock.NowFrames() > 2000) {
-            break;
-        }
+    while (clock.CountSleepers() == 0) {
+        plat::SleepMilliseconds(1);
     }
-    // The first sleep began at some frame before the thread's first chance; 20 ms is 882 frames.
-    EXPECT_GE(iWokeAt.load(), 882);
+    const int64_t iAsleepAt = clock.NowFrames();
+    while (iWokeAt < 0 && clock.NowFrames() < iAsleepAt + 2000) {
+        device.Advance(1);
+    }
+    EXPECT_EQ(iWokeAt - iAsleepAt, 882); // 20 ms
     const int iAfterFirst = iPasses;
     device.Advance(882 * 3); // in blocks: each wake is waited for
     EXPECT_EQ(iPasses - iAfterFirst, 3);

@@ -66,9 +66,10 @@ protected:
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
     }
 
-    // The server shows a picture in its own time, so this keeps presenting until it has.
+    // The server shows a picture in its own time, which on a loaded machine can be many seconds,
+    // so this keeps presenting until it has or a generous time has passed.
     void ExpectPictureIn(const plat::WindowRect &rect) {
-        constexpr int MAX_FRAMES = 500;
+        constexpr auto MAX_WAIT = std::chrono::seconds(60);
         const std::vector<gfx::Color> expected = {RED, 0xff004000, 0xffff40ff, BLUE};
 
         KeepDriverLoaded();
@@ -77,7 +78,8 @@ protected:
         ramp.green[255] = 0x4040;
         m_pDevice->SetGammaRamp(ramp);
         m_pDevice->SetTexture(0, MakeTexture("Quadrants", 2, {RED, GREEN, BLUE, WHITE}));
-        for (int i = 0; i < MAX_FRAMES && Screen().GetCorners(rect) != expected; ++i) {
+        const auto giveUp = std::chrono::steady_clock::now() + MAX_WAIT;
+        while (std::chrono::steady_clock::now() < giveUp && Screen().GetCorners(rect) != expected) {
             for (plat::Message message; plat::TakeMessage(&message);) {
             }
             m_pDevice->Clear(gfx::CLEAR_ALL, BLACK);

@@ -88,8 +88,8 @@ const MaskedFormat *FindMaskedFormat(const DdsHeader &header) {
     const uint32_t uKind = header.uFormatFlags & (DDPF_RGB | DDPF_LUMINANCE | DDPF_ALPHA);
     for (const MaskedFormat &masked : MASKED_FORMATS) {
         const uint32_t uAlphaMask = bAlpha ? header.masks[3] : 0;
-        const bool bKind = (masked.uFlags == DDPF_ALPHA) ? uKind == DDPF_ALPHA
-                                                         : (uKind & masked.uFlags) != 0;
+        const bool bKind =
+            (masked.uFlags == DDPF_ALPHA) ? uKind == DDPF_ALPHA : (uKind & masked.uFlags) != 0;
         if (bKind && masked.uBits == header.uBits && masked.masks[0] == header.masks[0] &&
             masked.masks[1] == header.masks[1] && masked.masks[2] == header.masks[2] &&
             masked.masks[3] == uAlphaMask) {
@@ -150,7 +150,8 @@ std::optional<DdsLayout> CheckFile(std::span<const std::byte> file, const char *
         return RefuseImage(szName, "a cube texture without all six faces");
     }
     const bool bMips = (header->uFlags & DDSD_MIPMAPCOUNT) && header->uMipLevels > 1;
-    layout.info.iMipLevels = bMips ? static_cast<int>(std::min<uint32_t>(header->uMipLevels, 64)) : 1;
+    layout.info.iMipLevels =
+        bMips ? static_cast<int>(std::min<uint32_t>(header->uMipLevels, 64)) : 1;
     if (layout.info.iMipLevels > CountFullMipChain(layout.info.iWidth, layout.info.iHeight)) {
         return RefuseImage(szName, "more mip levels than its size has");
     }
@@ -219,8 +220,7 @@ std::optional<Image> ReadDds(std::span<const std::byte> file, const char *szName
     image.bCube = info.bCube;
     image.iLevelCount = info.iMipLevels - iSkip;
     if (layout->pMasked) {
-        image.format =
-            layout->pMasked->masks[3] ? ImageFormat::A8R8G8B8 : ImageFormat::X8R8G8B8;
+        image.format = layout->pMasked->masks[3] ? ImageFormat::A8R8G8B8 : ImageFormat::X8R8G8B8;
     } else {
         image.format = info.format;
     }

@@ -254,8 +254,8 @@ std::optional<Image> ReadSurface(std::span<const std::byte> file, const char *sz
         ImageLevel scaled{iWidth, iHeight, std::vector<std::byte>(size_t(iWidth) * iHeight * 4)};
         stbir_resize_uint8(reinterpret_cast<const unsigned char *>(level.pixels.data()),
                            level.iWidth, level.iHeight, 0,
-                           reinterpret_cast<unsigned char *>(scaled.pixels.data()), iWidth,
-                           iHeight, 0, 4);
+                           reinterpret_cast<unsigned char *>(scaled.pixels.data()), iWidth, iHeight,
+                           0, 4);
         level = std::move(scaled);
     }
     if (pInfo) {

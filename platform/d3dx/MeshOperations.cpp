@@ -29,7 +29,9 @@ class PointGrid {
 public:
     explicit PointGrid(float fEpsilon) : m_fCell(std::max(fEpsilon, 1e-6f)) {}
 
-    void Add(const Vec3 &v, uint32_t uId) { m_Cells[GetKey(Cell(v.x), Cell(v.y), Cell(v.z))].push_back(uId); }
+    void Add(const Vec3 &v, uint32_t uId) {
+        m_Cells[GetKey(Cell(v.x), Cell(v.y), Cell(v.z))].push_back(uId);
+    }
 
     template <typename Visit>
     void VisitNear(const Vec3 &v, Visit visit) const {
@@ -101,8 +103,8 @@ uint32_t FindRoot(std::vector<uint32_t> &parents, uint32_t u) {
 
 // The fans of faces around vertex v: faces joined by an edge that has v at one end. The first fan
 // is the one of the first face.
-std::vector<uint32_t> FindFans(const Mesh &mesh, const std::vector<uint32_t> &adjacency,
-                               uint32_t v, const std::vector<uint32_t> &faces) {
+std::vector<uint32_t> FindFans(const Mesh &mesh, const std::vector<uint32_t> &adjacency, uint32_t v,
+                               const std::vector<uint32_t> &faces) {
     std::vector<uint32_t> parents(faces.size());
     std::iota(parents.begin(), parents.end(), 0u);
     for (size_t i = 0; i < faces.size(); i++) {
@@ -177,9 +179,10 @@ void SeparateBackToBackFaces(Mesh *pMesh) {
         }
         // The other winding puts the first face's corner 1 right after its corner 0 here.
         const uint32_t uFirst = it->second;
-        const int iAt = static_cast<int>(
-            std::find(&pMesh->indices[f * 3], &pMesh->indices[f * 3 + 3], Corner(*pMesh, uFirst, 0)) -
-            &pMesh->indices[f * 3]);
+        const int iAt =
+            static_cast<int>(std::find(&pMesh->indices[f * 3], &pMesh->indices[f * 3 + 3],
+                                       Corner(*pMesh, uFirst, 0)) -
+                             &pMesh->indices[f * 3]);
         if (Corner(*pMesh, f, (iAt + 2) % 3) == Corner(*pMesh, uFirst, 1)) {
             for (int c = 0; c < 3; c++) {
                 pMesh->indices[f * 3 + c] = CopyVertex(pMesh, Corner(*pMesh, f, c));
@@ -328,8 +331,8 @@ void WeldVertices(Mesh *pMesh, const WeldEpsilons &epsilons) {
         }
         uint32_t uSame = NO_VERTEX;
         grid.VisitNear(vertices[v].position, [&](uint32_t uOther) {
-            if (IsSameVertex(vertices[uOther], vertices[v]) && attributes[uOther] == attributes[v] &&
-                uOther < uSame) {
+            if (IsSameVertex(vertices[uOther], vertices[v]) &&
+                attributes[uOther] == attributes[v] && uOther < uSame) {
                 uSame = uOther;
             }
         });

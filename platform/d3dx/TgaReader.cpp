@@ -68,9 +68,8 @@ bool IsKnownKind(const TgaHeader &header) {
                (header.uPaletteBits == 15 || header.uPaletteBits == 16 ||
                 header.uPaletteBits == 24 || header.uPaletteBits == 32);
     case TGA_TRUE_COLOR:
-        return header.uPaletteType == 0 &&
-               (header.uBits == 15 || header.uBits == 16 || header.uBits == 24 ||
-                header.uBits == 32);
+        return header.uPaletteType == 0 && (header.uBits == 15 || header.uBits == 16 ||
+                                            header.uBits == 24 || header.uBits == 32);
     case TGA_GREY:
         return header.uPaletteType == 0 && (header.uBits == 8 || header.uBits == 16);
     default:
@@ -89,7 +88,7 @@ ImageFormat GetFileFormat(const TgaHeader &header) {
     case 15:
     case 16:
         return (header.uDescriptor & TGA_ALPHA_BITS) ? ImageFormat::A1R5G5B5
-                                                       : ImageFormat::X1R5G5B5;
+                                                     : ImageFormat::X1R5G5B5;
     case 24:
         return ImageFormat::R8G8B8;
     default:
@@ -142,8 +141,7 @@ std::optional<TgaHeader> CheckFile(std::span<const std::byte> file, const char *
     if (!reader.Skip(header.uIdBytes) || !reader.Skip(header.GetPaletteBytes())) {
         return RefuseImage(szName, "the palette is cut short");
     }
-    if (header.GetBaseType() == TGA_PALETTE &&
-        header.uPaletteFirst + header.uPaletteLength > 256) {
+    if (header.GetBaseType() == TGA_PALETTE && header.uPaletteFirst + header.uPaletteLength > 256) {
         return RefuseImage(szName, "the palette has more than 256 colours");
     }
     if (!HoldsAllPixels(reader, header)) {

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <limits>
 #include <cstring>
+#include <limits>
 #include <string_view>
 
 #include "platform/d3dx/ByteReader.h"
@@ -16,18 +16,63 @@ namespace {
 constexpr size_t X_HEADER_BYTES = 16;
 
 // The templates every reader knows, so files use them without declaring them.
-constexpr std::string_view STANDARD_TEMPLATES[] = {
-    "Animation", "AnimationKey", "AnimationOptions", "AnimationSet", "AnimTicksPerSecond",
-    "Boolean", "Boolean2d", "ColorRGB", "ColorRGBA", "CompressedAnimationSet", "Coords2d",
-    "DeclData", "EffectDWord", "EffectFloats", "EffectInstance", "EffectParamDWord",
-    "EffectParamFloats", "EffectParamString", "EffectString", "ExternalVisual", "FaceAdjacency",
-    "FloatKeys", "Frame", "FrameTransformMatrix", "FVFData", "Guid", "Header", "IndexedColor",
-    "InlineData", "Material", "MaterialWrap", "Matrix4x4", "Mesh", "MeshFace", "MeshFaceWraps",
-    "MeshMaterialList", "MeshNormals", "MeshTextureCoords", "MeshVertexColors", "Patch",
-    "PatchMesh", "PatchMesh9", "PMAttributeRange", "PMInfo", "PMVSplitRecord", "ProgressiveMesh",
-    "PropertyBag", "RightHanded", "SkinWeights", "StringProperty", "TextureFilename",
-    "TimedFloatKeys", "Url", "Vector", "VertexDuplicationIndices", "VertexElement",
-    "XSkinMeshHeader"};
+constexpr std::string_view STANDARD_TEMPLATES[] = {"Animation",
+                                                   "AnimationKey",
+                                                   "AnimationOptions",
+                                                   "AnimationSet",
+                                                   "AnimTicksPerSecond",
+                                                   "Boolean",
+                                                   "Boolean2d",
+                                                   "ColorRGB",
+                                                   "ColorRGBA",
+                                                   "CompressedAnimationSet",
+                                                   "Coords2d",
+                                                   "DeclData",
+                                                   "EffectDWord",
+                                                   "EffectFloats",
+                                                   "EffectInstance",
+                                                   "EffectParamDWord",
+                                                   "EffectParamFloats",
+                                                   "EffectParamString",
+                                                   "EffectString",
+                                                   "ExternalVisual",
+                                                   "FaceAdjacency",
+                                                   "FloatKeys",
+                                                   "Frame",
+                                                   "FrameTransformMatrix",
+                                                   "FVFData",
+                                                   "Guid",
+                                                   "Header",
+                                                   "IndexedColor",
+                                                   "InlineData",
+                                                   "Material",
+                                                   "MaterialWrap",
+                                                   "Matrix4x4",
+                                                   "Mesh",
+                                                   "MeshFace",
+                                                   "MeshFaceWraps",
+                                                   "MeshMaterialList",
+                                                   "MeshNormals",
+                                                   "MeshTextureCoords",
+                                                   "MeshVertexColors",
+                                                   "Patch",
+                                                   "PatchMesh",
+                                                   "PatchMesh9",
+                                                   "PMAttributeRange",
+                                                   "PMInfo",
+                                                   "PMVSplitRecord",
+                                                   "ProgressiveMesh",
+                                                   "PropertyBag",
+                                                   "RightHanded",
+                                                   "SkinWeights",
+                                                   "StringProperty",
+                                                   "TextureFilename",
+                                                   "TimedFloatKeys",
+                                                   "Url",
+                                                   "Vector",
+                                                   "VertexDuplicationIndices",
+                                                   "VertexElement",
+                                                   "XSkinMeshHeader"};
 
 enum class TokenKind {
     End,
@@ -126,8 +171,7 @@ bool TextLexer::ReadNumber(Token *pToken) {
         result = std::from_chars(pFirst, pLast, pToken->iInteger);
     }
     if (result.ec != std::errc() || result.ptr != pLast) {
-        return Fail("a bad number '" + std::string(m_sText.substr(uStart, m_uPos - uStart)) +
-                    "'");
+        return Fail("a bad number '" + std::string(m_sText.substr(uStart, m_uPos - uStart)) + "'");
     }
     return true;
 }
@@ -157,8 +201,8 @@ bool TextLexer::Next(Token *pToken) {
     case ';':
     case '[':
     case ']':
-        pToken->kind = c == '{'   ? TokenKind::OpenBrace
-                       : c == '}' ? TokenKind::CloseBrace
+        pToken->kind = c == '{'               ? TokenKind::OpenBrace
+                       : c == '}'             ? TokenKind::CloseBrace
                        : c == ',' || c == ';' ? TokenKind::Separator
                                               : TokenKind::Other;
         m_uPos++;
@@ -397,7 +441,9 @@ bool XParser<Lexer>::SkipTemplate() {
         if (token.kind == TokenKind::End) {
             return Fail("template " + m_Tree.declaredTemplates.back() + " is not closed");
         }
-        iDepth += token.kind == TokenKind::OpenBrace ? 1 : token.kind == TokenKind::CloseBrace ? -1 : 0;
+        iDepth += token.kind == TokenKind::OpenBrace    ? 1
+                  : token.kind == TokenKind::CloseBrace ? -1
+                                                        : 0;
     }
     return true;
 }
@@ -625,7 +671,7 @@ const XValue *XValueReader::Take(XValueKind kind) {
     // A whole number stands for a float, as "1" does in text files.
     if (value.kind != kind && !(kind == XValueKind::Float && value.kind == XValueKind::Integer)) {
         Fail(kind == XValueKind::String ? "a number where a string should be"
-                                         : "a value of the wrong kind");
+                                        : "a value of the wrong kind");
         return nullptr;
     }
     m_uNext++;

@@ -39,7 +39,8 @@ void AppendInteger(uint32_t uValue, std::string *psText) {
     *psText += std::to_string(uValue);
 }
 
-// "3D82AB44-62DA-11CF-AB39-0020AF71E433" as GUID bytes: the first three fields little-endian, the last eight as written.
+// "3D82AB44-62DA-11CF-AB39-0020AF71E433" as GUID bytes: the first three fields little-endian, the
+// last eight as written.
 bool ParseGuid(const char *szGuid, unsigned char bytes[16]) {
     unsigned int a, b, c, d[8];
     if (std::sscanf(szGuid, "%8x-%4x-%4x-%2x%2x-%2x%2x%2x%2x%2x%2x", &a, &b, &c, &d[0], &d[1],

@@ -64,8 +64,8 @@ struct XFrame {
 
 // One Mesh object in its own space. False, with the reason in *psError, for a count larger than
 // its data, an index past what it indexes, or a missing material.
-bool ReadMeshObject(const XData &mesh, const XFileTree &tree, const char *szFile,
-                    LoadedMesh *pMesh, std::string *psError);
+bool ReadMeshObject(const XData &mesh, const XFileTree &tree, const char *szFile, LoadedMesh *pMesh,
+                    std::string *psError);
 
 // Every mesh of the file, each placed by the frames above it, merged into one with the materials
 // of all of them.

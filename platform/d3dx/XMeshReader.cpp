@@ -81,8 +81,7 @@ bool ReadFaces(XValueReader &reader, uint32_t uIndexLimit, const char *szIndexed
     return true;
 }
 
-bool ReadNormals(const XData &data, const char *szFile, MeshSource *pSource,
-                 std::string *psError) {
+bool ReadNormals(const XData &data, const char *szFile, MeshSource *pSource, std::string *psError) {
     XValueReader reader(data, szFile, psError);
     if (!ReadVectors(reader, "normal", &pSource->normals) ||
         !ReadFaces(reader, static_cast<uint32_t>(pSource->normals.size()), "normal",
@@ -287,8 +286,8 @@ bool ReadMaterialList(const XData &data, const XFileTree &tree, const char *szFi
     return true;
 }
 
-bool ReadSkinWeights(const XData &data, const char *szFile, uint32_t uVertices,
-                     BoneWeights *pBone, std::string *psError) {
+bool ReadSkinWeights(const XData &data, const char *szFile, uint32_t uVertices, BoneWeights *pBone,
+                     std::string *psError) {
     XValueReader reader(data, szFile, psError);
     uint32_t uCount;
     if (!reader.ReadString(&pBone->sBoneName) || !reader.ReadCount("weight", 2, &uCount)) {
@@ -313,12 +312,11 @@ bool ReadSkinHeader(const XData &data, const char *szFile, SkinHeader *pHeader,
                     std::string *psError) {
     XValueReader reader(data, szFile, psError);
     return reader.ReadInteger(&pHeader->uMaxWeightsPerVertex) &&
-           reader.ReadInteger(&pHeader->uMaxWeightsPerFace) &&
-           reader.ReadInteger(&pHeader->uBones);
+           reader.ReadInteger(&pHeader->uMaxWeightsPerFace) && reader.ReadInteger(&pHeader->uBones);
 }
 
-bool ReadChildren(const XData &mesh, const XFileTree &tree, const char *szFile,
-                  MeshSource *pSource, LoadedMesh *pMesh, std::string *psError) {
+bool ReadChildren(const XData &mesh, const XFileTree &tree, const char *szFile, MeshSource *pSource,
+                  LoadedMesh *pMesh, std::string *psError) {
     for (const XData &child : mesh.children) {
         const std::string &sTemplate = child.sTemplate;
         bool bRead = true;
@@ -339,15 +337,17 @@ bool ReadChildren(const XData &mesh, const XFileTree &tree, const char *szFile,
             bRead = ReadSkinHeader(child, szFile, &pMesh->skinHeader, psError);
             pMesh->bSkinned = true;
         } else if (sTemplate == "SkinWeights") {
-            bRead = ReadSkinWeights(child, szFile, pSource->uVertices,
-                                    &pMesh->bones.emplace_back(), psError);
+            bRead = ReadSkinWeights(child, szFile, pSource->uVertices, &pMesh->bones.emplace_back(),
+                                    psError);
             pMesh->bSkinned = true;
         }
         if (!bRead) {
             return false;
         }
     }
-    const auto Flag = [](bool bHas, VertexComponent component) { return bHas ? uint32_t(component) : 0u; };
+    const auto Flag = [](bool bHas, VertexComponent component) {
+        return bHas ? uint32_t(component) : 0u;
+    };
     pMesh->uComponents |= Flag(!pSource->tangents.empty(), COMPONENT_TANGENT);
     pMesh->uComponents |= Flag(!pSource->binormals.empty(), COMPONENT_BINORMAL);
     pMesh->uComponents |= Flag(!pSource->tessFactors.empty(), COMPONENT_TESS_FACTOR);
@@ -410,10 +410,9 @@ void BuildVertices(const MeshSource &source, LoadedMesh *pMesh) {
         return it->second;
     };
     for (size_t f = 0; f < source.faces.size(); f++) {
-        const uint32_t uMaterial = source.faceMaterials.empty() ? 0
-                                   : f < source.faceMaterials.size()
-                                       ? source.faceMaterials[f]
-                                       : source.faceMaterials.back();
+        const uint32_t uMaterial = source.faceMaterials.empty()      ? 0
+                                   : f < source.faceMaterials.size() ? source.faceMaterials[f]
+                                                                     : source.faceMaterials.back();
         const uint32_t uFirst = Corner(f, 0);
         for (size_t c = 1; c + 1 < source.faces[f].size(); c++) {
             pMesh->indices.insert(pMesh->indices.end(), {uFirst, Corner(f, c), Corner(f, c + 1)});
@@ -464,8 +463,7 @@ void AppendPlaced(const LoadedMesh &piece, const Mat4 &transform, LoadedMesh *pM
         pMesh->attributes.push_back(piece.materials.empty() ? NO_MATERIAL
                                                             : uFirstMaterial + uAttribute);
     }
-    pMesh->materials.insert(pMesh->materials.end(), piece.materials.begin(),
-                            piece.materials.end());
+    pMesh->materials.insert(pMesh->materials.end(), piece.materials.begin(), piece.materials.end());
     pMesh->sourceVertices.insert(pMesh->sourceVertices.end(), piece.sourceVertices.begin(),
                                  piece.sourceVertices.end());
     pMesh->uComponents |= piece.uComponents;
@@ -536,8 +534,8 @@ bool ReadFrame(const XData &frame, const XFileTree &tree, const char *szFile, XF
 
 } // namespace
 
-bool ReadMeshObject(const XData &mesh, const XFileTree &tree, const char *szFile,
-                    LoadedMesh *pMesh, std::string *psError) {
+bool ReadMeshObject(const XData &mesh, const XFileTree &tree, const char *szFile, LoadedMesh *pMesh,
+                    std::string *psError) {
     MeshSource source;
     XValueReader reader(mesh, szFile, psError);
     if (!ReadVectors(reader, "vertex", &source.positions)) {

@@ -62,9 +62,9 @@ void WriteDeclData(const Mesh &mesh, XWriter &writer) {
     writer.IntegerArray(elements, 4);
     std::vector<uint32_t> words;
     for (const PxVertex &vertex : mesh.vertices) {
-        for (const float f : {vertex.tangent.x, vertex.tangent.y, vertex.tangent.z,
-                              vertex.binormal.x, vertex.binormal.y, vertex.binormal.z,
-                              vertex.fTessFactor}) {
+        for (const float f :
+             {vertex.tangent.x, vertex.tangent.y, vertex.tangent.z, vertex.binormal.x,
+              vertex.binormal.y, vertex.binormal.z, vertex.fTessFactor}) {
             words.push_back(FloatToDword(f));
         }
     }
@@ -150,9 +150,8 @@ bool SaveMeshToX(const char *szPath, const Mesh &mesh, std::span<const Material>
                  XSaveFormat format, std::span<const XExtraTemplate> templates,
                  std::span<const XData> extraObjects) {
     const std::string sFile = WriteMeshToX(mesh, materials, format, templates, extraObjects);
-    return SaveFile(szPath, [&sFile](FILE *pFile) {
-        std::fwrite(sFile.data(), 1, sFile.size(), pFile);
-    });
+    return SaveFile(szPath,
+                    [&sFile](FILE *pFile) { std::fwrite(sFile.data(), 1, sFile.size(), pFile); });
 }
 
 } // namespace plat

@@ -49,8 +49,7 @@ bool DeviceMesh::Upload() {
 }
 
 gfx::Result DeviceMesh::DrawSubset(uint32_t uSubset) {
-    if (uSubset >= m_Mesh.attributeTable.size() ||
-        m_Mesh.attributeTable[uSubset].uFaceCount == 0) {
+    if (uSubset >= m_Mesh.attributeTable.size() || m_Mesh.attributeTable[uSubset].uFaceCount == 0) {
         return gfx::Result::Ok;
     }
     if (!m_pVertices && !Upload()) {

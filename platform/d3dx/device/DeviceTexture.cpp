@@ -35,7 +35,8 @@ gfx::Ref<gfx::Texture> CreateTextureFromImage(gfx::Device &device, const char *s
                                               const Image &source) {
     const Image *pImage = &source;
     Image decoded;
-    if (IsBlockCompressed(source.format) && !device.GetCaps().Supports(ToDeviceFormat(source.format))) {
+    if (IsBlockCompressed(source.format) &&
+        !device.GetCaps().Supports(ToDeviceFormat(source.format))) {
         decoded = source;
         DecompressImage(&decoded);
         pImage = &decoded;

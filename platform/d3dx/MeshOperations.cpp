@@ -179,10 +179,9 @@ void SeparateBackToBackFaces(Mesh *pMesh) {
         }
         // The other winding puts the first face's corner 1 right after its corner 0 here.
         const uint32_t uFirst = it->second;
-        const int iAt =
-            static_cast<int>(std::find(&pMesh->indices[f * 3], &pMesh->indices[f * 3 + 3],
-                                       Corner(*pMesh, uFirst, 0)) -
-                             &pMesh->indices[f * 3]);
+        const uint16_t *pCorners = pMesh->indices.data() + f * 3;
+        const int iAt = static_cast<int>(
+            std::find(pCorners, pCorners + 3, Corner(*pMesh, uFirst, 0)) - pCorners);
         if (Corner(*pMesh, f, (iAt + 2) % 3) == Corner(*pMesh, uFirst, 1)) {
             for (int c = 0; c < 3; c++) {
                 pMesh->indices[f * 3 + c] = CopyVertex(pMesh, Corner(*pMesh, f, c));

@@ -63,9 +63,41 @@ private:
     std::unordered_map<uint64_t, std::vector<uint32_t>> m_Cells;
 };
 
+struct PositionKey {
+    bool operator==(const PositionKey &) const = default;
+
+    uint32_t bits[3];
+};
+
+struct PositionKeyHash {
+    size_t operator()(const PositionKey &key) const {
+        return (size_t(key.bits[0]) * 73856093u) ^ (size_t(key.bits[1]) * 19349663u) ^
+               (size_t(key.bits[2]) * 83492791u);
+    }
+};
+
+// Equal positions give equal keys; -0 counts as 0.
+PositionKey GetPositionKey(const Vec3 &v) {
+    PositionKey key;
+    for (int i = 0; i < 3; i++) {
+        const float f = v[i] == 0.0f ? 0.0f : v[i];
+        std::memcpy(&key.bits[i], &f, 4);
+    }
+    return key;
+}
+
 // For every vertex, the first vertex at its position within the epsilon.
 std::vector<uint32_t> FindPositionGroups(const Mesh &mesh, float fEpsilon) {
     std::vector<uint32_t> groups(mesh.vertices.size());
+    if (fEpsilon == 0.0f) {
+        std::unordered_map<PositionKey, uint32_t, PositionKeyHash> firsts;
+        firsts.reserve(mesh.vertices.size());
+        for (uint32_t v = 0; v < mesh.vertices.size(); v++) {
+            groups[v] =
+                firsts.try_emplace(GetPositionKey(mesh.vertices[v].position), v).first->second;
+        }
+        return groups;
+    }
     PointGrid grid(fEpsilon);
     for (uint32_t v = 0; v < mesh.vertices.size(); v++) {
         const Vec3 &position = mesh.vertices[v].position;
@@ -83,15 +115,29 @@ std::vector<uint32_t> FindPositionGroups(const Mesh &mesh, float fEpsilon) {
     return groups;
 }
 
-// The vertices that are used by a face, each with the faces that use it.
-std::vector<std::vector<uint32_t>> FindVertexFaces(const Mesh &mesh) {
-    std::vector<std::vector<uint32_t>> faces(mesh.vertices.size());
-    for (uint32_t f = 0; f < mesh.GetFaceCount(); f++) {
-        for (int c = 0; c < 3; c++) {
-            faces[Corner(mesh, f, c)].push_back(f);
-        }
+// The faces of every vertex, in face order, all in one array.
+struct VertexFaces {
+    std::span<const uint32_t> Of(uint32_t v) const {
+        return {faces.data() + offsets[v], faces.data() + offsets[v + 1]};
     }
-    return faces;
+
+    std::vector<uint32_t> offsets; // one more than there are vertices
+    std::vector<uint32_t> faces;
+};
+
+VertexFaces FindVertexFaces(const Mesh &mesh) {
+    VertexFaces found;
+    found.offsets.assign(mesh.vertices.size() + 1, 0);
+    for (const uint16_t uIndex : mesh.indices) {
+        found.offsets[uIndex + 1]++;
+    }
+    std::partial_sum(found.offsets.begin(), found.offsets.end(), found.offsets.begin());
+    found.faces.resize(mesh.indices.size());
+    std::vector<uint32_t> next(found.offsets.begin(), found.offsets.end() - 1);
+    for (uint32_t i = 0; i < mesh.indices.size(); i++) {
+        found.faces[next[mesh.indices[i]]++] = i / 3;
+    }
+    return found;
 }
 
 uint32_t FindRoot(std::vector<uint32_t> &parents, uint32_t u) {
@@ -101,12 +147,13 @@ uint32_t FindRoot(std::vector<uint32_t> &parents, uint32_t u) {
     return u;
 }
 
-// The fans of faces around vertex v: faces joined by an edge that has v at one end. The first fan
-// is the one of the first face.
-std::vector<uint32_t> FindFans(const Mesh &mesh, const std::vector<uint32_t> &adjacency, uint32_t v,
-                               const std::vector<uint32_t> &faces) {
-    std::vector<uint32_t> parents(faces.size());
-    std::iota(parents.begin(), parents.end(), 0u);
+// The fans of faces around vertex v, as the first face of each face's fan: faces are joined by an
+// edge that has v at one end.
+void FindFans(const Mesh &mesh, const std::vector<uint32_t> &adjacency, uint32_t v,
+              std::span<const uint32_t> faces, std::vector<uint32_t> *pFans) {
+    std::vector<uint32_t> &fans = *pFans;
+    fans.resize(faces.size());
+    std::iota(fans.begin(), fans.end(), 0u);
     for (size_t i = 0; i < faces.size(); i++) {
         const uint32_t f = faces[i];
         for (int e = 0; e < 3; e++) {
@@ -117,16 +164,15 @@ std::vector<uint32_t> FindFans(const Mesh &mesh, const std::vector<uint32_t> &ad
             }
             const auto it = std::ranges::find(faces, uNeighbour);
             if (it != faces.end()) {
-                parents[FindRoot(parents, static_cast<uint32_t>(i))] =
-                    FindRoot(parents, static_cast<uint32_t>(it - faces.begin()));
+                const uint32_t a = FindRoot(fans, static_cast<uint32_t>(i));
+                const uint32_t b = FindRoot(fans, static_cast<uint32_t>(it - faces.begin()));
+                fans[std::max(a, b)] = std::min(a, b);
             }
         }
     }
-    std::vector<uint32_t> fans(faces.size());
     for (size_t i = 0; i < faces.size(); i++) {
-        fans[i] = FindRoot(parents, static_cast<uint32_t>(i));
+        fans[i] = FindRoot(fans, static_cast<uint32_t>(i));
     }
-    return fans;
 }
 
 void DropFaces(Mesh *pMesh, const std::vector<bool> &drop) {
@@ -192,18 +238,22 @@ void SeparateBackToBackFaces(Mesh *pMesh) {
 
 void SplitBowties(Mesh *pMesh) {
     const std::vector<uint32_t> adjacency = GenerateAdjacency(*pMesh, 0.0f);
-    const std::vector<std::vector<uint32_t>> vertexFaces = FindVertexFaces(*pMesh);
-    for (uint32_t v = 0; v < vertexFaces.size(); v++) {
-        const std::vector<uint32_t> &faces = vertexFaces[v];
-        const std::vector<uint32_t> fans = FindFans(*pMesh, adjacency, v, faces);
-        std::unordered_map<uint32_t, uint16_t> copies; // by fan
+    const VertexFaces vertexFaces = FindVertexFaces(*pMesh);
+    const uint32_t uVertices = static_cast<uint32_t>(pMesh->vertices.size());
+    std::vector<uint32_t> fans;
+    std::vector<std::pair<uint32_t, uint16_t>> copies; // by fan
+    for (uint32_t v = 0; v < uVertices; v++) {
+        const std::span<const uint32_t> faces = vertexFaces.Of(v);
+        FindFans(*pMesh, adjacency, v, faces, &fans);
+        copies.clear();
         for (size_t i = 0; i < faces.size(); i++) {
-            if (fans[i] == fans[0]) {
+            if (fans[i] == 0) {
                 continue;
             }
-            const auto [it, bNew] = copies.try_emplace(fans[i], 0);
-            if (bNew) {
-                it->second = CopyVertex(pMesh, v);
+            auto it = std::ranges::find(copies, fans[i], &std::pair<uint32_t, uint16_t>::first);
+            if (it == copies.end()) {
+                copies.emplace_back(fans[i], CopyVertex(pMesh, v));
+                it = copies.end() - 1;
             }
             for (int c = 0; c < 3; c++) {
                 uint16_t &uIndex = pMesh->indices[faces[i] * 3 + c];
@@ -302,43 +352,39 @@ void WeldVertices(Mesh *pMesh, const WeldEpsilons &epsilons) {
     const std::vector<uint32_t> attributes = GetVertexAttributes(*pMesh);
     std::vector<uint32_t> remap(vertices.size());
     PointGrid grid(epsilons.fPosition);
+    std::vector<uint32_t> near;
     for (uint32_t v = 0; v < vertices.size(); v++) {
-        // The first kept vertex near enough gives the position; of those at that position, the
-        // first with a near normal gives the normal.
-        uint32_t uPositionFrom = NO_VERTEX, uNormalFrom = NO_VERTEX;
+        // The kept vertices near enough, lowest first: the first gives the position; of those at
+        // that position, the first with a near normal gives the normal. Those lie in the cubes
+        // around this vertex too.
+        near.clear();
         grid.VisitNear(vertices[v].position, [&](uint32_t uOther) {
-            if (IsWithin(vertices[uOther].position, vertices[v].position, epsilons.fPosition) &&
-                uOther < uPositionFrom) {
-                uPositionFrom = uOther;
+            if (IsWithin(vertices[uOther].position, vertices[v].position, epsilons.fPosition)) {
+                near.push_back(uOther);
             }
         });
+        std::ranges::sort(near);
         remap[v] = v;
-        if (uPositionFrom == NO_VERTEX) {
+        if (near.empty()) {
             grid.Add(vertices[v].position, v);
             continue;
         }
-        vertices[v].position = vertices[uPositionFrom].position;
-        grid.VisitNear(vertices[v].position, [&](uint32_t uOther) {
-            if (vertices[uOther].position == vertices[v].position &&
-                IsWithin(vertices[uOther].normal, vertices[v].normal, epsilons.fNormal) &&
-                uOther < uNormalFrom) {
-                uNormalFrom = uOther;
-            }
+        PxVertex &vertex = vertices[v];
+        vertex.position = vertices[near[0]].position;
+        const auto itNormal = std::ranges::find_if(near, [&](uint32_t uOther) {
+            return vertices[uOther].position == vertex.position &&
+                   IsWithin(vertices[uOther].normal, vertex.normal, epsilons.fNormal);
         });
-        if (uNormalFrom != NO_VERTEX) {
-            vertices[v].normal = vertices[uNormalFrom].normal;
+        if (itNormal != near.end()) {
+            vertex.normal = vertices[*itNormal].normal;
         }
-        uint32_t uSame = NO_VERTEX;
-        grid.VisitNear(vertices[v].position, [&](uint32_t uOther) {
-            if (IsSameVertex(vertices[uOther], vertices[v]) &&
-                attributes[uOther] == attributes[v] && uOther < uSame) {
-                uSame = uOther;
-            }
+        const auto itSame = std::ranges::find_if(near, [&](uint32_t uOther) {
+            return IsSameVertex(vertices[uOther], vertex) && attributes[uOther] == attributes[v];
         });
-        if (uSame != NO_VERTEX) {
-            remap[v] = uSame;
+        if (itSame != near.end()) {
+            remap[v] = *itSame;
         } else {
-            grid.Add(vertices[v].position, v);
+            grid.Add(vertex.position, v);
         }
     }
     for (uint16_t &uIndex : pMesh->indices) {
@@ -362,10 +408,11 @@ bool ValidateMesh(const Mesh &mesh, std::string *psError) {
         }
     }
     const std::vector<uint32_t> adjacency = GenerateAdjacency(mesh, 0.0f);
-    const std::vector<std::vector<uint32_t>> vertexFaces = FindVertexFaces(mesh);
-    for (uint32_t v = 0; v < vertexFaces.size(); v++) {
-        const std::vector<uint32_t> fans = FindFans(mesh, adjacency, v, vertexFaces[v]);
-        if (std::ranges::any_of(fans, [&](uint32_t uFan) { return uFan != fans[0]; })) {
+    const VertexFaces vertexFaces = FindVertexFaces(mesh);
+    std::vector<uint32_t> fans;
+    for (uint32_t v = 0; v < mesh.vertices.size(); v++) {
+        FindFans(mesh, adjacency, v, vertexFaces.Of(v), &fans);
+        if (std::ranges::any_of(fans, [](uint32_t uFan) { return uFan != 0; })) {
             *psError = "vertex " + std::to_string(v) + " is a bowtie";
             return false;
         }

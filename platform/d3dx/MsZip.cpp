@@ -87,7 +87,7 @@ std::string DeflateMsZip(const std::string &sBody) {
     for (size_t uStart = 0; uStart < sBody.size(); uStart += MSZIP_BLOCK_BYTES) {
         const size_t uBytes = std::min(MSZIP_BLOCK_BYTES, sBody.size() - uStart);
         z_stream stream{};
-        deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+        deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
         const std::span<const Bytef> dictionary = GetDictionary(sDone);
         if (!dictionary.empty()) {
             deflateSetDictionary(&stream, dictionary.data(), static_cast<uInt>(dictionary.size()));

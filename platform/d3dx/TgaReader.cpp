@@ -13,6 +13,7 @@ namespace {
 
 constexpr size_t TGA_HEADER_BYTES = 18;
 constexpr uint8_t TGA_RIGHT_TO_LEFT = 0x10;
+constexpr uint8_t TGA_TOP_DOWN = 0x20;
 constexpr uint8_t TGA_ALPHA_BITS = 0x0f;
 constexpr uint8_t TGA_RLE_REPEAT = 0x80;
 
@@ -96,33 +97,66 @@ ImageFormat GetFileFormat(const TgaHeader &header) {
     }
 }
 
-// stb reads 15- and 16-bit colours as opaque, and so does the device's X8R8G8B8.
+// stb reads 15- and 16-bit colours as opaque; ApplyAlphaBits gives them their alpha bit.
 bool HasAlpha(const TgaHeader &header) {
     if (header.GetBaseType() == TGA_PALETTE) {
         return header.uPaletteBits == 32;
     }
-    return header.uBits == 32 || (header.GetBaseType() == TGA_GREY && header.uBits == 16);
+    return header.uBits == 32 || (header.GetBaseType() == TGA_GREY && header.uBits == 16) ||
+           GetFileFormat(header) == ImageFormat::A1R5G5B5;
 }
 
-// Walks the pixel data, so that a file cut short is refused instead of padded with black.
-bool HoldsAllPixels(ByteReader &reader, const TgaHeader &header) {
+// Calls visit(i, pPixel) for the stored pixels in file order; false when the data ends early.
+template <typename Visit>
+bool WalkPixels(ByteReader &reader, const TgaHeader &header, Visit visit) {
     const size_t uPixels = size_t(header.uWidth) * header.uHeight;
-    if (!header.IsRle()) {
-        return reader.GetRemaining() / header.GetPixelBytes() >= uPixels;
-    }
+    const size_t uBytes = header.GetPixelBytes();
+    std::span<const std::byte> pixel;
     for (size_t uRead = 0; uRead < uPixels;) {
-        uint8_t uPacket;
-        if (!reader.Read(&uPacket)) {
+        uint8_t uPacket = 0; // one pixel of its own when the file is not run-length
+        if (header.IsRle() && !reader.Read(&uPacket)) {
             return false;
         }
-        const size_t uCount = (uPacket & ~TGA_RLE_REPEAT) + 1;
-        const size_t uStored = (uPacket & TGA_RLE_REPEAT) ? 1 : uCount;
-        if (!reader.Skip(uStored * header.GetPixelBytes())) {
-            return false;
+        const size_t uCount = std::min<size_t>((uPacket & ~TGA_RLE_REPEAT) + 1, uPixels - uRead);
+        const bool bRepeat = uPacket & TGA_RLE_REPEAT;
+        for (size_t i = 0; i < uCount; i++) {
+            if ((i == 0 || !bRepeat) && !reader.Take(uBytes, &pixel)) {
+                return false;
+            }
+            visit(uRead + i, pixel.data());
         }
         uRead += uCount;
     }
     return true;
+}
+
+// Walks the pixel data, so that a file cut short is refused instead of padded with black.
+bool HoldsAllPixels(ByteReader &reader, const TgaHeader &header) {
+    if (!header.IsRle()) {
+        const size_t uPixels = size_t(header.uWidth) * header.uHeight;
+        return reader.GetRemaining() / header.GetPixelBytes() >= uPixels;
+    }
+    return WalkPixels(reader, header, [](size_t, const std::byte *) {});
+}
+
+ByteReader FindPixels(std::span<const std::byte> file, const TgaHeader &header) {
+    ByteReader reader(file);
+    reader.Skip(TGA_HEADER_BYTES + header.uIdBytes + header.GetPaletteBytes());
+    return reader;
+}
+
+// The top bit of every 16-bit pixel, as stb left the rows (the right way up, not yet mirrored).
+void ApplyAlphaBits(std::span<const std::byte> file, const TgaHeader &header, Image *pImage) {
+    auto *pPixels = reinterpret_cast<uint32_t *>(pImage->levels[0].pixels.data());
+    const bool bTopDown = header.uDescriptor & TGA_TOP_DOWN;
+    ByteReader reader = FindPixels(file, header);
+    WalkPixels(reader, header, [&](size_t i, const std::byte *pPixel) {
+        const size_t uRow = i / header.uWidth;
+        const size_t y = bTopDown ? uRow : header.uHeight - 1 - uRow;
+        uint32_t &uPixel = pPixels[y * header.uWidth + i % header.uWidth];
+        const bool bOpaque = std::to_integer<uint8_t>(pPixel[1]) & 0x80;
+        uPixel = (uPixel & 0x00ffffff) | (bOpaque ? 0xff000000 : 0);
+    });
 }
 
 std::optional<TgaHeader> CheckFile(std::span<const std::byte> file, const char *szName) {
@@ -136,11 +170,10 @@ std::optional<TgaHeader> CheckFile(std::span<const std::byte> file, const char *
     if (!CheckImageSize(szName, header.uWidth, header.uHeight)) {
         return std::nullopt;
     }
-    ByteReader reader(file);
-    reader.Skip(TGA_HEADER_BYTES);
-    if (!reader.Skip(header.uIdBytes) || !reader.Skip(header.GetPaletteBytes())) {
+    if (file.size() - TGA_HEADER_BYTES < size_t(header.uIdBytes) + header.GetPaletteBytes()) {
         return RefuseImage(szName, "the palette is cut short");
     }
+    ByteReader reader = FindPixels(file, header);
     if (header.GetBaseType() == TGA_PALETTE && header.uPaletteFirst + header.uPaletteLength > 256) {
         return RefuseImage(szName, "the palette has more than 256 colours");
     }
@@ -193,6 +226,9 @@ std::optional<Image> ReadTga(std::span<const std::byte> file, const char *szName
     }
     Image image = MakeImageFromRgba(pRgba, iWidth, iHeight, HasAlpha(*header));
     std::free(pRgba);
+    if (GetFileFormat(*header) == ImageFormat::A1R5G5B5) {
+        ApplyAlphaBits(file, *header, &image);
+    }
     if (header->uDescriptor & TGA_RIGHT_TO_LEFT) {
         MirrorRows(&image);
     }

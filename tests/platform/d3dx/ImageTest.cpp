@@ -21,6 +21,7 @@ using testing::HasSubstr;
 
 const std::vector<uint32_t> OPAQUE = {0xffff0000, 0xff00ff00, 0xff0000ff, 0xffffffff};
 const std::vector<uint32_t> TRANSLUCENT = {0x80ff0000, 0xff00ff00, 0x000000ff, 0xffffffff};
+const std::vector<uint32_t> HALF_ALPHA = {0x00ff0000, 0xff00ff00, 0xff0000ff, 0x00ffffff};
 const std::vector<uint32_t> GREYS = {0xff000000, 0xff404040, 0xff808080, 0xffffffff};
 // Runs for the run-length packets: four of one colour, two pairs.
 const std::vector<uint32_t> RUNS = {0xffff0000, 0xffff0000, 0xffff0000, 0xffff0000,
@@ -77,7 +78,9 @@ TEST_F(ImageTest, EveryKindOfFileGivesItsPixels) {
          TRANSLUCENT},
         {"tga 32 from the top", Tga({.uBits = 32, .pixels = TRANSLUCENT, .bTopDown = true}),
          ImageFormat::A8R8G8B8, 2, TRANSLUCENT},
-        {"tga 16", Tga({.uBits = 16, .pixels = OPAQUE}), ImageFormat::A1R5G5B5, 2, OPAQUE},
+        {"tga 16", Tga({.uBits = 16, .pixels = HALF_ALPHA}), ImageFormat::A1R5G5B5, 2, HALF_ALPHA},
+        {"tga 16 from the top", Tga({.uBits = 16, .pixels = HALF_ALPHA, .bTopDown = true}),
+         ImageFormat::A1R5G5B5, 2, HALF_ALPHA},
         {"tga 15", Tga({.uBits = 15, .pixels = OPAQUE}), ImageFormat::X1R5G5B5, 2, OPAQUE},
         {"tga 8 grey", Tga({.uKind = TGA_GREY, .uBits = 8, .pixels = GREYS}), ImageFormat::L8, 2,
          GREYS},
@@ -90,6 +93,9 @@ TEST_F(ImageTest, EveryKindOfFileGivesItsPixels) {
         {"tga rle 16",
          Tga({.uKind = TGA_TRUE_COLOR | TGA_RLE, .uBits = 16, .iWidth = 4, .pixels = RUNS}),
          ImageFormat::A1R5G5B5, 4, RUNS},
+        {"tga rle 16 with alpha",
+         Tga({.uKind = TGA_TRUE_COLOR | TGA_RLE, .uBits = 16, .pixels = HALF_ALPHA}),
+         ImageFormat::A1R5G5B5, 2, HALF_ALPHA},
         {"tga rle 8 grey", Tga({.uKind = TGA_GREY | TGA_RLE, .uBits = 8, .pixels = GREYS}),
          ImageFormat::L8, 2, GREYS},
         {"tga rle palette of 32",

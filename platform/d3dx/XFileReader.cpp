@@ -374,6 +374,7 @@ private:
     }
     bool IsKnownTemplate(std::string_view sName) const;
     bool SkipTemplate();
+    bool OpenObject(std::string_view sTemplate, XData &data, int iDepth);
     bool ParseObject(std::string_view sTemplate, XData &data, int iDepth);
     bool ParseReference(XData &data);
     void AppendList(const Token &token, XData &data) const;
@@ -486,7 +487,7 @@ bool XParser<Lexer>::ParseReference(XData &data) {
 }
 
 template <typename Lexer>
-bool XParser<Lexer>::ParseObject(std::string_view sTemplate, XData &data, int iDepth) {
+bool XParser<Lexer>::OpenObject(std::string_view sTemplate, XData &data, int iDepth) {
     if (iDepth > MAX_X_DEPTH) {
         return Fail("objects are nested deeper than " + std::to_string(MAX_X_DEPTH));
     }
@@ -504,9 +505,16 @@ bool XParser<Lexer>::ParseObject(std::string_view sTemplate, XData &data, int iD
     if (token.kind != TokenKind::OpenBrace) {
         return Fail("a '{' should follow " + data.sTemplate);
     }
-    if (!IsKnownTemplate(data.sTemplate)) {
-        return Fail("the template " + data.sTemplate + " is missing");
+    return IsKnownTemplate(data.sTemplate) ||
+           Fail("the template " + data.sTemplate + " is missing");
+}
+
+template <typename Lexer>
+bool XParser<Lexer>::ParseObject(std::string_view sTemplate, XData &data, int iDepth) {
+    if (!OpenObject(sTemplate, data, iDepth)) {
+        return false;
     }
+    Token token;
     XValue value;
     while (Next(&token)) {
         switch (token.kind) {

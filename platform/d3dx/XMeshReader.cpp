@@ -153,19 +153,19 @@ float DwordToFloat(uint32_t uValue) {
     return f;
 }
 
-bool ReadDeclData(const XData &data, const char *szFile, MeshSource *pSource,
-                  std::string *psError) {
-    XValueReader reader(data, szFile, psError);
+struct DeclElement {
+    uint32_t uType, uUsage, uUsageIndex, uOffset; // the offset in words
+};
+
+bool ReadDeclElements(XValueReader &reader, std::vector<DeclElement> *pElements,
+                      uint32_t *puStride) {
     uint32_t uElements;
     if (!reader.ReadCount("element", 4, &uElements)) {
         return false;
     }
-    struct Element {
-        uint32_t uType, uUsage, uUsageIndex, uOffset;
-    };
-    std::vector<Element> elements(uElements);
-    uint32_t uStride = 0;
-    for (Element &element : elements) {
+    pElements->resize(uElements);
+    *puStride = 0;
+    for (DeclElement &element : *pElements) {
         uint32_t uMethod;
         reader.ReadInteger(&element.uType);
         reader.ReadInteger(&uMethod);
@@ -177,11 +177,43 @@ bool ReadDeclData(const XData &data, const char *szFile, MeshSource *pSource,
         if (element.uType >= std::size(DECL_TYPE_DWORDS)) {
             return reader.Fail("an unknown element type " + std::to_string(element.uType));
         }
-        element.uOffset = uStride;
-        uStride += DECL_TYPE_DWORDS[element.uType];
+        element.uOffset = *puStride;
+        *puStride += DECL_TYPE_DWORDS[element.uType];
     }
-    uint32_t uDwords;
-    if (!reader.ReadCount("data", 1, &uDwords)) {
+    return true;
+}
+
+// The elements the engine's vertex has: the first tangent, binormal and tessellation factor.
+void TakeDeclElement(const DeclElement &element, const std::vector<uint32_t> &words,
+                     uint32_t uStride, MeshSource *pSource) {
+    const auto Word = [&](size_t uVertex, int i) {
+        return DwordToFloat(words[uVertex * uStride + element.uOffset + i]);
+    };
+    std::vector<Vec3> *pVectors = element.uUsage == DECL_USAGE_TANGENT    ? &pSource->tangents
+                                  : element.uUsage == DECL_USAGE_BINORMAL ? &pSource->binormals
+                                                                          : nullptr;
+    if (element.uUsageIndex != 0) {
+        return;
+    }
+    if (pVectors && element.uType == DECL_FLOAT3) {
+        pVectors->resize(pSource->uVertices);
+        for (size_t v = 0; v < pVectors->size(); v++) {
+            (*pVectors)[v] = {Word(v, 0), Word(v, 1), Word(v, 2)};
+        }
+    } else if (element.uUsage == DECL_USAGE_TESS_FACTOR && element.uType == DECL_FLOAT1) {
+        pSource->tessFactors.resize(pSource->uVertices);
+        for (size_t v = 0; v < pSource->tessFactors.size(); v++) {
+            pSource->tessFactors[v] = Word(v, 0);
+        }
+    }
+}
+
+bool ReadDeclData(const XData &data, const char *szFile, MeshSource *pSource,
+                  std::string *psError) {
+    XValueReader reader(data, szFile, psError);
+    std::vector<DeclElement> elements;
+    uint32_t uStride, uDwords;
+    if (!ReadDeclElements(reader, &elements, &uStride) || !reader.ReadCount("data", 1, &uDwords)) {
         return false;
     }
     if (uDwords != uint64_t(uStride) * pSource->uVertices) {
@@ -195,32 +227,8 @@ bool ReadDeclData(const XData &data, const char *szFile, MeshSource *pSource,
     if (reader.HasFailed()) {
         return false;
     }
-    const auto Gather = [&](const Element &element, float *pfOut, int iFloats, size_t uVertex) {
-        for (int i = 0; i < iFloats; i++) {
-            pfOut[i] = DwordToFloat(words[uVertex * uStride + element.uOffset + i]);
-        }
-    };
-    for (const Element &element : elements) {
-        const bool bVector = element.uType == DECL_FLOAT3;
-        std::vector<Vec3> *pVectors = element.uUsage == DECL_USAGE_TANGENT    ? &pSource->tangents
-                                      : element.uUsage == DECL_USAGE_BINORMAL ? &pSource->binormals
-                                                                              : nullptr;
-        if (element.uUsageIndex != 0) {
-            continue;
-        }
-        if (pVectors && bVector) {
-            pVectors->resize(pSource->uVertices);
-            for (size_t v = 0; v < pVectors->size(); v++) {
-                float xyz[3];
-                Gather(element, xyz, 3, v);
-                (*pVectors)[v] = {xyz[0], xyz[1], xyz[2]};
-            }
-        } else if (element.uUsage == DECL_USAGE_TESS_FACTOR && element.uType == DECL_FLOAT1) {
-            pSource->tessFactors.resize(pSource->uVertices);
-            for (size_t v = 0; v < pSource->tessFactors.size(); v++) {
-                Gather(element, &pSource->tessFactors[v], 1, v);
-            }
-        }
+    for (const DeclElement &element : elements) {
+        TakeDeclElement(element, words, uStride, pSource);
     }
     return true;
 }

@@ -141,3 +141,7 @@ void EEngineObject::DeleteSector(int iSector) {
         }
     }
 }
+
+void EEngineObject::HandleDeath(HOBJECT, int, int) {
+    // TODO: carry out the object's death block.
+}

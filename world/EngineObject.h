@@ -13,6 +13,7 @@ public:
     void OnObjectMoved(HOBJECT hObject);
 
     void RunAction(HOBJECT hObject, bool bFromProximity);
+    void HandleDeath(HOBJECT hObject, int iA, int iB);
 
     // Asks for a new looping ambient wave, which the ambient step then plays; an empty name asks
     // for silence. A null name changes nothing.

@@ -128,6 +128,10 @@ struct strObjectParams {
     float m_fBushInterval = 0.0f;
     float m_fBushElapsed = 0.0f;
 
+    // Switched off by a level script: the flags it had, to be given back when switched on
+    bool m_bDeactivated = false;
+    uint32_t m_dwSavedFlags = 0;
+
     bool m_bGreenPoint = false;
     bool m_bRedPoint = false;
     bool m_bScriptedVehicle = false;

@@ -35,7 +35,10 @@ void ELineFaults::Note(const char *szFault, int iLineNumber, const char *szLine)
         m_Faults[i].iFirstLine = iLineNumber;
         m_Faults[i].sFirstText = ViewOf(szLine).substr(0, MAX_QUOTED_TEXT);
     }
-    m_Faults[i].iCount++;
+    if (m_Faults[i].iCount == 0 || m_Faults[i].iLastLine != iLineNumber) {
+        m_Faults[i].iCount++;
+        m_Faults[i].iLastLine = iLineNumber;
+    }
 }
 
 int ELineFaults::GetCount() const {

@@ -15,8 +15,8 @@ public:
     explicit ELineFaults(const char *szFileName);
     ~ELineFaults(); // reports
 
-    // szFault is a literal: faults are told apart by it. A kind beyond MAX_FAULT_KINDS is counted
-    // with the last one.
+    // szFault is a literal: faults are told apart by it. A line counts once for each kind, and a
+    // kind beyond MAX_FAULT_KINDS is counted with the last one.
     void Note(const char *szFault, int iLineNumber, const char *szLine);
     int GetCount() const;
 
@@ -25,6 +25,7 @@ private:
         const char *szFault = nullptr;
         int iCount = 0;
         int iFirstLine = 0;
+        int iLastLine = 0;
         std::string sFirstText;
     };
 

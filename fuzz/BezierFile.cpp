@@ -1,0 +1,57 @@
+// Reads a bezier file, then asks every query of every named node.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/os/File.h"
+#include "platform/os/Path.h"
+#include "shell/Console.h"
+#include "shell/FileIO.h"
+#include "world/BezierMgr.h"
+
+namespace {
+
+constexpr const char *PATHS = "fuzz.bzr";
+
+// The files of every run go to a folder of their own, removed at exit.
+struct strTemporaryStart {
+    strTemporaryStart() {
+        sRoot = (std::filesystem::temp_directory_path() / "fuzz-bezier-XXXXXX").string();
+        if (!mkdtemp(sRoot.data())) {
+            std::abort();
+        }
+        plat::SetStartDirectory(sRoot);
+        g_Console.Init();
+    }
+    ~strTemporaryStart() { std::filesystem::remove_all(sRoot); }
+
+    std::string sRoot;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    static const strTemporaryStart s_Start;
+
+    if (const plat::FilePtr pFile = plat::OpenFile(PATHS, "wb")) {
+        WriteBytes(pFile.get(), data, static_cast<int>(size));
+    }
+    g_BezierMgr.LoadFile(PATHS);
+
+    const DV vPoint(10.0f, 20.0f, 30.0f);
+    for (const strBezierNode *pNode = g_BezierMgr.GetNodes(); pNode; pNode = pNode->pListNext) {
+        DV vPosition, vDirection, vNearest;
+        double dAlong = 0.0;
+        const double dLength = g_BezierMgr.GetPathLength(pNode->name);
+        for (const double dDistance : {-1.0, 0.0, dLength / 2, dLength, 3 * dLength + 1, 1e30}) {
+            g_BezierMgr.GetPointAtDistance(pNode->name, dDistance, &vPosition, &vDirection);
+        }
+        g_BezierMgr.FindNearestPoint(pNode->name, &vPoint, &vNearest, &dAlong);
+    }
+    g_BezierMgr.Clear();
+    plat::RemoveFile(CONSOLE_LOG);
+    plat::RemoveFile(ERROR_LOG);
+    return 0;
+}

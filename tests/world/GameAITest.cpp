@@ -1,15 +1,18 @@
 #include "world/GameAI.h"
 
+#include <cmath>
 #include <functional>
 #include <string>
 
 #include "game/MainGame.h"
 #include "render/Camera.h"
+#include "render/TextMgr.h"
 #include "shell/Config.h"
 #include "shell/Console.h"
 #include "shell/Text.h"
 #include "tests/support/RunningEngine.h"
 #include "tests/world/ScriptDump.h"
+#include "world/BezierMgr.h"
 #include "world/Engine.h"
 
 namespace {
@@ -293,6 +296,31 @@ TEST_F(GameAITest, CommandsReachObjectsAndSayWhenThereIsNone) {
                                 "Nie znaleziono obiektu do attachowania!\n"
                                 "GameAI.Deactivate can't find object ghost\n"
                                 "Hello  there\n"));
+}
+
+TEST_F(GameAITest, TheDemoScriptRunsOnTheDemoWorld) {
+    CopyDemoData();
+    g_TextMgr.Init();
+    g_GameAI.Load();
+    ASSERT_TRUE(g_Engine.StartWorld("worlds\\demo.w"));
+    ASSERT_NE(g_GameAI.GetCurrentLevel(), nullptr);
+    EXPECT_NEAR(g_BezierMgr.GetPathLength("loop_a"), 30.0 + 18.0 + std::sqrt(18.0 * 18 + 30 * 30),
+                1e-3);
+    EXPECT_THAT(ConsoleLog(), Not(HasSubstr("demo.txt(")));
+    EXPECT_THAT(ConsoleLog(), Not(HasSubstr("demo.bzr(")));
+
+    g_MainGame.m_dwFrame = FIRST_FRAME_OF_SCRIPTS;
+    g_GameAI.m_bActive = true;
+    g_GameAI.SetVariable("started", nullptr);
+    RunFrames(21);
+    EXPECT_THAT(ConsoleLog(), Not(HasSubstr("The crate gave way.")));
+    RunFrames(1);
+    EXPECT_THAT(ConsoleLog(), HasSubstr("The crate gave way.\n"));
+
+    g_GameAI.SetVariable("cart_at_gate", nullptr);
+    RunFrames(2);
+    EXPECT_EQ(g_GameAI.FindVariable("laps")->m_iValue, 1);
+    EXPECT_FALSE(g_GameAI.TestVariable("cart_at_gate"));
 }
 
 // Steps made by hand, so that one step may hold several tests.

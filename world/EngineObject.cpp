@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include "game/LoadingScreen.h"
+#include "game/MainGame.h"
 #include "game/Player.h"
 #include "render/Camera.h"
 #include "render/CubeShadowMgr.h"
@@ -14,6 +16,9 @@
 EEngineObject g_EngineObject;
 
 namespace {
+
+// Objects wait for the player until this level frame is past.
+constexpr uint32_t FIRST_FRAME_OF_PLAYER = 202;
 
 bool MayRunAction(const strObject &object, bool bFromProximity) {
     // TODO: test the level-script variables and the pause between two runs.
@@ -61,6 +66,9 @@ void EEngineObject::UpdateObjects() {
     }
     const DV vCameraPos = g_Camera.GetPosition();
     const DV vPlayerPos = g_Player.m_vPosition;
+    const bool bPlayerActive = g_Engine.m_bWorldRunning &&
+                               g_MainGame.m_dwFrame > FIRST_FRAME_OF_PLAYER &&
+                               !g_LoadingScreen.m_bShown;
 
     for (strObject &object : g_Engine.GetSlots(FIRST_MESH_SLOT, g_iLightMark)) {
         if (!object.m_bUsed || object.m_bSectorHidden || (object.m_dwFlags & FLAG_NO_UPDATE)) {
@@ -71,6 +79,12 @@ void EEngineObject::UpdateObjects() {
         object.m_fVisTimer -= m_fFrameTime;
         object.m_pParams->m_fTimeSinceAction += m_fFrameTime;
         ++object.m_pParams->m_dwFrames;
+
+        const strObjectParams &params = *object.m_pParams;
+        if (bPlayerActive && object.m_pAction &&
+            (params.m_bGiveActionPending || params.m_bActionRunning)) {
+            UpdateMotion(&object);
+        }
     }
 }
 

@@ -15,6 +15,12 @@ public:
     void RunAction(HOBJECT hObject, bool bFromProximity);
     void HandleDeath(HOBJECT hObject, int iA, int iB);
 
+    // Motion of an action (EngineObject_Motion.cpp), frame by frame until every part arrives
+    void UpdateMotion(HOBJECT hObject);
+    void StepRotation(HOBJECT hObject, float fTarget, float *pfAngle, bool *pbBusy) const;
+    void StartDoor(HOBJECT hObject);
+    void UpdateDoor(HOBJECT hObject, bool *pbBusy) const;
+
     // Asks for a new looping ambient wave, which the ambient step then plays; an empty name asks
     // for silence. A null name changes nothing.
     void SetAmbientSound(const char *szWave, float fVolume);
@@ -32,6 +38,10 @@ public:
 private:
     void UpdateObjects();
     void CarryOutAction(HOBJECT hObject);
+    void Translate(HOBJECT hObject, bool *pbBusy) const;
+    void TurnKnob(HOBJECT hObject, bool *pbBusy) const;
+    void SwingDoor(HOBJECT hObject, bool *pbBusy) const;
+    void PlaceKnob(HOBJECT hObject) const;
 
     float m_fFrameTime = 0.0f;
 };

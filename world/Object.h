@@ -104,6 +104,20 @@ struct strObjectParams {
     bool m_bActionRunning = false;
     float m_fTimeSinceAction = 0.0f;
 
+    // Motion of the action
+    bool m_bActionReturn = false; // the next run plays the motion backwards
+    float m_fMoveTime = 0.0f;
+    DV m_vMoveOffset{}; // from m_vHomePos
+    float m_fMoveDistance = 0.0f;
+    float m_fRotation[3] = {}; // degrees
+    float m_fDoorTarget = 0.0f;
+    float m_fDoorAngle = 0.0f;
+    float m_fKnobAngle = 0.0f;
+    bool m_bKnobPhase = false;
+    bool m_bGiveActionPending = false;
+    float m_fGiveActionTime = 0.0f;
+    bool m_bCameraForced = false;
+
     // Death
     float m_fHitPoints = 0.0f;
     float m_fDeathCountdown = 0.0f;

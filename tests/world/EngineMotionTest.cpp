@@ -1,0 +1,182 @@
+#include <cmath>
+#include <vector>
+
+#include "game/MainGame.h"
+#include "game/Player.h"
+#include "shell/Console.h"
+#include "shell/Text.h"
+#include "tests/support/RunningEngine.h"
+#include "world/ActionParams.h"
+#include "world/Engine.h"
+#include "world/EngineObject.h"
+
+namespace {
+
+using testing::HasSubstr;
+
+class EngineMotionTest : public RunningEngineTest {
+protected:
+    EngineMotionTest() {
+        g_Engine.m_bWorldRunning = true;
+        g_MainGame.m_dwFrame = 203;
+    }
+
+    // An object at (1, 2, 3) whose action is switched on.
+    static HOBJECT AddWithAction(const char *szName) {
+        const HOBJECT hObject = Add(OT_MESH, szName, DV(1.0f, 2.0f, 3.0f));
+        hObject->m_pAction.Ensure().action_general_opt.bOn = true;
+        return hObject;
+    }
+
+    // What an action's run hands to its motion.
+    static void StartRun(HOBJECT hObject) {
+        strObjectParams &params = *hObject->m_pParams;
+        if (!params.m_bActionReturn) {
+            std::fill(std::begin(params.m_fRotation), std::end(params.m_fRotation), 0.0f);
+            params.m_vMoveOffset = DV();
+            params.m_fMoveDistance = 0.0f;
+        }
+        params.m_fMoveTime = 0.0f;
+        g_EngineObject.StartDoor(hObject);
+        params.m_bActionRunning = true;
+    }
+
+    void Frame(double dSeconds) {
+        m_Clock.Advance(dSeconds);
+        ASSERT_TRUE(g_Engine.UpdateFrameTime());
+        g_EngineObject.Update();
+    }
+
+    // Runs the motion frame by frame until it ends, giving what `read` reads after each frame.
+    template <class Read>
+    auto RunToEnd(HOBJECT hObject, double dSeconds, Read read) {
+        std::vector<decltype(read())> values;
+        StartRun(hObject);
+        for (int i = 0; i < 20 && hObject->m_pParams->m_bActionRunning; i++) {
+            Frame(dSeconds);
+            values.push_back(read());
+        }
+        EXPECT_FALSE(hObject->m_pParams->m_bActionRunning) << "the motion does not end";
+        return values;
+    }
+};
+
+using testing::ElementsAre;
+using testing::FloatEq;
+
+TEST_F(EngineMotionTest, ASlideGoesItsDistanceAndComesBack) {
+    const HOBJECT hLift = AddWithAction("lift");
+    hLift->m_pAction->action_moving = {DV(0.0f, 0.0f, 2.0f), 100.0f, 50.0f};
+    g_Player.m_vPosition = DV(1.0f, 2.0f, 600.0f);
+    const auto Z = [hLift] { return hLift->m_vPosition.z; };
+
+    EXPECT_THAT(RunToEnd(hLift, 0.125, Z), ElementsAre(15.5f, 28.0f, 40.5f, 53.0f));
+    EXPECT_TRUE(hLift->m_pParams->m_bActionReturn);
+    EXPECT_EQ(hLift->m_pParams->m_vHomePos, DV(1.0f, 2.0f, 3.0f));
+    EXPECT_FALSE(g_Player.m_bMovingObjectNearby);
+
+    g_Player.m_vPosition = DV();
+    EXPECT_THAT(RunToEnd(hLift, 0.125, Z), ElementsAre(40.5f, 28.0f, 15.5f, 3.0f));
+    EXPECT_FALSE(hLift->m_pParams->m_bActionReturn);
+    EXPECT_TRUE(g_Player.m_bMovingObjectNearby);
+}
+
+TEST_F(EngineMotionTest, TurnsRunAtTheirSpeedOrGatherIt) {
+    const HOBJECT hWheel = AddWithAction("wheel");
+    hWheel->m_pAction->action_rotation = {DV(90.0f, 0.0f, 0.0f), 45.0f};
+    const auto Angle = [hWheel] { return hWheel->m_pParams->m_fRotation[0]; };
+    EXPECT_THAT(RunToEnd(hWheel, 0.5, Angle), ElementsAre(22.5f, 45.0f, 67.5f, 90.0f));
+    EXPECT_THAT(RunToEnd(hWheel, 0.5, Angle), ElementsAre(67.5f, 45.0f, 22.5f, 0.0f));
+
+    // From rest, faster with the time since the start: (10 t) 0.5 at t = 0.5, 1, 1.5 ...
+    hWheel->m_pAction->action_rotation = {DV(-25.0f, 0.0f, 0.0f), 0.0f};
+    hWheel->m_pAction->action_rotation_acceleration = 10.0f;
+    EXPECT_THAT(RunToEnd(hWheel, 0.5, Angle), ElementsAre(-2.5f, -7.5f, -15.0f, -25.0f));
+
+    // The second and third words turn the third and second angles.
+    hWheel->m_pAction->action_rotation = {DV(0.0f, 30.0f, 60.0f), 1000.0f};
+    RunToEnd(hWheel, 0.5, Angle);
+    RunToEnd(hWheel, 0.5, Angle);
+    EXPECT_THAT(hWheel->m_pParams->m_fRotation, ElementsAre(0.0f, 60.0f, 30.0f));
+}
+
+TEST_F(EngineMotionTest, ADoorTurnsItsKnobThenSwingsAwayFromThePlayer) {
+    const HOBJECT hDoor = AddWithAction("door");
+    strActionParams &action = *hDoor->m_pAction;
+    action.action_door.bOn = true;
+    action.action_knob_general.bOn = true;
+    CopyCut(action.action_knob_object, "no such knob");
+    g_Player.m_vPosition = DV(1.0f, 2.0f, -10.0f); // behind it
+
+    // Frames of 0.5 s: the knob at 45 degrees a second, then the door from half its speed on.
+    const auto Angles = [hDoor] {
+        return std::vector<float>{hDoor->m_pParams->m_fKnobAngle, hDoor->m_pParams->m_fDoorAngle};
+    };
+    EXPECT_THAT(RunToEnd(hDoor, 0.5, Angles),
+                ElementsAre(ElementsAre(22.5f, 0.0f), ElementsAre(45.0f, 0.0f),
+                            ElementsAre(45.0f, 20.0f), ElementsAre(45.0f, 50.0f),
+                            ElementsAre(45.0f, 80.0f)));
+    const DV vForward = hDoor->m_Orientation.m_vForward;
+    EXPECT_NEAR(vForward.x, -std::sin(80.0f * 0.017453292f), 1e-5f);
+    EXPECT_NEAR(vForward.z, std::cos(80.0f * 0.017453292f), 1e-5f);
+
+    // Shut at 1.5 times its speed, slowing to half; then the knob turns back.
+    EXPECT_THAT(RunToEnd(hDoor, 0.5, Angles),
+                ElementsAre(ElementsAre(45.0f, 60.0f), ElementsAre(45.0f, 30.0f),
+                            ElementsAre(45.0f, 0.0f), ElementsAre(22.5f, 0.0f),
+                            ElementsAre(0.0f, 0.0f)));
+    EXPECT_FALSE(hDoor->m_pParams->m_bKnobPhase);
+    EXPECT_EQ(hDoor->m_Orientation.m_vForward, plat::AXIS_Z);
+
+    g_Player.m_vPosition = DV(1.0f, 2.0f, 10.0f); // in front
+    RunToEnd(hDoor, 0.5, Angles);
+    EXPECT_EQ(hDoor->m_pParams->m_fDoorAngle, -80.0f);
+}
+
+TEST_F(EngineMotionTest, MotionsWithNothingToDoEndAtOnce) {
+    const HOBJECT hDoor = AddWithAction("door");
+    strActionParams &action = *hDoor->m_pAction;
+    action.action_door = {true, false, -30.0f, 60.0f, 0.0f};
+    action.action_knob_general = {true, 0.0f, 45.0f}; // a knob that needs no turning
+    const auto Door = [hDoor] { return hDoor->m_pParams->m_fDoorAngle; };
+    EXPECT_THAT(RunToEnd(hDoor, 0.5, Door), ElementsAre(0.0f, -15.0f, -30.0f));
+
+    const HOBJECT hPlain = AddWithAction("plain");
+    EXPECT_EQ(RunToEnd(hPlain, 0.5, Door).size(), 1u);
+    EXPECT_TRUE(hPlain->m_pParams->m_bActionReturn);
+
+    // A dead object stays where it is.
+    const HOBJECT hDead = AddWithAction("dead");
+    hDead->m_pAction->action_moving = {DV(1.0f, 0.0f, 0.0f), 10.0f, 5.0f};
+    hDead->m_pParams->m_bDead = true;
+    StartRun(hDead);
+    Frame(0.5);
+    EXPECT_TRUE(hDead->m_pParams->m_bActionRunning);
+    EXPECT_EQ(hDead->m_vPosition, DV(1.0f, 2.0f, 3.0f));
+}
+
+TEST_F(EngineMotionTest, AGivenActionWaitsItsDelay) {
+    const HOBJECT hTrigger = AddWithAction("trigger");
+    CopyCut(hTrigger->m_pAction->action_give_action_to___mesh, "gate");
+    hTrigger->m_pAction->action_give_action_to___delay = 2.0f;
+    const HOBJECT hGate = AddWithAction("gate");
+    CopyCut(hGate->m_pAction->action_console_print, "the gate runs");
+
+    hTrigger->m_pParams->m_bGiveActionPending = true;
+    for (int i = 0; i < 3; i++) {
+        Frame(0.5);
+    }
+    EXPECT_FALSE(hGate->m_pParams->m_bActionDone);
+    Frame(0.5);
+    EXPECT_TRUE(hGate->m_pParams->m_bActionDone);
+    EXPECT_FALSE(hTrigger->m_pParams->m_bGiveActionPending);
+    EXPECT_THAT(ConsoleLog(), HasSubstr("the gate runs\n"));
+
+    // Nothing moves before the player does.
+    hTrigger->m_pParams->m_bGiveActionPending = true;
+    g_MainGame.m_dwFrame = 202;
+    Frame(5.0);
+    EXPECT_TRUE(hTrigger->m_pParams->m_bGiveActionPending);
+}
+
+} // namespace

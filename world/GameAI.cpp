@@ -1,6 +1,7 @@
 #include "world/GameAI.h"
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -314,6 +315,22 @@ void EGameAI::RunActionByName(const char *szName) {
 // Running an action
 
 bool EGameAI::RunActionChain(strakcje *pStep) {
+    if (!pStep) {
+        return true;
+    }
+    // A command may kill an object whose death runs this very action again, and so on for ever.
+    const std::span<const strakcje *const> running(m_apRunning, m_iRunning);
+    if (std::ranges::find(running, pStep) != running.end() || m_iRunning == MAX_NESTED_ACTIONS) {
+        g_Console.Printf("Action %s is running already, not run again", pStep->m_szName);
+        return false;
+    }
+    m_apRunning[m_iRunning++] = pStep;
+    const bool bRanToEnd = WalkChain(pStep);
+    m_iRunning--;
+    return bRanToEnd;
+}
+
+bool EGameAI::WalkChain(strakcje *pStep) {
     for (; pStep; pStep = pStep->m_pChain) {
         const TestResult result = TestOf(*this, *pStep);
         if (result == TestResult::Fail) {

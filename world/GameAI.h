@@ -26,6 +26,7 @@ constexpr int MAX_SCRIPT_SOUND = 256;
 constexpr int MAX_LEVEL_MUSIC = 259;
 constexpr int MAX_NAME_CACHE = 256;
 constexpr int MAX_HIT_NAMES = 32;
+constexpr int MAX_NESTED_ACTIONS = 16; // actions that run from within the commands of others
 
 // From these level frames on, actions may run by name, and the scripts run each frame.
 constexpr uint32_t FIRST_FRAME_OF_NAMED_ACTIONS = 12;
@@ -207,7 +208,8 @@ public:
     void Update();
 
     void RunActionByName(const char *szName);
-    bool RunActionChain(strakcje *pStep); // true when the action ran to its end
+    // True when the action ran to its end. An action does not run from within itself.
+    bool RunActionChain(strakcje *pStep);
 
     void Activate(const char *szObject);
     void Deactivate(const char *szObject);
@@ -234,6 +236,7 @@ private:
     void ForgetCachedName(const char *szName);
 
     void ChangeVariable(const char *szName, HOBJECT hBy, bool bSet);
+    bool WalkChain(strakcje *pStep);
     void RunCommands(const strakcje &step);
     void RunAnimationCommand(const strakcje &step);
     void RunObjectCommands(const strakcje &step);
@@ -247,6 +250,9 @@ private:
     strai *m_pCurrentLevel = nullptr;
     ScriptName m_szHitNames[MAX_HIT_NAMES] = {};
     float m_fFrameTime = 0.0f;
+
+    const strakcje *m_apRunning[MAX_NESTED_ACTIONS] = {};
+    int m_iRunning = 0;
 };
 
 extern EGameAI g_GameAI;

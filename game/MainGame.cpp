@@ -163,6 +163,9 @@ void CMainGame::UpdateLevelStart() {
         break;
     case FRAME_START_SCRIPTS:
         g_GameAI.m_bActive = true;
+        if (const strai *pLevel = g_GameAI.GetCurrentLevel(); pLevel && pLevel->m_szLevelMusic[0]) {
+            StartMusic(pLevel->m_szLevelMusic);
+        }
         break;
     case FRAME_LEVEL_START_ACTION:
         if (g_Engine.m_bWorldRunning) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -112,6 +113,12 @@ bool ReadNodeKey(const CNodeLine &line) {
         return false;
     }
     return true;
+}
+
+// Rounding may carry a point between two of the largest floats just past them.
+float ToFloat(double dValue) {
+    constexpr double LARGEST = std::numeric_limits<float>::max();
+    return static_cast<float>(std::clamp(dValue, -LARGEST, LARGEST));
 }
 
 DV Interpolate(const DV &vFrom, const DV &vTo, double dF) {
@@ -270,8 +277,7 @@ void EBezierMgr::EvaluateCurve(const strBezierNode *pNode, double dI, double dLa
             adSum[iAxis] += adWeights[i] * (*apvPoints[i])[iAxis];
         }
     }
-    *pvOut = DV(static_cast<float>(adSum[0]), static_cast<float>(adSum[1]),
-                static_cast<float>(adSum[2]));
+    *pvOut = DV(ToFloat(adSum[0]), ToFloat(adSum[1]), ToFloat(adSum[2]));
 }
 
 void EBezierMgr::SampleNode(strBezierNode *pNode) {

@@ -1,6 +1,7 @@
 #include "world/BezierMgr.h"
 
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -103,6 +104,28 @@ TEST_F(BezierMgrTest, TooLongTextsAreCutAndTooManyNodesRefused) {
     g_BezierMgr.Clear();
     EXPECT_EQ(g_Debug.GetAllocationCount("BezierNode"), 0);
     EXPECT_EQ(g_BezierMgr.GetNodes(), nullptr);
+}
+
+TEST_F(BezierMgrTest, DamagedFilesAreReadAsFarAsTheyMakeSense) {
+    using namespace std::string_literals;
+    ASSERT_TRUE(Load("bezier_node huge\0hidden\npos 3.4028234e38 nan -1e99\n"
+                     "ksztalt1 3.4028234e38 0 -3.4028234e38\nksztalt2 3.4028234e38 3.4028234e38 "
+                     "-3.4028234e38\nnr 99999999999\nnext_in_path_nr 99999999999\n"s +
+                     std::string(300, 'x') + "\nvalues 1"));
+    const strBezierNode *pNode = g_BezierMgr.FindNode("huge");
+    ASSERT_NE(pNode, nullptr);
+    EXPECT_EQ(pNode->pos,
+              DV(std::numeric_limits<float>::max(), 0.0f, -std::numeric_limits<float>::max()));
+    EXPECT_EQ(pNode->pNext, pNode);
+    EXPECT_THAT(pNode->values, testing::ElementsAre(1.0f, 0.0f, 0.0f, 0.0f, 0.0f));
+
+    DV vPosition, vDirection, vNearest;
+    double dAlong = 0.0;
+    g_BezierMgr.GetPointAtDistance("huge", 1e300, &vPosition, &vDirection);
+    g_BezierMgr.FindNearestPoint("huge", &vPosition, &vNearest, &dAlong);
+    const std::string sLog = ConsoleLog();
+    EXPECT_THAT(sLog, HasSubstr("Line too long"));
+    EXPECT_THAT(sLog, HasSubstr("test.bzr(8): words missing, read as 0: \"values 1\"\n"));
 }
 
 TEST_F(BezierMgrTest, NodesLinkByNumberAndTheLaterOfANameWins) {

@@ -235,6 +235,19 @@ TEST_F(GameAIParserTest, TooLongTextsAreCutAndToldOncePerFile) {
     EXPECT_THAT(sLog, HasSubstr("test.txt(5): words missing: \"if\""));
 }
 
+TEST_F(GameAIParserTest, DamagedFilesAreReadAsFarAsTheyMakeSense) {
+    using namespace std::string_literals;
+    Parse("level w\0hidden\naction \xff\xfe\n"s + std::string(600, 'x') +
+          "\nset after_long\n"
+          "inc 1e99\nif");
+
+    EXPECT_EQ(DumpLevels(), "level w\n"
+                            "  #0\n"
+                            "  #1 m_iIncAmount=1 m_szIncName=1e99 chain=#0\n"
+                            "  #2 m_szName=\xff\xfe m_szSet=after_long chain=#1\n");
+    EXPECT_THAT(ConsoleLog(), HasSubstr("Line too long"));
+}
+
 TEST_F(GameAIParserTest, ScriptFilesAreReadInNameOrderWithAnyLineEnd) {
     WriteFile("scripts\\ai\\b.txt", "level worlds\\same.w\r\naction from_b\r\nset b");
     WriteFile("scripts\\ai\\A.txt", "level WORLDS\\SAME.W\rloading_screen a.bmp\r");

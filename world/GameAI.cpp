@@ -68,7 +68,7 @@ float CameraDistance(HOBJECT hObject) {
     return plat::Distance(vPos, g_Camera.GetPosition());
 }
 
-const strzmienne *IntOrCounter(EGameAI &ai, const char *szName) {
+const strzmienne *FindIfNamed(EGameAI &ai, const char *szName) {
     return szName[0] ? ai.FindVariable(szName) : nullptr;
 }
 
@@ -94,15 +94,15 @@ TestResult TestOf(EGameAI &ai, const strakcje &step) {
         return Passes(ai.IsMeshFarther(step.m_fMeshFarther, step.m_szMeshName));
     }
     if (step.m_iIntGreater != 0) {
-        const strzmienne *pVariable = IntOrCounter(ai, step.m_szIntName);
+        const strzmienne *pVariable = FindIfNamed(ai, step.m_szIntName);
         return Passes(pVariable && pVariable->m_iValue > step.m_iIntGreater);
     }
     if (step.m_iIntLess != 0) {
-        const strzmienne *pVariable = IntOrCounter(ai, step.m_szIntName);
+        const strzmienne *pVariable = FindIfNamed(ai, step.m_szIntName);
         return Passes(pVariable && pVariable->m_iValue < step.m_iIntLess);
     }
     // A counter that does not exist makes no test at all, so the step runs its commands.
-    const strzmienne *pCounter = IntOrCounter(ai, step.m_szCounterName);
+    const strzmienne *pCounter = FindIfNamed(ai, step.m_szCounterName);
     if (step.m_fCounterGreater > MIN_COUNTER_TEST && pCounter) {
         return Passes(pCounter->m_fCounter > step.m_fCounterGreater);
     }

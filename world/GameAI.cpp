@@ -56,6 +56,11 @@ uint32_t LevelFrame() {
     return g_MainGame.m_dwFrame;
 }
 
+// A count held at the ends of an int by a script that runs away.
+int32_t AddWithinInt(int32_t iValue, double dAmount) {
+    return plat::TruncateToInt(iValue + dAmount);
+}
+
 enum class TestResult { Absent, Pass, Fail };
 
 TestResult Passes(bool bPass) {
@@ -367,12 +372,12 @@ void EGameAI::RunCommands(const strakcje &step) {
             if (g_Config.Debug >= 2) {
                 g_Console.Printf("%s zwiekszam o %d", step.m_szIncName, step.m_iIncAmount);
             }
-            pVariable->m_iValue += step.m_iIncAmount;
+            pVariable->m_iValue = AddWithinInt(pVariable->m_iValue, step.m_iIncAmount);
         }
     }
     if (step.m_iDecAmount != 0) {
         if (strzmienne *pVariable = FindVariable(step.m_szDecName)) {
-            pVariable->m_iValue -= step.m_iDecAmount;
+            pVariable->m_iValue = AddWithinInt(pVariable->m_iValue, -double(step.m_iDecAmount));
         }
     }
     RunSoundCommands(step);

@@ -2,6 +2,7 @@
 
 #include <span>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "platform/os/File.h"
@@ -158,9 +159,11 @@ void StepFloat(CScriptReader &reader) {
 template <auto Number, auto Name>
 void StepNumberAndName(CScriptReader &reader) {
     if (strakcje *pStep = reader.StepOfCommand()) {
-        using Value = std::remove_reference_t<decltype(pStep->*Number)>;
-        pStep->*Number =
-            static_cast<Value>(std::is_integral_v<Value> ? reader.Int() : reader.Float());
+        if constexpr (std::is_integral_v<std::remove_reference_t<decltype(pStep->*Number)>>) {
+            pStep->*Number = reader.Int();
+        } else {
+            pStep->*Number = reader.Float();
+        }
         reader.Copy(pStep->*Name, reader.RestAfterWord());
     }
 }

@@ -68,6 +68,7 @@ TEST_F(GameAIParserTest, EveryTestAndCommandKeywordFillsItsFields) {
         {"if_mesh_dalej_niz 2.5 box", "m_fMeshFarther=2.5 m_szMeshName=box"},
         {"if_int_greater 3 laps", "m_iIntGreater=3 m_szIntName=laps"},
         {"if_int_less -2 laps", "m_iIntLess=-2 m_szIntName=laps"},
+        {"if_int_less 2147483647 laps", "m_iIntLess=2.14748e+09 m_szIntName=laps"},
         {"inc 3 laps", "m_iIncAmount=3 m_szIncName=laps"},
         {"inc laps", "m_iIncAmount=1 m_szIncName=laps"},
         {"inc 99999999999 laps", "m_iIncAmount=2.14748e+09 m_szIncName=laps"},

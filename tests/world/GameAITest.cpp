@@ -86,6 +86,10 @@ TEST_F(GameAITest, ActionsRunTheirChainsFrameByFrame) {
          "int c\nint n\nlevel worlds\\a.w\naction a\nif_int_less 0 n\ninc c\n"
          "action b\nif_int_less 5 none\ndec 3 c\n",
          2, "int n\nint c 2\n"},
+        {"counts stop at the ends of an int",
+         "int n\nint m\nint k\nlevel worlds\\a.w\naction a\ninc 2000000000 n\n"
+         "dec 2000000000 m\ndec 2147483647 m\ndec -2147483648 k\n",
+         2, "int k 2147483647\nint m -2147483648\nint n 2147483647\n"},
         {"dec takes 1 unless told more", "int n\nlevel worlds\\a.w\naction a\ndec n\ndec 2 n\n", 2,
          "int n -6\n"},
         {"unset and set of an int restart it",

@@ -1,12 +1,9 @@
 // Reads a bezier file, then asks every query of every named node.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
 
+#include "fuzz/FuzzSandbox.h"
 #include "platform/os/File.h"
-#include "platform/os/Path.h"
 #include "shell/Console.h"
 #include "shell/FileIO.h"
 #include "world/BezierMgr.h"
@@ -15,25 +12,13 @@ namespace {
 
 constexpr const char *PATHS = "fuzz.bzr";
 
-// The files of every run go to a folder of their own, removed at exit.
-struct strTemporaryStart {
-    strTemporaryStart() {
-        sRoot = (std::filesystem::temp_directory_path() / "fuzz-bezier-XXXXXX").string();
-        if (!mkdtemp(sRoot.data())) {
-            std::abort();
-        }
-        plat::SetStartDirectory(sRoot);
-        g_Console.Init();
-    }
-    ~strTemporaryStart() { std::filesystem::remove_all(sRoot); }
-
-    std::string sRoot;
-};
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    static const strTemporaryStart s_Start;
+    static const bool s_bReady = EnterFuzzSandbox();
+    if (!s_bReady) {
+        return 0;
+    }
 
     if (const plat::FilePtr pFile = plat::OpenFile(PATHS, "wb")) {
         WriteBytes(pFile.get(), data, static_cast<int>(size));

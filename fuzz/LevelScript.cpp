@@ -1,13 +1,10 @@
 // Reads a level script, then runs each of its actions once against an empty world.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
 
+#include "fuzz/FuzzSandbox.h"
 #include "game/MainGame.h"
 #include "platform/os/File.h"
-#include "platform/os/Path.h"
 #include "shell/Console.h"
 #include "shell/FileIO.h"
 #include "world/GameAI.h"
@@ -16,26 +13,13 @@ namespace {
 
 constexpr const char *SCRIPT = "scripts\\ai\\fuzz.txt";
 
-// The files of every run go to a folder of their own, removed at exit.
-struct strTemporaryStart {
-    strTemporaryStart() {
-        sRoot = (std::filesystem::temp_directory_path() / "fuzz-script-XXXXXX").string();
-        if (!mkdtemp(sRoot.data())) {
-            std::abort();
-        }
-        std::filesystem::create_directories(sRoot + "/scripts/ai");
-        plat::SetStartDirectory(sRoot);
-        g_Console.Init();
-    }
-    ~strTemporaryStart() { std::filesystem::remove_all(sRoot); }
-
-    std::string sRoot;
-};
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    static const strTemporaryStart s_Start;
+    static const bool s_bReady = EnterFuzzSandbox() && plat::MakeDirectory("scripts\\ai");
+    if (!s_bReady) {
+        return 0;
+    }
 
     if (const plat::FilePtr pFile = plat::OpenFile(SCRIPT, "wb")) {
         WriteBytes(pFile.get(), data, static_cast<int>(size));

@@ -21,7 +21,7 @@ void MeasureInRunningGame(benchmark::State &state, Step step) {
     const TempStartDirectory directory;
     WriteTextLine(plat::OpenFile(CONFIG_FILE, "wt").get(), "StartMenu 1", MAX_LOG_LINE);
     const plat::FakeClock clock;
-    if (StartApplication()) {
+    if (StartApplication() == StartResult::Running) {
         g_Engine.AcquireKeyboard();
         for (auto _ : state) {
             step();

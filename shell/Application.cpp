@@ -76,17 +76,24 @@ bool OpenGraphicsAdapter() {
     return true;
 }
 
-bool RunLauncherAndCreateDevice() {
-    g_JoystickMgr.Init();
+StartResult RunLauncherAndCreateDevice() {
+    g_JoystickMgr.Init(g_hWnd);
     RunLauncher(g_hWnd);
     g_TTFontMgr.InstallFonts();
     if (g_bLauncherCancelled) {
-        return false;
+        return StartResult::Cancelled;
     }
 
     plat::BringWindowToTop(g_hWnd);
     g_D3DMain.Create(g_hWnd);
-    return g_D3DMain.m_bCreated;
+    return g_D3DMain.m_bCreated ? StartResult::Running : StartResult::Failed;
+}
+
+StartResult OpenWindowAndDevice() {
+    if (!OpenMainWindow() || !OpenGraphicsAdapter()) {
+        return StartResult::Failed;
+    }
+    return RunLauncherAndCreateDevice();
 }
 
 void StartGame() {
@@ -136,16 +143,6 @@ void RunFrame() {
     StartRequestedWorld();
 }
 
-int RunMainLoop() {
-    plat::Message message;
-    plat::PeekMessage(&message);
-    if (message.uMsg != plat::MSG_QUIT) {
-        while (RunLoopPass(&message)) {
-        }
-    }
-    return static_cast<int>(message.wParam);
-}
-
 } // namespace
 
 int WinMain() {
@@ -157,28 +154,34 @@ int WinMain() {
     }
     instance.HoldNamedMutex(MUTEX_NAME);
 
-    if (!StartApplication()) {
+    switch (StartApplication()) {
+    case StartResult::Running:
+        break;
+    case StartResult::Cancelled:
         return 0;
+    case StartResult::Failed:
+        return EXIT_CODE_NO_DEVICE;
     }
     const int iExitCode = RunMainLoop();
     FinishApplication();
     return iExitCode;
 }
 
-bool StartApplication() {
+StartResult StartApplication() {
     g_bShutdownDone = false;
     StartLogsAndConfiguration();
     SeedRandomFromClock();
 
-    if (!OpenMainWindow() || !OpenGraphicsAdapter() || !RunLauncherAndCreateDevice()) {
+    const StartResult result = OpenWindowAndDevice();
+    if (result != StartResult::Running) {
         // The engine has not been started, so there is nothing for ShutdownApplication to do.
         g_bShutdownDone = true;
         g_pD3D.reset();
         ReleaseHostResources();
-        return false;
+        return result;
     }
     StartGame();
-    return true;
+    return result;
 }
 
 bool RunLoopPass(plat::Message *pLastMessage) {
@@ -188,6 +191,17 @@ bool RunLoopPass(plat::Message *pLastMessage) {
         RunFrame();
     }
     return !g_Engine.m_bQuit && pLastMessage->uMsg != plat::MSG_QUIT;
+}
+
+int RunMainLoop() {
+    plat::Message message;
+    plat::PeekMessage(&message);
+    if (message.uMsg != plat::MSG_QUIT) {
+        while (RunLoopPass(&message)) {
+        }
+    }
+    // A loop left through the engine's quit flag ends normally, whatever message came last.
+    return message.uMsg == plat::MSG_QUIT ? static_cast<int>(message.wParam) : 0;
 }
 
 void FinishApplication() {

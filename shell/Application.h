@@ -9,16 +9,23 @@ extern plat::WindowRect g_rcWindow; // as the window was opened
 extern plat::DateTime g_stStart;    // UTC
 extern bool g_bShutdownDone;
 
-// The whole run of the program. Returns its exit code: the wParam of the last message taken, or 0
-// when it never got as far as the main loop.
+// The exit code of a start-up that found no window, graphics or device to run on.
+constexpr int EXIT_CODE_NO_DEVICE = 1;
+
+// The whole run of the program. Returns its exit code: 0 for a normal quit, a second copy and a
+// cancelled launcher, the code of a quit message that ended the loop, or EXIT_CODE_NO_DEVICE.
 int WinMain();
 
-// The three stages of a run after the test for a second copy.
+enum class StartResult { Running, Cancelled, Failed };
+
+// The stages of a run after the test for a second copy.
 //
-// A start-up that returns false has already undone what it did. A pass handles one message, left
-// in *pLastMessage, or else runs at most one frame; it returns false when the loop is over.
-bool StartApplication();
+// A start-up that does not end Running has already undone what it did. A pass handles one
+// message, left in *pLastMessage, or else runs at most one frame; it returns false when the loop
+// is over. The loop returns the exit code.
+StartResult StartApplication();
 bool RunLoopPass(plat::Message *pLastMessage);
+int RunMainLoop();
 void FinishApplication();
 
 // Releases the world, the engine and the device, once, and asks the main loop to end.

@@ -3,7 +3,6 @@
 #include "game/Player.h"
 #include "platform/input/EffectFile.h"
 #include "platform/os/Random.h"
-#include "shell/Application.h"
 #include "shell/CommandMgr.h"
 #include "shell/Console.h"
 #include "shell/FileIO.h"
@@ -22,7 +21,8 @@ constexpr const char *EFFECT_FILES[NUM_FORCE_GROUPS] = {
 
 } // namespace
 
-void EJoystickMgr::Init() {
+void EJoystickMgr::Init(plat::WindowHandle hWindow) {
+    m_hWindow = hWindow;
     g_pDirectInput = plat::InputSystem::Create();
     if (!g_pDirectInput) {
         AppendLineToFile("Could not create Direct Input main object!");
@@ -45,6 +45,7 @@ void EJoystickMgr::Release() {
     ApplyState({});
     m_Controllers.clear();
     m_iSelected = NO_CONTROLLER;
+    m_hWindow = plat::WindowHandle::None;
     g_pDirectInput.reset();
 }
 
@@ -66,7 +67,7 @@ void EJoystickMgr::SelectController(int iController) {
     }
     m_iSelected = iController;
     m_bUnplugReported = false;
-    pController->SetWindow(g_hWnd);
+    pController->SetWindow(m_hWindow);
     pController->SetAxisRange(-AXIS_LIMIT, AXIS_LIMIT);
     g_Console.Print("Device set ok.");
     LoadEffects(pController);

@@ -29,7 +29,8 @@ extern std::unique_ptr<plat::InputSystem> g_pDirectInput;
 
 class EJoystickMgr : plat::NoCopy {
 public:
-    void Init();
+    // A selected controller reads only while this window has the focus.
+    void Init(plat::WindowHandle hWindow);
     void Release();
 
     int GetControllerCount() const { return static_cast<int>(m_Controllers.size()); }
@@ -61,6 +62,7 @@ private:
     void StopEffectGroup(int iGroup);
     plat::ForceEffect *GetSpringEffect() const; // null when there is none
 
+    plat::WindowHandle m_hWindow = plat::WindowHandle::None;
     std::vector<std::unique_ptr<plat::Joystick>> m_Controllers;
     int m_iSelected = NO_CONTROLLER;
     bool m_bUnplugReported = false;

@@ -52,10 +52,10 @@ TEST_F(ApplicationTest, AQuitThatIsAlreadyWaitingGivesItsExitCode) {
     EXPECT_THAT(ConsoleLog(), EndsWith(GOOD_BYE));
 }
 
-TEST_F(ApplicationTest, WithoutAWindowTheRunEndsEarly) {
+TEST_F(ApplicationTest, WithoutAWindowTheRunEndsEarlyWithAFailure) {
     const std::string sDriver = getenv("SDL_VIDEODRIVER");
     setenv("SDL_VIDEODRIVER", "none", 1);
-    EXPECT_EQ(WinMain(), 0);
+    EXPECT_EQ(WinMain(), EXIT_CODE_NO_DEVICE);
     setenv("SDL_VIDEODRIVER", sDriver.c_str(), 1);
 
     EXPECT_THAT(ErrorLog(), HasSubstr("Cannot reach the display"));
@@ -95,21 +95,34 @@ TEST_F(ApplicationTest, TheWindowIsAPopupUnlessWindowedIsSet) {
     }
 }
 
-TEST_F(ApplicationTest, EveryWayOutShutsDownOnce) {
-    const std::function<void()> waysOut[] = {
-        [] { plat::InjectClose(g_hWnd); },
-        [] {
-            g_FocusMgr.m_bOnFocus = false; // as while the device is lost
-            plat::InjectClose(g_hWnd);
-        },
-        [] { g_Engine.Quit(); },
+TEST_F(ApplicationTest, EveryWayOutShutsDownOnceWithItsExitCode) {
+    const struct {
+        const char *szWay;
+        std::function<void()> leave;
+        int iExitCode;
+    } waysOut[] = {
+        {"closed", [] { plat::InjectClose(g_hWnd); }, 0},
+        {"closed while the device is lost",
+         [] {
+             g_FocusMgr.m_bOnFocus = false;
+             plat::InjectClose(g_hWnd);
+         },
+         0},
+        // The key is the last message taken; its code is no exit code.
+        {"quit by the game after a key",
+         [] {
+             PressKey(plat::SCAN_ENTER);
+             g_Engine.Quit();
+         },
+         0},
+        {"quit message", [] { plat::PostQuitMessage(5); }, 5},
     };
-    for (const auto &leave : waysOut) {
-        SCOPED_TRACE(&leave - waysOut);
+    for (const auto &way : waysOut) {
+        SCOPED_TRACE(way.szWay);
         StartInPlay();
         const CallTrace trace;
-        leave();
-        EXPECT_FALSE(RunPass() && RunPass());
+        way.leave();
+        EXPECT_EQ(RunMainLoop(), way.iExitCode);
         Finish();
 
         EXPECT_EQ(std::ranges::count(trace.m_Calls, "D3DMain::Release"), 1);

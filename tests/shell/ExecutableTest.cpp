@@ -10,6 +10,7 @@
 
 #include "platform/os/NoCopy.h"
 #include "platform/os/Path.h"
+#include "shell/Application.h"
 #include "tests/support/Sandbox.h"
 
 namespace {
@@ -103,7 +104,7 @@ TEST_F(ExecutableTest, ASecondCopyLeavesAtOnceAndTheFirstClosesOnASignal) {
     EXPECT_EQ(ReadFile("!labels.txt"), "Duplicate label >GameName\n");
 }
 
-TEST_F(ExecutableTest, WithoutAGraphicsDriverItSaysSoAndEndsEarly) {
+TEST_F(ExecutableTest, WithoutAGraphicsDriverItSaysSoAndFails) {
     constexpr const char *DRIVER_LIST = "__EGL_VENDOR_LIBRARY_FILENAMES";
     setenv(DRIVER_LIST, "none.json", 1);
     testing::internal::CaptureStderr();
@@ -111,7 +112,7 @@ TEST_F(ExecutableTest, WithoutAGraphicsDriverItSaysSoAndEndsEarly) {
     const std::string sStderr = testing::internal::GetCapturedStderr();
     unsetenv(DRIVER_LIST);
 
-    EXPECT_EQ(iExitCode, 0);
+    EXPECT_EQ(iExitCode, EXIT_CODE_NO_DEVICE);
     EXPECT_THAT(sStderr,
                 testing::HasSubstr("Px message: DX9.0c or newer could not have been found!"));
     EXPECT_THAT(ConsoleLog(), testing::Not(testing::HasSubstr("good bye")));

@@ -121,6 +121,25 @@ TEST_F(JoystickMgrTest, TheControllerIsDeadInTheBackgroundAndComesBack) {
     }
 }
 
+TEST_F(JoystickMgrTest, TheControllerFollowsTheFocusOfTheWindowItWasGiven) {
+    const plat::WindowHandle hWindow = plat::OpenWindow({.szTitle = "Own"});
+    plat::BringWindowToTop(hWindow);
+    Plug().SetButton(0, true);
+    g_JoystickMgr.Init(hWindow);
+    g_JoystickMgr.SelectController(0);
+
+    for (const bool bFocused : {true, false}) {
+        plat::InjectFocus(hWindow, bFocused);
+        for (plat::Message message; plat::TakeMessage(&message);) {
+            plat::DispatchMessage(message);
+        }
+        g_JoystickMgr.Poll();
+        g_JoystickMgr.Poll();
+        EXPECT_EQ(g_CommandMgr.IsInputDown(260), bFocused);
+    }
+    g_JoystickMgr.Release();
+}
+
 TEST_F(JoystickMgrTest, TenEffectsAreSharedOutInFileOrder) {
     WriteEffects({4, 4, 1, 3, 1, 1});
     plat::RecordingHaptic &haptic = StartWithForceFeedback();

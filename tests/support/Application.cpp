@@ -26,7 +26,7 @@ ApplicationTest::~ApplicationTest() {
 void ApplicationTest::Start(std::string_view config) {
     WriteFile(CONFIG_FILE, config);
     m_LastMessage = {};
-    ASSERT_TRUE(StartApplication());
+    ASSERT_EQ(StartApplication(), StartResult::Running);
     HandleMessages();
 }
 

@@ -6,7 +6,6 @@
 #include "platform/os/Log.h"
 #include "render/D3DMain.h"
 #include "shell/Application.h"
-#include "shell/Config.h"
 #include "shell/Console.h"
 #include "shell/FileIO.h"
 #include "shell/Profiler.h"
@@ -44,9 +43,9 @@ void InputPoll(benchmark::State &state) {
 }
 BENCHMARK(InputPoll);
 
-// The argument is the console value Profiler.
+// The argument is the profiler's switch.
 void ProfilerStartAndStop(benchmark::State &state) {
-    g_Config.Profiler = static_cast<int>(state.range(0));
+    g_Profiler.SetEnabled(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         g_Profiler.Start(PROFILE_RENDER);
         benchmark::DoNotOptimize(g_Profiler.Stop(PROFILE_RENDER));

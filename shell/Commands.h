@@ -1,7 +1,7 @@
 // shell/Commands.h: the inputs that can be bound, and the commands they are bound to
 #pragma once
 
-#include "platform/input/Joystick.h"
+#include "platform/input/JoystickState.h"
 #include "platform/window/Keys.h"
 
 // An input code is a key's scan code, a mouse button or a game controller's button.

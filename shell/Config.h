@@ -94,7 +94,6 @@ struct strConfig {
     // Debugging
     int Debug = 0; // higher prints more
     int SystemDebug = 0;
-    int Profiler = 0;
     int DebugLights = 0;
     bool DebugPerformance = false;
     bool DebugVM = false;

@@ -11,6 +11,7 @@
 #include "render/PostProcess.h"
 #include "shell/Config.h"
 #include "shell/Console.h"
+#include "shell/Profiler.h"
 #include "shell/Text.h"
 #include "world/BezierCamera.h"
 #include "world/Engine.h"
@@ -115,7 +116,6 @@ constexpr strSetting<int> INTEGERS[] = {
     SETTING(NumApprovedLights),
     SETTING(Debug),
     SETTING(SystemDebug),
-    SETTING(Profiler),
     SETTING(DebugLights),
 };
 
@@ -298,6 +298,7 @@ constexpr strCommand COMMANDS[] = {
     {"SkyLightPitch", AimSkyLight},
     {"LensFlareRotation", AimLensFlare},
     {"LensFlarePitch", AimLensFlare},
+    {"Profiler", [](Line line) { g_Profiler.SetEnabled(line.Int()); }},
     {"Gamma", [](Line line) { g_Camera.SetGamma(line.Float()); }},
     {"GammaR", [](Line line) { g_Camera.SetGammaR(line.Float()); }},
     {"GammaG", [](Line line) { g_Camera.SetGammaG(line.Float()); }},

@@ -1,7 +1,6 @@
 #include "shell/Profiler.h"
 
 #include "platform/os/Clock.h"
-#include "shell/Config.h"
 
 EProfiler g_Profiler;
 
@@ -57,10 +56,6 @@ constexpr strSlotName SLOT_NAMES[] = {
     {PROFILE_GAME_RENDER, 1, "MainGame Render"},
 };
 
-bool IsEnabled() {
-    return g_Config.Profiler != 0;
-}
-
 double SecondsSince(int64_t iStart) {
     return static_cast<double>(plat::ReadCounter() - iStart) / plat::COUNTER_FREQUENCY;
 }
@@ -72,10 +67,6 @@ void EProfiler::SetupSlots() {
         m_Slots[name.uSlot].szName = name.szName;
         m_Slots[name.uSlot].iLevel = name.iLevel;
     }
-}
-
-void EProfiler::Disable() {
-    g_Config.Profiler = 0;
 }
 
 void EProfiler::BeginFrame() {

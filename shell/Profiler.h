@@ -29,7 +29,7 @@ struct strProfilerSlot {
     double dSeconds = 0.0; // summed over this frame
 };
 
-// Inert until the console value Profiler switches it on.
+// Inert until switched on, which the console value Profiler does for g_Profiler.
 class EProfiler : plat::NoCopy {
 public:
     // Times a slot until the end of its scope, however the scope is left.
@@ -46,7 +46,9 @@ public:
     };
 
     void SetupSlots();
-    void Disable();
+    void SetEnabled(int iEnabled) { m_iEnabled = iEnabled; }
+    void Disable() { SetEnabled(0); }
+    bool IsEnabled() const { return m_iEnabled != 0; }
 
     void BeginFrame();
     void EndFrame();
@@ -63,6 +65,7 @@ private:
     std::array<strProfilerSlot, MAX_PROFILER_SLOTS> m_Slots;
     int64_t m_iFrameStart = 0;
     double m_dFrameSeconds = 0.0;
+    int m_iEnabled = 0;
 };
 
 extern EProfiler g_Profiler;

@@ -109,12 +109,12 @@ const strValue<bool> SWITCHES[] = {
 };
 
 const strValue<int> INTEGERS[] = {
-    VALUE(numconsolelines, 5), VALUE(steering, 0),
-    VALUE(OstatniaTrasa, 0),   VALUE(Disable, 0),
-    VALUE(Profiler, 0),        VALUE(Difficulty, 1),
-    VALUE(DebugLights, 0),     VALUE(NumApprovedLights, 30),
-    VALUE(screenwidth, 640),   VALUE(screenheight, 480),
-    VALUE(Debug, 0),           VALUE(SystemDebug, 0),
+    VALUE(numconsolelines, 5),    VALUE(steering, 0),
+    VALUE(OstatniaTrasa, 0),      VALUE(Disable, 0),
+    VALUE(Difficulty, 1),         VALUE(DebugLights, 0),
+    VALUE(NumApprovedLights, 30), VALUE(screenwidth, 640),
+    VALUE(screenheight, 480),     VALUE(Debug, 0),
+    VALUE(SystemDebug, 0),
 };
 
 const strValue<float> FLOATS[] = {

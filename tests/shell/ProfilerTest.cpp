@@ -8,7 +8,7 @@ namespace {
 
 class ProfilerTest : public SandboxTest {
 protected:
-    ProfilerTest() { g_Console.ExecCommand("Profiler 1"); }
+    ProfilerTest() { m_Profiler.SetEnabled(1); }
 
     double Time(unsigned uSlot, double dSeconds) {
         m_Profiler.Start(uSlot);
@@ -57,6 +57,16 @@ TEST_F(ProfilerTest, TimesNothingOutsideTheTableOrWhenDisabled) {
     m_Profiler.Disable();
     EXPECT_EQ(Time(0, 1.0), 0.0);
     EXPECT_EQ(m_Profiler.GetSlot(0).dSeconds, 0.0);
+}
+
+TEST_F(ProfilerTest, TheConsoleValueSwitchesTheProgramsProfilerAlone) {
+    g_Console.ExecCommand("Profiler 1");
+    EXPECT_TRUE(g_Profiler.IsEnabled());
+    EXPECT_FALSE(EProfiler().IsEnabled());
+
+    g_Profiler.Disable();
+    EXPECT_TRUE(m_Profiler.IsEnabled());
+    EXPECT_FALSE(g_Profiler.IsEnabled());
 }
 
 } // namespace

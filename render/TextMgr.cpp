@@ -1,8 +1,8 @@
 #include "render/TextMgr.h"
 
-#include <algorithm>
 #include <cstring>
 
+#include "platform/os/Ascii.h"
 #include "platform/os/File.h"
 #include "platform/os/Number.h"
 #include "shell/FileIO.h"
@@ -66,6 +66,8 @@ void ETextMgr::ReportProblems() {
 }
 
 void ETextMgr::Shutdown() {
+    m_ByKey.clear();
+    m_ByFoldedKey.clear();
     m_Texts.clear();
     m_Problems.clear();
 }
@@ -96,16 +98,17 @@ void ETextMgr::AddDefinition(const char *szLine) {
     if (FindIgnoringCase(sKey)) {
         m_Problems.push_back({plat::Format("Duplicate label %s", sKey.c_str()), LABELS_LOG});
     }
-    m_Texts.push_front({sKey, CleanText(TextAfterFirstWord(szLine))});
+    const strtext &text = m_Texts.emplace_front(sKey, CleanText(TextAfterFirstWord(szLine)));
+    m_ByKey.insert_or_assign(sKey, &text);
+    m_ByFoldedKey.insert_or_assign(plat::FoldCase(sKey), &text);
 }
 
 const ETextMgr::strtext *ETextMgr::FindIgnoringCase(std::string_view key) const {
-    const auto it = std::ranges::find_if(
-        m_Texts, [key](const strtext &text) { return CompareNoCase(text.sKey, key) == 0; });
-    return it != m_Texts.end() ? &*it : nullptr;
+    const auto it = m_ByFoldedKey.find(plat::FoldCase(key));
+    return it != m_ByFoldedKey.end() ? it->second : nullptr;
 }
 
 const ETextMgr::strtext *ETextMgr::FindExact(std::string_view key) const {
-    const auto it = std::ranges::find(m_Texts, key, &strtext::sKey);
-    return it != m_Texts.end() ? &*it : nullptr;
+    const auto it = m_ByKey.find(key);
+    return it != m_ByKey.end() ? it->second : nullptr;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/os/NoCopy.h"
+#include "platform/os/StringMap.h"
 
 constexpr const char *TEXT_KEYS_FILE = "scripts\\text_keys.txt";
 
@@ -45,6 +46,9 @@ private:
     const strtext *FindExact(std::string_view key) const;
 
     std::forward_list<strtext> m_Texts; // newest first, so the last definition wins
+    // The newest entry of each key as written, and of each key case folded.
+    plat::StringMap<const strtext *> m_ByKey;
+    plat::StringMap<const strtext *> m_ByFoldedKey;
     std::vector<strProblem> m_Problems;
 };
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/os/NoCopy.h"
+#include "platform/os/StringMap.h"
 #include "shell/DV.h"
 
 constexpr const char *CONSOLE_LOG = "!console.txt";
@@ -74,11 +75,14 @@ private:
     void AddLine(std::string_view line);
     bool IsBackupOn() const;
     strConsoleVariable *AddVariableNode();
+    strConsoleVariable *FindIndexed(std::string_view name) const;
     void InterpretLine(const char *szLine, bool bFromConfig);
 
     char m_szLines[MAX_CONSOLE_LINES][MAX_CONSOLE_LINE] = {}; // a ring
     int m_iNewestLine = 0;
-    std::forward_list<strConsoleVariable> m_Variables;
+    std::forward_list<strConsoleVariable> m_Variables; // newest first
+    // Each stored name, case folded, once: SetVariable never adds a name a second time.
+    plat::StringMap<strConsoleVariable *> m_VariableIndex;
 };
 
 extern EConsole g_Console;

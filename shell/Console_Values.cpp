@@ -1,9 +1,9 @@
 // The console's named values and the files and lines that set them.
 #include "shell/Console.h"
 
-#include <algorithm>
 #include <string>
 
+#include "platform/os/Ascii.h"
 #include "platform/os/File.h"
 #include "platform/os/Number.h"
 #include "shell/Config.h"
@@ -18,13 +18,8 @@ constexpr int MAX_CONFIG_LINE = 256;
 constexpr const char *VARIABLE_TAG = "zmienna konsoli";
 
 // A name that was cut when it was stored must still find its value.
-template <typename Variables>
-auto *FindIn(Variables &variables, std::string_view name) {
-    name = name.substr(0, MAX_VARIABLE_NAME - 1);
-    const auto it = std::ranges::find_if(variables, [name](const strConsoleVariable &variable) {
-        return CompareNoCase(variable.szName, name) == 0;
-    });
-    return it != variables.end() ? &*it : nullptr;
+std::string IndexKey(std::string_view name) {
+    return plat::FoldCase(name.substr(0, MAX_VARIABLE_NAME - 1));
 }
 
 } // namespace
@@ -33,22 +28,24 @@ strConsoleVariable *EConsole::SetVariable(const char *szName, float fValue) {
     strConsoleVariable *pVariable = FindVariable(szName);
     if (!pVariable) {
         pVariable = AddVariableNode();
-        CopyToField("console value name", pVariable->szName, szName);
+        CopyToField("console value name", pVariable->szName, ViewOf(szName));
+        m_VariableIndex.emplace(IndexKey(pVariable->szName), pVariable);
     }
     pVariable->fValue = fValue;
     return pVariable;
 }
 
 strConsoleVariable *EConsole::FindVariable(const char *szName) {
-    return FindIn(m_Variables, szName);
+    return FindIndexed(ViewOf(szName));
 }
 
 float EConsole::GetVariable(const char *szName) const {
-    const strConsoleVariable *pVariable = FindIn(m_Variables, szName);
+    const strConsoleVariable *pVariable = FindIndexed(ViewOf(szName));
     return pVariable ? pVariable->fValue : 0.0f;
 }
 
 void EConsole::FreeVariables() {
+    m_VariableIndex.clear();
     for (; !m_Variables.empty(); m_Variables.pop_front()) {
         g_Debug.RemoveAllocation(VARIABLE_TAG);
     }
@@ -57,6 +54,11 @@ void EConsole::FreeVariables() {
 strConsoleVariable *EConsole::AddVariableNode() {
     g_Debug.AddAllocation(VARIABLE_TAG);
     return &m_Variables.emplace_front();
+}
+
+strConsoleVariable *EConsole::FindIndexed(std::string_view name) const {
+    const auto it = m_VariableIndex.find(IndexKey(name));
+    return it != m_VariableIndex.end() ? it->second : nullptr;
 }
 
 void EConsole::Interpret(const char *szName, const char *szValue, bool bFromConfig) {

@@ -16,4 +16,12 @@ int CompareNoCase(std::string_view a, std::string_view b) {
     return a.size() < b.size() ? -1 : 1;
 }
 
+std::string FoldCase(std::string_view text) {
+    std::string sFolded(text);
+    for (char &c : sFolded) {
+        c = ToLowerAscii(c);
+    }
+    return sFolded;
+}
+
 } // namespace plat

@@ -1,6 +1,7 @@
 // platform/os/Ascii.h: letter case that does not depend on the user's locale
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace plat {
@@ -11,5 +12,8 @@ constexpr char ToLowerAscii(char c) {
 
 // -1, 0 or 1. Only A-Z are folded; other bytes compare as signed characters.
 int CompareNoCase(std::string_view a, std::string_view b);
+
+// A-Z in lower case: two texts are equal for CompareNoCase when their folded forms are equal.
+std::string FoldCase(std::string_view text);
 
 } // namespace plat

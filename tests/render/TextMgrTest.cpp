@@ -60,6 +60,16 @@ TEST_F(TextMgrTest, KeysInALineAreReplacedOnceByExactCase) {
     }
 }
 
+TEST_F(TextMgrTest, EachLookupFindsTheNewestEntryItMatches) {
+    Load(">Key first\n>KEY second\n>Key third\n>kEY fourth\n");
+    EXPECT_STREQ(g_TextMgr.GetText(">key"), "fourth");
+    EXPECT_EQ(Replace(">Key >KEY >key"), "third second >key");
+
+    Load(">Other text\n");
+    EXPECT_STREQ(g_TextMgr.GetText(">Key"), "") << "a new file forgets the old keys";
+    EXPECT_EQ(Replace(">Key >Other"), ">Key text");
+}
+
 TEST_F(TextMgrTest, AReplacedLineNeverOutgrowsItsBuffer) {
     Load(">A 123456\n");
     EXPECT_EQ(Replace("x >A", 9), "x 123456");

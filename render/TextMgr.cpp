@@ -6,6 +6,7 @@
 #include "platform/os/File.h"
 #include "platform/os/Number.h"
 #include "shell/FileIO.h"
+#include "shell/LineFaults.h"
 #include "shell/Text.h"
 
 ETextMgr g_TextMgr;
@@ -45,16 +46,23 @@ void ETextMgr::Init() {
     Shutdown();
 
     const plat::FilePtr pFile = plat::OpenRequiredFile(TEXT_KEYS_FILE, "rt");
+    ELineFaults faults(TEXT_KEYS_FILE);
     std::string sLine;
-    while (pFile && plat::ReadWholeLine(pFile.get(), &sLine)) {
+    for (faults.NextLine(); pFile && plat::ReadWholeLine(pFile.get(), &sLine); faults.NextLine()) {
         if (!sLine.starts_with(KEY_MARK)) {
             continue;
         }
         if (sLine.size() > MAX_DEFINITION) {
             sLine.resize(MAX_DEFINITION);
-            m_Problems.push_back({"Text too long, cut: " + sLine, ERROR_LOG});
+            const std::string sProblem = "Text too long, cut: " + sLine;
+            if (faults.Count("cut", sProblem, true)) {
+                m_Problems.push_back({sProblem, ERROR_LOG});
+            }
         }
         AddDefinition(sLine.c_str());
+    }
+    for (ELineFaults::strSummary &summary : faults.TakeSummaries()) {
+        m_Problems.push_back({std::move(summary.sText), ERROR_LOG});
     }
 }
 

@@ -123,6 +123,7 @@ void StartRequestedWorld() {
 }
 
 void RunFrame() {
+    g_Console.PrintQueuedLines();
     g_Profiler.BeginFrame();
 
     g_Profiler.Start(PROFILE_ENGINE_UPDATE);

@@ -12,6 +12,7 @@
 #include "shell/Config.h"
 #include "shell/Console.h"
 #include "shell/FileIO.h"
+#include "shell/LineFaults.h"
 #include "shell/Mouse.h"
 
 namespace {
@@ -68,7 +69,7 @@ struct strOptionReader {
         if (std::isfinite(fRead)) {
             fValue = fRead;
         } else {
-            g_Console.PrintError("%s: an option is not a number; skipped", KEYS_FILE);
+            ReportLineError("%s: an option is not a number; skipped", KEYS_FILE);
         }
     }
 };
@@ -83,6 +84,7 @@ void CCommandMgr::LoadKeys() {
     }
 
     float fGamma = NEUTRAL_GAMMA;
+    const ELineFaults faults(KEYS_FILE);
     ForEachOption(m_SoundOptions, fGamma, strOptionReader{pFile.get()});
     if (std::feof(pFile.get())) {
         g_Console.PrintError("%s: the last options are missing", KEYS_FILE);

@@ -1,9 +1,14 @@
 // shell/Console.h: the message channel of the program and the interpreter of its configuration
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <forward_list>
+#include <mutex>
+#include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 #include "platform/os/NoCopy.h"
 #include "platform/os/StringMap.h"
@@ -21,15 +26,17 @@ struct strConsoleVariable {
     float fValue = 0.0f;
 };
 
-// Main thread only.
+// Main thread only, but for the printing: a line printed on another thread waits in a queue
+// until the main thread prints, or calls PrintQueuedLines.
 class EConsole : plat::NoCopy {
 public:
     // Clears the scroll-back and takes over the log lines of the platform layers, which go to
-    // stderr until then. Writes no file itself.
+    // stderr until then. Writes no file itself. The thread that calls it is the main thread.
     void Init();
 
     // Shows the text and appends it to the console log. Never fails.
     void Print(const char *szText);
+    void PrintQueuedLines();
 
     void Printf(const char *szFormat, ...) __attribute__((format(printf, 2, 3)));
 
@@ -51,9 +58,10 @@ public:
     const char *GetLine(int iAge) const;
 
     // With BackupConsole on, both move the log to a dated copy. With it off, the start deletes
-    // the previous log and the exit leaves this one.
-    void BackupLogAtStart() const;
-    void BackupLogAtExit() const;
+    // the previous log and the exit leaves this one. Lines printed after the exit's copy go to
+    // that copy, so that no new log is begun.
+    void BackupLogAtStart();
+    void BackupLogAtExit();
 
     // Every name that was ever interpreted is kept with the number its value began with.
     strConsoleVariable *SetVariable(const char *szName, float fValue);
@@ -72,6 +80,14 @@ public:
     void BeginLoadingScreen(const char *szWorld);
 
 private:
+    struct strQueuedLine {
+        std::string sText;
+        bool bError;
+    };
+
+    bool IsOtherThread() const;
+    void Queue(std::string sText, bool bError);
+    void AppendToLog(const char *szText) const;
     void AddLine(std::string_view line);
     bool IsBackupOn() const;
     strConsoleVariable *AddVariableNode();
@@ -80,6 +96,13 @@ private:
 
     char m_szLines[MAX_CONSOLE_LINES][MAX_CONSOLE_LINE] = {}; // a ring
     int m_iNewestLine = 0;
+    std::string m_sLogFile = CONSOLE_LOG;
+
+    std::thread::id m_MainThread; // none before Init
+    std::mutex m_QueueMutex;
+    std::vector<strQueuedLine> m_QueuedLines;
+    std::atomic<bool> m_bLinesQueued = false;
+
     std::forward_list<strConsoleVariable> m_Variables; // newest first
     // Each stored name, case folded, once: SetVariable never adds a name a second time.
     plat::StringMap<strConsoleVariable *> m_VariableIndex;

@@ -11,6 +11,7 @@
 #include "render/PostProcess.h"
 #include "shell/Config.h"
 #include "shell/Console.h"
+#include "shell/LineFaults.h"
 #include "shell/Profiler.h"
 #include "shell/Text.h"
 #include "world/BezierCamera.h"
@@ -161,7 +162,7 @@ struct strLine {
         if (plat::StartsWithNumber(szValue)) {
             return true;
         }
-        g_Console.PrintError("%s: \"%s\" is not a number, 0 is used", szName, szValue);
+        ReportLineError("%s: \"%s\" is not a number, 0 is used", szName, szValue);
         return false;
     }
 };
@@ -204,7 +205,7 @@ void ShowAllSectors(Line) {
 // A name that does not fit is refused: cut short, it would be another world's.
 void RunWorld(Line line) {
     if (std::strlen(line.szValue) >= MAX_RUNWORLD_NAME) {
-        g_Console.PrintError("runworld: the name is too long: %s", line.szValue);
+        ReportLineError("runworld: the name is too long: %s", line.szValue);
         return;
     }
     CopyCut(g_Config.runworld, line.szValue);

@@ -10,6 +10,7 @@
 #include "shell/ConsoleCommands.h"
 #include "shell/Debug.h"
 #include "shell/FileIO.h"
+#include "shell/LineFaults.h"
 #include "shell/Text.h"
 
 namespace {
@@ -97,8 +98,10 @@ void EConsole::ExecFile(const char *szPath) {
     }
 
     const bool bFromConfig = CompareNoCase(szPath, CONFIG_FILE) == 0;
+    ELineFaults faults(szPath);
     char szLine[MAX_CONFIG_LINE + 1];
-    while (ReadScriptLine(pFile.get(), szLine, MAX_CONFIG_LINE)) {
+    for (faults.NextLine(); ReadScriptLine(pFile.get(), szLine, MAX_CONFIG_LINE);
+         faults.NextLine()) {
         TrimRight(szLine);
         InterpretLine(szLine, bFromConfig);
     }

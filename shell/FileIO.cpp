@@ -7,6 +7,7 @@
 #include "platform/os/Path.h"
 #include "render/TextMgr.h"
 #include "shell/Console.h"
+#include "shell/LineFaults.h"
 
 static_assert(std::endian::native == std::endian::little, "fields are stored as they lie");
 
@@ -30,7 +31,7 @@ LineEnd ReadUpToLimit(FILE *pFile, char *szLine, int iMax) {
     if (EndsLine(iChar)) {
         return bAtEnd ? LineEnd::NoLine : LineEnd::Complete;
     }
-    g_Console.PrintError("Line too long, cut to %i characters: %.32s...", iMax, szLine);
+    ReportLineError("Line too long, cut to %i characters: %.32s...", iMax, szLine);
     return LineEnd::Cut;
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/os/Number.h"
-#include "shell/Console.h"
+#include "shell/LineFaults.h"
 
 namespace {
 
@@ -140,8 +140,8 @@ bool CopyToField(const char *szFieldName, std::span<char> field, std::string_vie
     if (CopyCut(field, text)) {
         return true;
     }
-    g_Console.PrintError("Text too long for %s, cut to %zu characters: %s", szFieldName,
-                         field.size() - 1, field.data());
+    ReportLineError("Text too long for %s, cut to %zu characters: %s", szFieldName,
+                    field.size() - 1, field.data());
     return false;
 }
 
@@ -150,7 +150,7 @@ bool safe_string_copy(const char *szFieldName, int iMax, char *szDest, const cha
         return true;
     }
     szDest[0] = '\0';
-    g_Console.PrintError("ERROR: safe_string_copy() Source String Too Long!");
-    g_Console.PrintError("%s", szFieldName ? szFieldName : "");
+    ReportLineError("ERROR: safe_string_copy() Source String Too Long!\n%s",
+                    szFieldName ? szFieldName : "");
     return false;
 }

@@ -5,7 +5,7 @@
 
 #include "platform/os/Number.h"
 #include "render/TextMgr.h"
-#include "shell/Console.h"
+#include "shell/LineFaults.h"
 
 EWorldLine::EWorldLine(std::string_view sRawText, const char *szFileName, int iLineNumber)
     : m_szFileName(szFileName), m_iLineNumber(iLineNumber) {
@@ -38,8 +38,8 @@ DV EWorldLine::GetVector(int iFirstWord) const {
 std::optional<int> EWorldLine::GetIndex(int iWord, int iCount) const {
     const int iIndex = GetInt(iWord);
     if (iIndex < 0 || iIndex >= iCount) {
-        g_Console.Printf("%s(%d): %s: index %d is outside 0..%d, line ignored", m_szFileName,
-                         m_iLineNumber, m_szKey, iIndex, iCount - 1);
+        ReportLineFault("%s(%d): %s: index %d is outside 0..%d, line ignored", m_szFileName,
+                        m_iLineNumber, m_szKey, iIndex, iCount - 1);
         return std::nullopt;
     }
     return iIndex;

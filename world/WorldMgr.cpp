@@ -5,6 +5,7 @@
 #include "platform/os/File.h"
 #include "render/Mesh.h"
 #include "shell/Console.h"
+#include "shell/LineFaults.h"
 #include "shell/Text.h"
 #include "world/BezierMgr.h"
 #include "world/Engine.h"
@@ -62,7 +63,7 @@ void TurnMarkersIntoBlockers() {
             continue;
         }
         if (!g_VisBlockers.AddBlocker(&object)) {
-            g_Console.Print("visibility blocker FAILED...");
+            ReportLineFault("visibility blocker FAILED...");
         }
         g_Engine.DeleteObject(&object);
     }
@@ -82,11 +83,12 @@ bool EWorldMgr::LoadWorld(const char *szFileName) {
 
     m_hCurrentObject = nullptr;
     m_bObjectOpen = false;
-    m_bNulByteReported = false;
 
+    ELineFaults faults(szFileName);
     int iLineNumber = 0;
     for (std::string sLine; plat::ReadWholeLine(pFile.get(), &sLine);) {
-        ReadFileLine(sLine, szFileName, ++iLineNumber);
+        faults.SetLine(++iLineNumber);
+        ReadFileLine(sLine, szFileName, iLineNumber);
     }
     if (std::ferror(pFile.get())) {
         g_Console.PrintError("%s(%d): the rest of the file cannot be read", szFileName,
@@ -102,15 +104,13 @@ bool EWorldMgr::LoadWorld(const char *szFileName) {
 }
 
 void EWorldMgr::ReadFileLine(std::string_view sText, const char *szFileName, int iLineNumber) {
-    // Once is enough: a file that is not text at all has them on most lines.
-    if (!m_bNulByteReported && sText.find('\0') != std::string_view::npos) {
-        g_Console.Printf("%s(%d): NUL byte in a text file, rest of the line ignored", szFileName,
-                         iLineNumber);
-        m_bNulByteReported = true;
+    if (sText.find('\0') != std::string_view::npos) {
+        ReportLineFault("%s(%d): NUL byte in a text file, rest of the line ignored", szFileName,
+                        iLineNumber);
     }
     if (sText.size() > MAX_WORLD_LINE) {
-        g_Console.Printf("%s(%d): line longer than %d characters, read as several", szFileName,
-                         iLineNumber, MAX_WORLD_LINE);
+        ReportLineFault("%s(%d): line longer than %d characters, read as several", szFileName,
+                        iLineNumber, MAX_WORLD_LINE);
     }
 
     for (size_t uStart = 0; uStart < sText.size(); uStart += MAX_WORLD_LINE) {

@@ -47,7 +47,6 @@ private:
     // The state of one load
     HOBJECT m_hCurrentObject = nullptr;
     bool m_bObjectOpen = false;
-    bool m_bNulByteReported = false;
 };
 
 extern EWorldMgr g_WorldMgr;

@@ -1,6 +1,6 @@
 #include "world/WorldMgr.h"
 
-#include "shell/Console.h"
+#include "shell/LineFaults.h"
 #include "world/BezierMoving.h"
 #include "world/Blinking.h"
 #include "world/LightControl.h"
@@ -16,11 +16,9 @@ bool ReadLightSwitches(const EWorldLine &line, strLightControl &control) {
     return true;
 }
 
-bool ReadLightInSlot(const EWorldLine &line, strLightControl &control,
-                     const char *szBadSlotMessage) {
+bool ReadLightInSlot(const EWorldLine &line, strLightControl &control) {
     const int iSlot = line.GetInt(1);
     if (iSlot < 0 || iSlot >= MAX_CONTROLLED_LIGHTS) {
-        g_Console.Print(szBadSlotMessage);
         return false;
     }
     CopyToField(line.GetKey(), control.object_light_control2_light[iSlot], line.GetWord(2));
@@ -28,12 +26,19 @@ bool ReadLightInSlot(const EWorldLine &line, strLightControl &control,
 }
 
 bool ReadObjectLight(const EWorldLine &line, strLightControl &control) {
-    return ReadLightInSlot(line, control,
-                           "ERROR: blad w pliku *.w, zly numer swiatla na obiekt...");
+    if (!ReadLightInSlot(line, control)) {
+        ReportLineFault("ERROR: blad w pliku *.w, zly numer swiatla na obiekt...");
+        return false;
+    }
+    return true;
 }
 
 bool ReadMeshLight(const EWorldLine &line, strLightControl &control) {
-    return ReadLightInSlot(line, control, "ERROR: blad w pliku *.w, zly numer swiatla na mesha...");
+    if (!ReadLightInSlot(line, control)) {
+        ReportLineFault("ERROR: blad w pliku *.w, zly numer swiatla na mesha...");
+        return false;
+    }
+    return true;
 }
 
 template <int iSlot>

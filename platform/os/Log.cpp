@@ -1,5 +1,6 @@
 #include "platform/os/Log.h"
 
+#include <atomic>
 #include <cstdio>
 
 #include "platform/os/Number.h"
@@ -7,7 +8,7 @@
 namespace plat {
 namespace {
 
-LogHandler g_pfnHandler = nullptr;
+std::atomic<LogHandler> g_pfnHandler = nullptr;
 
 } // namespace
 
@@ -21,8 +22,8 @@ void Log(const char *szFormat, ...) {
     const std::string sLine = FormatList(szFormat, args);
     va_end(args);
 
-    if (g_pfnHandler) {
-        g_pfnHandler(sLine.c_str());
+    if (const LogHandler pfnHandler = g_pfnHandler) {
+        pfnHandler(szFormat, sLine.c_str());
     } else {
         std::fprintf(stderr, "%s\n", sLine.c_str());
     }

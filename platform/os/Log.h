@@ -3,7 +3,9 @@
 
 namespace plat {
 
-using LogHandler = void (*)(const char *szLine);
+// Called on the thread that logs, with the format as well as the line it gave: lines of one
+// format can be told apart from those of another.
+using LogHandler = void (*)(const char *szFormat, const char *szLine);
 
 // Null restores the default, which writes to stderr.
 void SetLogHandler(LogHandler pfnHandler);

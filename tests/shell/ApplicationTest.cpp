@@ -19,6 +19,7 @@ using testing::EndsWith;
 using testing::HasSubstr;
 using testing::Not;
 using testing::StartsWith;
+using namespace std::string_literals;
 
 constexpr const char *GOOD_BYE = "Pellax4 engine out, good bye!\n";
 
@@ -44,6 +45,21 @@ TEST_F(ApplicationTest, AWholeRunStartsFreshLogsAndEndsWithCodeZero) {
     EXPECT_EQ(ReadFile("px.cfg"), sConfig);
     EXPECT_FALSE(FileExists(KEYS_FILE));
     EXPECT_TRUE(FileExists("save\\NamePrefixes.cfg"));
+}
+
+TEST_F(ApplicationTest, WithBackupsNothingAfterTheExitCopyStartsANewLog) {
+    // The values set before the tracker was switched on are freed after the copy, and logged.
+    WriteFile("px.cfg", "BackupConsole 1\nSystemDebug 1\nStartMenu 1\n");
+    plat::InjectQuit();
+    EXPECT_EQ(WinMain(), 0);
+
+    EXPECT_FALSE(FileExists("!console.txt"));
+    const std::vector<plat::DirectoryEntry> backups = plat::FindFiles("!Console *");
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_THAT(
+        ReadFile(backups[0].sName.c_str()),
+        testing::AllOf(StartsWith("Welcome to Quarlen.\n"),
+                       HasSubstr(GOOD_BYE + "Remove zmienna konsoli nie ma odpowiednika!\n"s)));
 }
 
 TEST_F(ApplicationTest, AQuitThatIsAlreadyWaitingGivesItsExitCode) {

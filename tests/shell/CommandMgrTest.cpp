@@ -165,8 +165,10 @@ TEST_F(KeysFileTest, BadValuesAreLoggedAndSkipped) {
     EXPECT_EQ(g_Mouse.m_Options.fSensitivity, 0.4f);
     EXPECT_EQ(g_Camera.GetGamma(), 1.0f);
     EXPECT_EQ(g_Player.m_Options.fSteeringLinearity, 0.5f);
-    EXPECT_THAT(ErrorLog(), HasSubstr("2 key codes out of range"));
-    EXPECT_THAT(ErrorLog(), HasSubstr("not a number"));
+    const std::string sNotANumber = "save\\keys.cfg: an option is not a number; skipped";
+    EXPECT_THAT(ReadLines("!error.txt"),
+                ElementsAre(HasSubstr("2 key codes out of range"), sNotANumber,
+                            "save\\keys.cfg: 2 more times: " + sNotANumber));
 }
 
 TEST_F(KeysFileTest, FractionsAreClamped) {

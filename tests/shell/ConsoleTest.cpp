@@ -1,6 +1,8 @@
 #include "shell/Console.h"
 
 #include "platform/os/File.h"
+#include "platform/os/Log.h"
+#include "platform/os/Thread.h"
 #include "shell/FileIO.h"
 #include "tests/support/Sandbox.h"
 
@@ -77,6 +79,27 @@ TEST_F(ConsoleTest, WithoutBackupsTheLogHoldsTheLatestRun) {
     EXPECT_THAT(Backups(), testing::IsEmpty());
 }
 
+TEST_F(ConsoleTest, LinesFromOtherThreadsWaitForTheMainThread) {
+    plat::Thread worker;
+    ASSERT_TRUE(worker.Start([] {
+        for (int i = 0; i < 100; i++) {
+            plat::Log("layer %d", i);
+            g_Console.Printf("worker %d", i);
+        }
+    }));
+    worker.Join();
+    EXPECT_EQ(ConsoleLog(), "");
+    EXPECT_STREQ(g_Console.GetLine(0), "");
+
+    g_Console.PrintQueuedLines();
+    const std::vector<std::string> lines = ReadLines(CONSOLE_LOG);
+    ASSERT_EQ(lines.size(), 200u);
+    EXPECT_EQ(lines[0], "layer 0");
+    EXPECT_EQ(lines[199], "worker 99");
+    EXPECT_EQ(ReadLines(ERROR_LOG).size(), 100u) << "a layer's lines are errors";
+    EXPECT_STREQ(g_Console.GetLine(0), "worker 99");
+}
+
 TEST_F(ConsoleTest, WithBackupsEveryLogMovesToADatedCopy) {
     WriteFile("!CONSOLE.txt", "previous run\n");
     g_Console.ExecCommand("backupconsole 1");
@@ -86,8 +109,9 @@ TEST_F(ConsoleTest, WithBackupsEveryLogMovesToADatedCopy) {
 
     g_Console.Print("this run");
     g_Console.BackupLogAtExit();
-    EXPECT_THAT(Backups(), ElementsAre("this run\n"));
+    g_Console.Print("after the copy");
     EXPECT_FALSE(FileExists(CONSOLE_LOG));
+    EXPECT_THAT(Backups(), ElementsAre("this run\nafter the copy\n"));
 }
 
 } // namespace

@@ -1,0 +1,102 @@
+#include "shell/LineFaults.h"
+
+#include <cstdarg>
+#include <string_view>
+
+#include "platform/os/Number.h"
+#include "shell/Console.h"
+
+namespace {
+
+thread_local ELineFaults *t_pCurrentFaults = nullptr;
+
+// A fault's text may hold more than one line.
+void LogLines(std::string_view text, bool bError) {
+    for (;;) {
+        const size_t uEnd = text.find('\n');
+        const std::string sLine(text.substr(0, uEnd));
+        if (bError) {
+            g_Console.PrintError("%s", sLine.c_str());
+        } else {
+            g_Console.Print(sLine.c_str());
+        }
+        if (uEnd == std::string_view::npos) {
+            return;
+        }
+        text.remove_prefix(uEnd + 1);
+    }
+}
+
+void Report(bool bError, const char *szFormat, const std::string &sText) {
+    if (!t_pCurrentFaults || t_pCurrentFaults->Count(szFormat, sText, bError)) {
+        LogLines(sText, bError);
+    }
+}
+
+} // namespace
+
+void ReportLineFault(const char *szFormat, ...) {
+    va_list args;
+    va_start(args, szFormat);
+    const std::string sText = plat::FormatList(szFormat, args);
+    va_end(args);
+
+    Report(false, szFormat, sText);
+}
+
+void ReportLineError(const char *szFormat, ...) {
+    va_list args;
+    va_start(args, szFormat);
+    const std::string sText = plat::FormatList(szFormat, args);
+    va_end(args);
+
+    Report(true, szFormat, sText);
+}
+
+void ReportLineErrorText(const char *szFormat, const char *szText) {
+    Report(true, szFormat, szText ? szText : "");
+}
+
+ELineFaults::ELineFaults(const char *szFile)
+    : m_sFile(szFile ? szFile : ""), m_pOuter(t_pCurrentFaults) {
+    t_pCurrentFaults = this;
+}
+
+ELineFaults::~ELineFaults() {
+    t_pCurrentFaults = m_pOuter;
+    for (const strSummary &summary : TakeSummaries()) {
+        LogLines(summary.sText, summary.bError);
+    }
+}
+
+bool ELineFaults::Count(const char *szKind, const std::string &sText, bool bError) {
+    const auto [it, bNew] = m_Kinds.try_emplace(szKind, m_iLine, sText, bError);
+    if (bNew) {
+        m_Order.push_back(&it->first);
+    } else {
+        it->second.iRepeats++;
+    }
+    return bNew;
+}
+
+std::vector<ELineFaults::strSummary> ELineFaults::TakeSummaries() {
+    std::vector<strSummary> summaries;
+    for (const std::string *psKind : m_Order) {
+        const strKind &kind = m_Kinds.find(*psKind)->second;
+        if (kind.iRepeats > 0) {
+            const std::string sFirstLine = kind.sFirstText.substr(0, kind.sFirstText.find('\n'));
+            // A binary file has no lines to point to.
+            const char *szPlural = kind.iRepeats == 1 ? "" : "s";
+            const std::string sWhere =
+                kind.iFirstLine > 0
+                    ? plat::Format("more line%s like line %d", szPlural, kind.iFirstLine)
+                    : plat::Format("more time%s", szPlural);
+            summaries.push_back({plat::Format("%s: %d %s: %s", m_sFile.c_str(), kind.iRepeats,
+                                              sWhere.c_str(), sFirstLine.c_str()),
+                                 kind.bError});
+        }
+    }
+    m_Kinds.clear();
+    m_Order.clear();
+    return summaries;
+}

@@ -104,18 +104,34 @@ TEST_F(ExecutableTest, ASecondCopyLeavesAtOnceAndTheFirstClosesOnASignal) {
     EXPECT_EQ(ReadFile("!labels.txt"), "Duplicate label >GameName\n");
 }
 
-TEST_F(ExecutableTest, WithoutAGraphicsDriverItSaysSoAndFails) {
-    constexpr const char *DRIVER_LIST = "__EGL_VENDOR_LIBRARY_FILENAMES";
-    setenv(DRIVER_LIST, "none.json", 1);
-    testing::internal::CaptureStderr();
-    const int iExitCode = GameProcess().WaitForExitCode();
-    const std::string sStderr = testing::internal::GetCapturedStderr();
-    unsetenv(DRIVER_LIST);
+TEST_F(ExecutableTest, WithoutADisplayOrAGraphicsDriverItSaysSoAndFails) {
+    const struct {
+        const char *szVariable;
+        const char *szValue;
+        const char *szMessage;
+    } cases[] = {
+        {"SDL_VIDEODRIVER", "none", "Cannot reach the display"},
+        {"__EGL_VENDOR_LIBRARY_FILENAMES", "none.json",
+         "Px message: DX9.0c or newer could not have been found!"},
+    };
+    for (const auto &missing : cases) {
+        SCOPED_TRACE(missing.szVariable);
+        const char *szBefore = getenv(missing.szVariable);
+        const std::string sBefore = szBefore ? szBefore : "";
+        setenv(missing.szVariable, missing.szValue, 1);
+        testing::internal::CaptureStderr();
+        const int iExitCode = GameProcess().WaitForExitCode();
+        const std::string sStderr = testing::internal::GetCapturedStderr();
+        if (szBefore) {
+            setenv(missing.szVariable, sBefore.c_str(), 1);
+        } else {
+            unsetenv(missing.szVariable);
+        }
 
-    EXPECT_EQ(iExitCode, EXIT_CODE_NO_DEVICE);
-    EXPECT_THAT(sStderr,
-                testing::HasSubstr("Px message: DX9.0c or newer could not have been found!"));
-    EXPECT_THAT(ConsoleLog(), testing::Not(testing::HasSubstr("good bye")));
+        EXPECT_EQ(iExitCode, EXIT_CODE_NO_DEVICE);
+        EXPECT_THAT(sStderr + ErrorLog(), testing::HasSubstr(missing.szMessage));
+        EXPECT_THAT(ConsoleLog(), testing::Not(testing::HasSubstr("good bye")));
+    }
 }
 
 } // namespace

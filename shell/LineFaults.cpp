@@ -86,13 +86,10 @@ std::vector<ELineFaults::strSummary> ELineFaults::TakeSummaries() {
         if (kind.iRepeats > 0) {
             const std::string sFirstLine = kind.sFirstText.substr(0, kind.sFirstText.find('\n'));
             // A binary file has no lines to point to.
-            const char *szPlural = kind.iRepeats == 1 ? "" : "s";
-            const std::string sWhere =
-                kind.iFirstLine > 0
-                    ? plat::Format("more line%s like line %d", szPlural, kind.iFirstLine)
-                    : plat::Format("more time%s", szPlural);
-            summaries.push_back({plat::Format("%s: %d %s: %s", m_sFile.c_str(), kind.iRepeats,
-                                              sWhere.c_str(), sFirstLine.c_str()),
+            const std::string sLike =
+                kind.iFirstLine > 0 ? plat::Format(" like line %d", kind.iFirstLine) : "";
+            summaries.push_back({plat::Format("%s: %d more%s: %s", m_sFile.c_str(), kind.iRepeats,
+                                              sLike.c_str(), sFirstLine.c_str()),
                                  kind.bError});
         }
     }

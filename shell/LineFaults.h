@@ -3,7 +3,7 @@
 // A damaged file can have the same fault on every one of its lines. While a reader's
 // ELineFaults exists, ReportLineFault and ReportLineError log each kind of fault (its format)
 // the first time only, and count the rest; when the reader is done, one line per kind gives the
-// count. Without one, every fault is logged at once.
+// count: "worlds\a.w: 99 more like line 4: ...". Without one, every fault is logged at once.
 #pragma once
 
 #include <string>

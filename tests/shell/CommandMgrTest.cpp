@@ -168,7 +168,7 @@ TEST_F(KeysFileTest, BadValuesAreLoggedAndSkipped) {
     const std::string sNotANumber = "save\\keys.cfg: an option is not a number; skipped";
     EXPECT_THAT(ReadLines("!error.txt"),
                 ElementsAre(HasSubstr("2 key codes out of range"), sNotANumber,
-                            "save\\keys.cfg: 2 more times: " + sNotANumber));
+                            "save\\keys.cfg: 2 more: " + sNotANumber));
 }
 
 TEST_F(KeysFileTest, FractionsAreClamped) {

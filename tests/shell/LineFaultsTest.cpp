@@ -59,8 +59,8 @@ TEST_F(LineFaultsTest, AFaultOnEveryLineOfAFileIsLoggedOnceWithItsCount) {
         WriteFile(reader.szFile, Repeated(reader.sLine, LINES));
         reader.pfnRead();
 
-        const std::string sSummary = plat::Format("%s: %d more lines like line 1: %s",
-                                                  reader.szFile, LINES - 1, reader.sFault.c_str());
+        const std::string sSummary = plat::Format("%s: %d more like line 1: %s", reader.szFile,
+                                                  LINES - 1, reader.sFault.c_str());
         EXPECT_THAT(ReadLines(reader.szLog), ElementsAre(reader.sFault.substr(0, MAX_LOG_LINE),
                                                          sSummary.substr(0, MAX_LOG_LINE)));
         WriteFile(CONSOLE_LOG, "");
@@ -86,11 +86,10 @@ TEST_F(LineFaultsTest, EachKindIsCountedInTheInnermostFileBeingRead) {
     }
     EXPECT_THAT(ReadLines(CONSOLE_LOG),
                 ElementsAre("outside a file 1", "outside a file 2", "kind a 1", "from a layer 1",
-                            "kind a 7", "outer.txt: 2 more lines like line 1: kind a 1",
-                            "outer.txt: 2 more lines like line 1: from a layer 1"));
-    EXPECT_THAT(
-        ReadLines(ERROR_LOG),
-        ElementsAre("from a layer 1", "outer.txt: 2 more lines like line 1: from a layer 1"));
+                            "kind a 7", "outer.txt: 2 more like line 1: kind a 1",
+                            "outer.txt: 2 more like line 1: from a layer 1"));
+    EXPECT_THAT(ReadLines(ERROR_LOG),
+                ElementsAre("from a layer 1", "outer.txt: 2 more like line 1: from a layer 1"));
 
     ELineFaults faults("taken.txt");
     faults.Count("kind", "first", true);

@@ -406,7 +406,7 @@ TEST_F(WorldMgrTest, LongLinesAreSplitAndNulBytesEndALine) {
          sSplit + TOO_LONG},
         {MESH + "flag2 1\0 2 flags 3\n\0flags 4"s, "m_dwFlags2: 0 -> 1\n",
          WORLD + "(2): NUL byte in a text file, rest of the line ignored\n"s + WORLD +
-             ": 1 more line like line 2: " + WORLD +
+             ": 1 more like line 2: " + WORLD +
              "(2): NUL byte in a text file, rest of the line ignored\n"},
     });
 }

@@ -153,7 +153,7 @@ const char *EConsole::GetLine(int iAge) const {
     return m_szLines[(m_iNewestLine - iAge + MAX_CONSOLE_LINES) % MAX_CONSOLE_LINES];
 }
 
-void EConsole::BackupLogAtStart() {
+void EConsole::BackupLogAtStart() const {
     if (IsBackupOn()) {
         MoveLogToBackup();
     } else {

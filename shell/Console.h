@@ -60,7 +60,7 @@ public:
     // With BackupConsole on, both move the log to a dated copy. With it off, the start deletes
     // the previous log and the exit leaves this one. Lines printed after the exit's copy go to
     // that copy, so that no new log is begun.
-    void BackupLogAtStart();
+    void BackupLogAtStart() const;
     void BackupLogAtExit();
 
     // Every name that was ever interpreted is kept with the number its value began with.

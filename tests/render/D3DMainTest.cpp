@@ -329,7 +329,7 @@ TEST_F(D3DMainStartTest, ADeviceThatCannotBeCreatedEndsTheStartWithoutALoop) {
     WriteFile("px.cfg", "StartMenu 1\n");
     DeviceFaults faults;
     faults.m_iFailingCreates = 4;
-    EXPECT_FALSE(StartApplication());
+    EXPECT_EQ(StartApplication(), StartResult::Failed);
     EXPECT_FALSE(g_D3DMain.m_bCreated || g_pD3DInterface || g_pD3D);
     EXPECT_THAT(ReadLines("!error.txt"), testing::Contains("First CreateDevice failed"));
     EXPECT_THAT(ConsoleLog(), HasSubstr("The graphics device cannot be created"));

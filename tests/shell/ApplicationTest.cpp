@@ -11,6 +11,7 @@
 #include "shell/Launcher.h"
 #include "tests/support/Application.h"
 #include "tests/support/CallTrace.h"
+#include "tests/support/DeviceFaults.h"
 #include "world/Engine.h"
 
 namespace {
@@ -78,6 +79,14 @@ TEST_F(ApplicationTest, WithoutAWindowTheRunEndsEarlyWithAFailure) {
     EXPECT_THAT(ConsoleLog(), Not(HasSubstr(GOOD_BYE)));
     EXPECT_TRUE(g_bShutdownDone);
     EXPECT_EQ(g_pDirectInput, nullptr);
+}
+
+TEST_F(ApplicationTest, WithoutADeviceTheRunEndsEarlyWithAFailure) {
+    WriteFile("px.cfg", "StartMenu 1\n");
+    DeviceFaults faults;
+    faults.m_iFailingCreates = 4; // every way that the device is asked for
+    EXPECT_EQ(WinMain(), EXIT_CODE_NO_DEVICE);
+    EXPECT_THAT(ConsoleLog(), Not(HasSubstr(GOOD_BYE)));
 }
 
 TEST_F(ApplicationTest, ACancelledLauncherEndsTheRunBeforeThereIsADevice) {

@@ -56,7 +56,7 @@ protected:
         gfx::Caps caps;
         caps.screenModes = modes;
         g_pD3D = gfx::Adapter::OpenNull(caps);
-        g_JoystickMgr.Init();
+        g_JoystickMgr.Init(plat::WindowHandle::None);
         plat::SetDialogScript(szScript);
         RunLauncher(plat::WindowHandle::None);
     }

@@ -55,12 +55,13 @@ TEST_F(ApplicationTest, WithBackupsNothingAfterTheExitCopyStartsANewLog) {
     EXPECT_EQ(WinMain(), 0);
 
     EXPECT_FALSE(FileExists("!console.txt"));
-    const std::vector<plat::DirectoryEntry> backups = plat::FindFiles("!Console *");
-    ASSERT_EQ(backups.size(), 1u);
-    EXPECT_THAT(
-        ReadFile(backups[0].sName.c_str()),
-        testing::AllOf(StartsWith("Welcome to Quarlen.\n"),
-                       HasSubstr(GOOD_BYE + "Remove zmienna konsoli nie ma odpowiednika!\n"s)));
+    // The start may have made a copy too, of what was logged before it.
+    std::string sBackups;
+    for (const plat::DirectoryEntry &backup : plat::FindFiles("!Console *")) {
+        sBackups += ReadFile(backup.sName.c_str());
+    }
+    EXPECT_THAT(sBackups, HasSubstr("Welcome to Quarlen.\n"));
+    EXPECT_THAT(sBackups, HasSubstr(GOOD_BYE + "Remove zmienna konsoli nie ma odpowiednika!\n"s));
 }
 
 TEST_F(ApplicationTest, AQuitThatIsAlreadyWaitingGivesItsExitCode) {

@@ -41,7 +41,7 @@ void EConsole::Init() {
     std::memset(m_szLines, 0, sizeof(m_szLines));
     m_sLogFile = CONSOLE_LOG;
     m_MainThread = std::this_thread::get_id();
-    plat::SetLogHandler(LogFromLayer);
+    plat::SetFormatLogHandler(LogFromLayer);
 }
 
 void EConsole::Print(const char *szText) {

@@ -8,12 +8,20 @@
 namespace plat {
 namespace {
 
+// At most one of the two is set.
 std::atomic<LogHandler> g_pfnHandler = nullptr;
+std::atomic<FormatLogHandler> g_pfnFormatHandler = nullptr;
 
 } // namespace
 
 void SetLogHandler(LogHandler pfnHandler) {
+    g_pfnFormatHandler = nullptr;
     g_pfnHandler = pfnHandler;
+}
+
+void SetFormatLogHandler(FormatLogHandler pfnHandler) {
+    g_pfnHandler = nullptr;
+    g_pfnFormatHandler = pfnHandler;
 }
 
 void Log(const char *szFormat, ...) {
@@ -22,8 +30,10 @@ void Log(const char *szFormat, ...) {
     const std::string sLine = FormatList(szFormat, args);
     va_end(args);
 
-    if (const LogHandler pfnHandler = g_pfnHandler) {
-        pfnHandler(szFormat, sLine.c_str());
+    if (const FormatLogHandler pfnFormatHandler = g_pfnFormatHandler) {
+        pfnFormatHandler(szFormat, sLine.c_str());
+    } else if (const LogHandler pfnHandler = g_pfnHandler) {
+        pfnHandler(sLine.c_str());
     } else {
         std::fprintf(stderr, "%s\n", sLine.c_str());
     }

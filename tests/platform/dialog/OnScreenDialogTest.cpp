@@ -75,8 +75,7 @@ protected:
         }
         setenv("SDL_VIDEODRIVER", "x11", 1);
         s_Seen = {};
-        plat::SetLogHandler(
-            [](const char *, const char *szLine) { s_Seen.sLog += std::string(szLine) + '\n'; });
+        plat::SetLogHandler([](const char *szLine) { s_Seen.sLog += std::string(szLine) + '\n'; });
         plat::SetDialogScript(nullptr);
         plat::SetDialogFrameHook(LookAndPressEnter);
     }

@@ -57,6 +57,17 @@ void ReportLineErrorText(const char *szFormat, const char *szText) {
     Report(true, szFormat, szText ? szText : "");
 }
 
+void ReportFaultyLine(const char *szFile, int iLine, const char *szFault, const char *szLine) {
+    // Enough of the line to recognise it; a damaged line may be of any length.
+    constexpr int MAX_QUOTED_TEXT = 60;
+
+    if (t_pCurrentFaults) {
+        t_pCurrentFaults->SetLine(iLine);
+    }
+    Report(false, szFault,
+           plat::Format("%s(%d): %s: \"%.*s\"", szFile, iLine, szFault, MAX_QUOTED_TEXT, szLine));
+}
+
 ELineFaults::ELineFaults(const char *szFile)
     : m_sFile(szFile ? szFile : ""), m_pOuter(t_pCurrentFaults) {
     t_pCurrentFaults = this;

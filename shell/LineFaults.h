@@ -17,6 +17,9 @@ void ReportLineFault(const char *szFormat, ...) __attribute__((format(printf, 1,
 void ReportLineError(const char *szFormat, ...) __attribute__((format(printf, 1, 2)));
 // A serious fault already formatted, of the kind of the format it came from.
 void ReportLineErrorText(const char *szFormat, const char *szText);
+// The common form of a reader's fault, "file(line): fault: "start of the line"", counted by the
+// fault's text: szFault is one of the reader's own fixed texts.
+void ReportFaultyLine(const char *szFile, int iLine, const char *szFault, const char *szLine);
 
 class ELineFaults : plat::NoCopy {
 public:

@@ -11,11 +11,11 @@
 #include "shell/Console.h"
 #include "shell/Debug.h"
 #include "shell/FileIO.h"
+#include "shell/LineFaults.h"
 #include "shell/Text.h"
 #include "world/BezierMover.h"
 #include "world/BezierMoving.h"
 #include "world/Engine.h"
-#include "world/LineFaults.h"
 
 EBezierMgr g_BezierMgr;
 
@@ -32,13 +32,15 @@ constexpr const char *FAULT_FULL = "MAX_BEZIER_NODES exceeded, node and its line
 // The reading of one line of a bezier file into the current node.
 class CNodeLine {
 public:
-    CNodeLine(const char *szLine, strBezierNode *pNode, ELineFaults *pFaults, int iLineNumber)
-        : m_szLine(szLine), m_pNode(pNode), m_pFaults(pFaults), m_iLineNumber(iLineNumber) {}
+    CNodeLine(const char *szLine, strBezierNode *pNode, const char *szFileName, int iLineNumber)
+        : m_szLine(szLine), m_pNode(pNode), m_szFileName(szFileName), m_iLineNumber(iLineNumber) {}
 
     bool Is(const char *szKey) const { return FirstWordIs(m_szLine, szKey); }
     strBezierNode &Node() const { return *m_pNode; }
 
-    void Fault(const char *szFault) const { m_pFaults->Note(szFault, m_iLineNumber, m_szLine); }
+    void Fault(const char *szFault) const {
+        ReportFaultyLine(m_szFileName, m_iLineNumber, szFault, m_szLine);
+    }
 
     std::string Word(int n) const {
         std::string sWord = GetWord(m_szLine, n);
@@ -64,7 +66,7 @@ public:
 private:
     const char *m_szLine;
     strBezierNode *m_pNode;
-    ELineFaults *m_pFaults;
+    const char *m_szFileName;
     int m_iLineNumber;
 };
 
@@ -171,14 +173,14 @@ void EBezierMgr::ReadNodes(FILE *pFile, const char *szFileName) {
     bool bSkippingNode = false; // one that did not fit
     char szLine[MAX_BEZIER_LINE + 1];
     for (int iLine = 1; ReadScriptLine(pFile, szLine, MAX_BEZIER_LINE); iLine++) {
-        const CNodeLine line(szLine, pNode, &faults, iLine);
+        const CNodeLine line(szLine, pNode, szFileName, iLine);
         if (line.Is("bezier_node")) {
             pNode = AddNode();
             bSkippingNode = !pNode;
             if (bSkippingNode) {
                 line.Fault(FAULT_FULL);
             } else {
-                CNodeLine(szLine, pNode, &faults, iLine).Text(pNode->name);
+                CNodeLine(szLine, pNode, szFileName, iLine).Text(pNode->name);
             }
         } else if (bSkippingNode) {
             continue;

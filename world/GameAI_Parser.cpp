@@ -9,8 +9,8 @@
 #include "platform/os/Number.h"
 #include "shell/Debug.h"
 #include "shell/FileIO.h"
+#include "shell/LineFaults.h"
 #include "shell/Text.h"
-#include "world/LineFaults.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ std::string_view AfterFirstWord(std::string_view text) {
 // The reading of one file: where its lines go, and what was wrong with them.
 class CScriptReader {
 public:
-    CScriptReader(EGameAI &ai, const char *szPath) : m_AI(ai), m_Faults(szPath) {}
+    CScriptReader(EGameAI &ai, const char *szPath) : m_AI(ai), m_sPath(szPath), m_Faults(szPath) {}
 
     void ReadLine(const char *szLine, int iLineNumber);
 
@@ -69,7 +69,9 @@ public:
     int Int() const { return plat::ParseInt(m_sArg.c_str()); }
     float FloatOfWord(int n) const { return plat::ParseFloat(std::string(Word(n)).c_str()); }
 
-    void Fault(const char *szFault) { m_Faults.Note(szFault, m_iLineNumber, m_szLine); }
+    void Fault(const char *szFault) const {
+        ReportFaultyLine(m_sPath.c_str(), m_iLineNumber, szFault, m_szLine);
+    }
 
     template <size_t N>
     void Copy(char (&szField)[N], std::string_view text) {
@@ -87,6 +89,7 @@ public:
     EGameAI &m_AI;
 
 private:
+    std::string m_sPath;
     ELineFaults m_Faults;
     std::string m_sArg;
     const char *m_szLine = "";

@@ -97,7 +97,7 @@ TEST_F(BezierMgrTest, TooLongTextsAreCutAndTooManyNodesRefused) {
     const std::string sLog = ConsoleLog();
     EXPECT_THAT(sLog, HasSubstr("test.bzr(1): text cut to the length of its field: \"bezier_node "
                                 "xxx"));
-    EXPECT_THAT(sLog, HasSubstr("\" and 1 more lines\n"));
+    EXPECT_THAT(sLog, HasSubstr("test.bzr: 1 more like line 1: "));
     EXPECT_THAT(sLog, HasSubstr(std::to_string(2 * MAX_BEZIER_NODES + 1) +
                                 "): MAX_BEZIER_NODES exceeded, node and its lines ignored"));
 

@@ -219,7 +219,8 @@ TEST_F(GameAIParserTest, ActionsBecomeChainsOfSteps) {
                                 "orphan\""));
     EXPECT_THAT(sLog, HasSubstr("test.txt(9): no action before it, line ignored: \"set orphan\""));
     EXPECT_THAT(sLog, HasSubstr("test.txt(16): no such keyword, line ignored: \"  level "
-                                "worlds\\indented.w\" and 1 more lines"));
+                                "worlds\\indented.w\"\n"));
+    EXPECT_THAT(sLog, HasSubstr("test.txt: 1 more like line 16: "));
 }
 
 TEST_F(GameAIParserTest, TooLongTextsAreCutAndToldOncePerFile) {
@@ -232,7 +233,7 @@ TEST_F(GameAIParserTest, TooLongTextsAreCutAndToldOncePerFile) {
               "level w\n  #0\n  #1 m_szName=" + sCut + " m_szIfSet=" + sCut + " chain=#0\n");
     const std::string sLog = ConsoleLog();
     EXPECT_THAT(sLog, HasSubstr("test.txt(1): text cut to the length of its field: \"bool nnn"));
-    EXPECT_THAT(sLog, HasSubstr("and 2 more lines"));
+    EXPECT_THAT(sLog, HasSubstr("test.txt: 2 more like line 1: "));
     EXPECT_THAT(sLog, HasSubstr("test.txt(5): words missing: \"if\""));
 }
 

@@ -14,6 +14,10 @@ public:
     void Release();
     bool IsCreated() const { return m_bCreated; }
     const char *GetFileName() const { return m_sFileName.c_str(); }
+    // The number in the levels of detail of a subset of the full mesh.
+    int GetLodSubset(int iSubset) const {
+        return iSubset >= 0 && iSubset < 256 ? m_LodSubsetMap[iSubset] : iSubset;
+    }
 
     void UpdateTransform(); // takes the position from the owner
     void SetOrientation(const EOrientation *pOrientation);
@@ -41,6 +45,8 @@ private:
     DV m_vBoundsMin;
     DV m_vBoundsMax;
     float m_fRadius = DEFAULT_OBJECT_RANGE;
+
+    uint8_t m_LodSubsetMap[256] = {};
 
     EOrientation m_Orientation;
     DV m_vScale{1.0f, 1.0f, 1.0f};

@@ -5,6 +5,7 @@
 #include "shell/Application.h"
 #include "shell/Console.h"
 #include "shell/Mouse.h"
+#include "tests/support/EngineData.h"
 #include "tests/support/Managers.h"
 
 namespace {
@@ -25,6 +26,7 @@ ApplicationTest::~ApplicationTest() {
 
 void ApplicationTest::Start(std::string_view config) {
     WriteFile(CONFIG_FILE, config);
+    WriteEngineTextures();
     m_LastMessage = {};
     ASSERT_EQ(StartApplication(), StartResult::Running);
     HandleMessages();

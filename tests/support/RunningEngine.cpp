@@ -4,10 +4,12 @@
 #include "render/FocusMgr.h"
 #include "shell/Config.h"
 #include "shell/Text.h"
+#include "tests/support/EngineData.h"
 #include "tests/support/Managers.h"
 
 RunningEngineTest::RunningEngineTest() {
     g_Config.SystemDebug = 1;
+    WriteEngineTextures();
     g_Engine.Init(plat::WindowHandle::None);
     g_FocusMgr.m_bOnFocus = true;
 

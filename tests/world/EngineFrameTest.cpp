@@ -22,7 +22,9 @@ protected:
     // Without the console's values, which the engine adds to and never takes back.
     static int CountAllocations() {
         g_Console.FreeVariables();
-        return g_Debug.GetTotalAllocationCount();
+        // Textures and mesh files stay loaded until the next world start, which may want them.
+        return g_Debug.GetTotalAllocationCount() - g_Debug.GetAllocationCount("strtexture") -
+               g_Debug.GetAllocationCount("Texture") - g_Debug.GetAllocationCount("strmesh");
     }
 
     static strActionParams &GiveAction(HOBJECT hObject) {

@@ -36,9 +36,11 @@ struct Sampler {
 };
 
 struct Pass {
-    // Ready to compile: the defines, the blocks that are used, then the block itself.
-    std::string sVertexCode;
-    std::string sFragmentCode;
+    // Ready to compile: the defines, and for each shader the blocks that it uses, then its own.
+    // Passes of one block share its text.
+    std::string sDefines;
+    gfx::ProgramText pVertexCode;
+    gfx::ProgramText pFragmentCode;
 
     std::optional<gfx::VertexLayout> layout;
     std::vector<PassState> states;

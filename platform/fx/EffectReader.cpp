@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "platform/gfx/DeviceState.h"
-#include "platform/os/Ascii.h"
 #include "platform/os/File.h"
 #include "platform/os/Number.h"
+#include "platform/os/Path.h"
 
 namespace fx {
 
@@ -98,6 +98,7 @@ bool EffectReader::ReadFile(const std::string &sPath) {
     }
     Source source = {pFile.get(), sPath, static_cast<int>(m_File.paths.size())};
     m_File.paths.push_back(sPath);
+    m_ResolvedPaths.insert(plat::ResolvePath(sPath.c_str()).value_or(sPath));
 
     for (std::string sStatement; m_sError.empty() && source.ReadStatement(&sStatement);) {
         const int iLine = source.iLine;
@@ -138,10 +139,16 @@ void EffectReader::ReadStatement(Words &words, Source &source) {
 void EffectReader::ReadInclude(Words &words, const Source &source) {
     const std::string sFolder = source.sPath.substr(0, source.sPath.find_last_of("\\/") + 1);
     const std::string sPath = sFolder + words.TakeString();
-    const bool bIncluded = std::ranges::any_of(m_File.paths, [&](const std::string &sOther) {
-        return plat::CompareNoCase(sPath, sOther) == 0;
-    });
-    if (bIncluded || !words.GetError().empty()) {
+    if (!words.GetError().empty()) {
+        return;
+    }
+    // By the file that is found, however the path is spelt.
+    const std::optional<std::string> sResolved = plat::ResolvePath(sPath.c_str());
+    if (!sResolved) {
+        words.Fail(sPath + " cannot be read");
+        return;
+    }
+    if (m_ResolvedPaths.contains(*sResolved)) {
         return;
     }
 
@@ -256,8 +263,9 @@ void EffectReader::ReadPass(Words &words) {
     }
 
     if (words.GetError().empty()) {
-        pass.sVertexCode = sDefines + GatherCode(sVertexBlock);
-        pass.sFragmentCode = sDefines + GatherCode(sFragmentBlock);
+        pass.sDefines = std::move(sDefines);
+        pass.pVertexCode = GatherCode(sVertexBlock);
+        pass.pFragmentCode = GatherCode(sFragmentBlock);
         m_File.techniques.back().passes.push_back(std::move(pass));
     }
 }
@@ -288,23 +296,40 @@ std::string EffectReader::TakeBlockName(Words &words) const {
     return sName;
 }
 
-std::string EffectReader::GatherCode(const std::string &sBlock) const {
-    std::set<std::string> appended;
-    std::string sCode;
-    AppendBlock(sBlock, appended, sCode);
-    return sCode;
-}
+// The blocks that are used, each once and after those it uses, then the block itself. A chain of
+// uses can be as long as the file, so it is walked without recursion.
+gfx::ProgramText EffectReader::GatherCode(const std::string &sBlock) {
+    gfx::ProgramText &pGathered = m_GatheredCode[sBlock];
+    if (pGathered) {
+        return pGathered;
+    }
 
-void EffectReader::AppendBlock(const std::string &sName, std::set<std::string> &appended,
-                               std::string &sCode) const {
-    if (!appended.insert(sName).second) {
-        return;
+    struct Visit {
+        const Block *pBlock;
+        size_t uNextUse = 0;
+    };
+    std::set<const Block *> entered;
+    std::vector<Visit> path;
+    const auto Enter = [&](const std::string &sName) {
+        const Block *pBlock = &m_Blocks.at(sName);
+        if (entered.insert(pBlock).second) {
+            path.push_back({pBlock});
+        }
+    };
+
+    std::string sCode;
+    Enter(sBlock);
+    while (!path.empty()) {
+        Visit &visit = path.back();
+        if (visit.uNextUse < visit.pBlock->uses.size()) {
+            Enter(visit.pBlock->uses[visit.uNextUse++]);
+        } else {
+            sCode += visit.pBlock->sCode;
+            path.pop_back();
+        }
     }
-    const Block &block = m_Blocks.at(sName);
-    for (const std::string &sUsed : block.uses) {
-        AppendBlock(sUsed, appended, sCode);
-    }
-    sCode += block.sCode;
+    pGathered = std::make_shared<const std::string>(std::move(sCode));
+    return pGathered;
 }
 
 } // namespace fx

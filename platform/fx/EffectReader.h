@@ -42,12 +42,12 @@ private:
     std::string TakeNewUniformName(Words &words);
     size_t TakeTextureParameter(Words &words) const;
     std::string TakeBlockName(Words &words) const;
-    std::string GatherCode(const std::string &sBlock) const;
-    void AppendBlock(const std::string &sName, std::set<std::string> &appended,
-                     std::string &sCode) const;
+    gfx::ProgramText GatherCode(const std::string &sBlock);
 
     EffectFile m_File;
+    std::set<std::string> m_ResolvedPaths; // of m_File.paths, to read each file once
     std::map<std::string, Block> m_Blocks;
+    std::map<std::string, gfx::ProgramText> m_GatheredCode; // by block
     std::set<std::string> m_UniformNames;
     bool m_bHeaderRead = false;
     std::string m_sError;

@@ -74,8 +74,9 @@ std::vector<Effect::CompiledPass> Effect::Compile(const Technique &technique) co
     for (const Pass &pass : technique.passes) {
         const gfx::ProgramDesc desc = {
             .origin = {GetPath(), technique.sName, static_cast<int>(compiled.size())},
-            .sVertexCode = pass.sVertexCode,
-            .sFragmentCode = pass.sFragmentCode,
+            .sDefines = pass.sDefines,
+            .pVertexCode = pass.pVertexCode,
+            .pFragmentCode = pass.pFragmentCode,
             .pConstants = m_pConstants,
             .samplers = bindings,
             .layout = pass.layout,

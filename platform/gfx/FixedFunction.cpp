@@ -65,8 +65,8 @@ void SetCombiner(Constants &constants, FixedConstant constant, int iStage, Combi
 
 ProgramDesc DescribeFixedFunction() {
     ProgramDesc desc;
-    desc.sVertexCode = VERTEX_CODE;
-    desc.sFragmentCode = FRAGMENT_CODE;
+    desc.pVertexCode = std::make_shared<const std::string>(VERTEX_CODE);
+    desc.pFragmentCode = std::make_shared<const std::string>(FRAGMENT_CODE);
     desc.samplers = {{"sStage0", 0}, {"sStage1", 1}};
     desc.pConstants = new Constants;
     desc.pConstants->Add("mTransform", ConstantType::Float4x4);

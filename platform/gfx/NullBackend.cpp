@@ -6,8 +6,10 @@ namespace gfx {
 
 // Without a compiler to ask, naming a sampler counts as reading it.
 bool NullBackend::ReadsSampler(const Program &program, const ProgramSampler &sampler) const {
-    return NamesIdentifier(program.GetDesc().sVertexCode, sampler.sName) ||
-           NamesIdentifier(program.GetDesc().sFragmentCode, sampler.sName);
+    const ProgramDesc &desc = program.GetDesc();
+    return NamesIdentifier(desc.sDefines, sampler.sName) ||
+           NamesIdentifier(*desc.pVertexCode, sampler.sName) ||
+           NamesIdentifier(*desc.pFragmentCode, sampler.sName);
 }
 
 } // namespace gfx

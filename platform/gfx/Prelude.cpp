@@ -90,13 +90,13 @@ std::string DeclareUniforms(const ProgramDesc &desc) {
 } // namespace
 
 std::string BuildVertexShader(const ProgramDesc &desc) {
-    return COMMON_PRELUDE + (VERTEX_PRELUDE + DeclareUniforms(desc)) + desc.sVertexCode +
-           VERTEX_MAIN;
+    return COMMON_PRELUDE + (VERTEX_PRELUDE + DeclareUniforms(desc)) + desc.sDefines +
+           *desc.pVertexCode + VERTEX_MAIN;
 }
 
 std::string BuildFragmentShader(const ProgramDesc &desc) {
-    return COMMON_PRELUDE + (FRAGMENT_PRELUDE + DeclareUniforms(desc)) + desc.sFragmentCode +
-           FRAGMENT_MAIN;
+    return COMMON_PRELUDE + (FRAGMENT_PRELUDE + DeclareUniforms(desc)) + desc.sDefines +
+           *desc.pFragmentCode + FRAGMENT_MAIN;
 }
 
 bool IsIdentifierCharacter(char c) {

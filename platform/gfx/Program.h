@@ -1,6 +1,7 @@
 // platform/gfx/Program.h: a vertex and a fragment shader, linked; effects make and set them
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,13 +25,17 @@ struct ProgramOrigin {
     int iPass = 0;
 };
 
+// Shared, because many programs are made of the same text.
+using ProgramText = std::shared_ptr<const std::string>;
+
 struct ProgramDesc {
     ProgramOrigin origin;
 
-    // GLSL 330 without a version line, each defining px_main(). The constants, the samplers and
-    // the prelude (Prelude.cpp) are declared in front of it.
-    std::string sVertexCode;
-    std::string sFragmentCode;
+    // GLSL 330 without a version line, each defining px_main(). The prelude (Prelude.cpp), the
+    // constants, the samplers and the defines are declared in front of it. Never null.
+    std::string sDefines;
+    ProgramText pVertexCode;
+    ProgramText pFragmentCode;
 
     Ref<Constants> pConstants; // never null
     std::vector<ProgramSampler> samplers;

@@ -1,3 +1,4 @@
+#include "platform/os/Number.h"
 #include "tests/support/Graphics.h"
 
 using namespace fx;
@@ -238,10 +239,13 @@ TEST_F(EffectFileTest, AnErrorNamesItsPlace) {
         {START + " extra \\", "(5): expected the end of the line, not 'extra'"},
         {"effect 1\npass vertex=a fragment=a", "(2): a pass must follow a technique"},
         {START + "\ninclude \"none.fxh\"", "(6): fx\\none.fxh cannot be read"},
-        {START + "\ninclude \"loop.fxh\"", "too many includes"},
+        {START + "\ninclude \"chain0.fxh\"", "too many includes"},
         {START + "\ninclude \"faulty.fxh\"", "fx\\faulty.fxh(2): expected"},
     };
-    WriteFile("fx\\loop.fxh", "include \".\\loop.fxh\"");
+    for (int iLink = 0; iLink < 64; ++iLink) {
+        WriteFile(plat::Format("fx\\chain%i.fxh", iLink).c_str(),
+                  plat::Format("include \"chain%i.fxh\"", iLink + 1));
+    }
     WriteFile("fx\\faulty.fxh", "include \"FAULTY.fxh\"\nparam");
     for (const auto &c : CASES) {
         WriteFile("fx\\bad.fxc", c.sText);
@@ -249,6 +253,63 @@ TEST_F(EffectFileTest, AnErrorNamesItsPlace) {
         EXPECT_FALSE(ReadEffectFile("fx\\bad.fxc", &sError)) << c.szError;
         EXPECT_THAT(sError, HasSubstr(c.szError));
     }
+}
+
+TEST_F(EffectFileTest, AFileIsIncludedOnceHoweverItsPathIsSpelt) {
+    WriteFile("fx\\Sub\\Shared.fxh", "include \".\\shared.fxh\"\nparam float x");
+    WriteFile("fx\\main.fxc", R"(effect 1
+include "sub\shared.fxh"
+include "./sub/shared.fxh"
+include "SUB\Shared.FXH"
+include "sub\..\sub\shared.fxh"
+)");
+    std::string sError;
+    const std::optional<EffectFile> file = ReadEffectFile("fx\\main.fxc", &sError);
+    ASSERT_TRUE(file) << sError;
+    EXPECT_EQ(file->paths.size(), 2u);
+    EXPECT_EQ(file->parameters.size(), 1u);
+}
+
+// Each block uses the one before it, so the chain is as deep as the file is long.
+TEST_F(EffectFileTest, AChainOfUsesAsLongAsTheFileIsGatheredInOrder) {
+    constexpr int LINKS = 70000;
+    std::string sText = "effect 1\nglsl b0\n// b0\nend\n";
+    for (int iLink = 1; iLink < LINKS; ++iLink) {
+        sText += plat::Format("glsl b%i uses b%i\n// b%i\nend\n", iLink, iLink - 1, iLink);
+    }
+    sText += plat::Format("technique T\npass vertex=b%i fragment=b0\n", LINKS - 1);
+    WriteFile("fx\\chain.fxc", sText);
+
+    std::string sError;
+    const std::optional<EffectFile> file = ReadEffectFile("fx\\chain.fxc", &sError);
+    ASSERT_TRUE(file) << sError;
+    const std::string &sCode = *file->techniques[0].passes[0].pVertexCode;
+    const size_t uFirst = sCode.find("// b0\n");
+    const size_t uSecond = sCode.find("// b1\n");
+    const size_t uLast = sCode.find(plat::Format("// b%i\n", LINKS - 1));
+    EXPECT_LT(uFirst, uSecond);
+    EXPECT_LT(uSecond, uLast);
+    EXPECT_NE(uLast, std::string::npos);
+}
+
+TEST_F(EffectFileTest, PassesShareTheTextOfTheirBlocks) {
+    std::string sText = "effect 1\nglsl big\n" + std::string(100000, '/') + "\nend\n";
+    sText += "glsl small uses big\nend\n";
+    for (int iTechnique = 0; iTechnique < 1000; ++iTechnique) {
+        sText += plat::Format("technique T%i\npass vertex=small fragment=big define N=%i\n",
+                              iTechnique, iTechnique);
+    }
+    WriteFile("fx\\many.fxc", sText);
+
+    std::string sError;
+    const std::optional<EffectFile> file = ReadEffectFile("fx\\many.fxc", &sError);
+    ASSERT_TRUE(file) << sError;
+    const Pass &first = file->techniques.front().passes[0];
+    const Pass &last = file->techniques.back().passes[0];
+    EXPECT_EQ(first.pVertexCode, last.pVertexCode);
+    EXPECT_EQ(first.pFragmentCode, last.pFragmentCode);
+    EXPECT_GT(first.pVertexCode->size(), first.pFragmentCode->size());
+    EXPECT_EQ(last.sDefines, "#define N 999\n");
 }
 
 } // namespace

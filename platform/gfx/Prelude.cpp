@@ -30,19 +30,20 @@ layout(location = 7) in vec2 in_TexCoord;
 layout(location = 8) in float in_TessFactor;
 layout(location = 9) in vec4 in_PositionT;
 
-// Our pixel centres lie on whole coordinates, OpenGL's on halves.
 vec4 px_ScreenToClip(vec4 p) {
-    vec2 unit = (p.xy + 0.5 - px_Viewport.xy) / px_Viewport.zw;
+    vec2 unit = (p.xy - px_Viewport.xy) / px_Viewport.zw;
     float w = p.w > 0.0 ? 1.0 / p.w : 1.0;
     return vec4(unit.x * 2.0 - 1.0, 1.0 - unit.y * 2.0, p.z, 1.0) * w;
 }
 )";
 
-// Turning y over puts the top row first in every target, as it is in every texture. Depth goes
-// from 0..w to OpenGL's -w..w.
+// Our pixel centres lie on whole coordinates, OpenGL's on halves, so everything moves half a
+// pixel right and down. Turning y over then puts the top row first in every target, as it is in
+// every texture. Depth goes from 0..w to OpenGL's -w..w.
 constexpr const char *VERTEX_MAIN = R"(
 void main() {
     px_main();
+    gl_Position.xy += vec2(1.0, -1.0) / px_Viewport.zw * gl_Position.w;
     gl_Position.y = -gl_Position.y;
     gl_Position.z = 2.0 * gl_Position.z - gl_Position.w;
 }

@@ -27,6 +27,18 @@ glsl skinned
         v_Color = in_Diffuse;
     }
 end
+glsl quad_varyings
+    px_varying vec2 v_TexCoord;
+end
+glsl clip_quad uses quad_varyings
+    void px_main() {
+        gl_Position = vec4(in_Position.xy - vec2(1.0, -1.0) / px_Viewport.zw, 0.0, 1.0);
+        v_TexCoord = in_Position.xy * vec2(0.5, -0.5) + 0.5;
+    }
+end
+glsl sample_quad uses quad_varyings
+    void px_main() { px_Color0 = texture(sFlat, v_TexCoord); }
+end
 glsl varying_color
     px_varying vec4 v_Color;
     void px_main() { px_Color0 = v_Color; }
@@ -57,6 +69,8 @@ technique Additive
          state AlphaBlendEnable=true SrcBlend=One DestBlend=One
 technique Skinned
     pass vertex=skinned fragment=varying_color layout=skinned
+technique ClipQuad
+    pass vertex=clip_quad fragment=sample_quad
 )";
 
 constexpr int EFFECT_UNIT = 5;
@@ -449,6 +463,28 @@ void ScreenQuadCoversTheTargetExactly(Conformance &test, Device &device) {
     }
 }
 
+// A post-processing shader takes a quad of -1..1 to the pixels' corners by moving it half a pixel
+// left and up.
+void ClipSpaceQuadCoversTheTargetExactly(Conformance &test, Device &device) {
+    std::vector<Color> texels;
+    for (int i = 0; i < W * H; ++i) {
+        texels.push_back((i % W + i / W) % 2 ? WHITE : RED);
+    }
+    device.SetTexture(EFFECT_UNIT, test.MakeTexture("Chequers", W, texels));
+    device.EditSampler(EFFECT_UNIT).SetFilters(Filter::Linear);
+    test.BeginTechnique("ClipQuad");
+    const plat::Vec3 corners[] = {{-1, 1, 0}, {1, 1, 0}, {-1, -1, 0}, {1, -1, 0}};
+    device.SetFvf(FVF_XYZ);
+    device.DrawPrimitiveUP(Primitive::TriangleStrip, 2, corners, sizeof(plat::Vec3));
+    test.EndTechnique();
+
+    const Ref<Surface> pCopy = device.CreateSystemSurface("Copy", W, H, Format::X8R8G8B8);
+    device.GetRenderTargetData(device.GetBackBuffer(), pCopy);
+    for (int i = 0; i < W * H; ++i) {
+        ASSERT_THAT(GetPixel(*pCopy, i % W, i / W), IsColor(texels[i])) << i;
+    }
+}
+
 // Corners on whole coordinates lie on pixel centres: the top and left edges are in.
 void WholeCoordinatesFollowTheTopLeftRule(Conformance &test, Device &device) {
     const plat::Vec4 corners[] = {{3, 2, 1, 1}, {9, 2, 1, 1}, {3, 7, 1, 1}, {9, 7, 1, 1}};
@@ -625,6 +661,7 @@ constexpr Case CASES[] = {
     CASE(R32FRoundTripIsExact),
     CASE(CubeFaces),
     CASE(ScreenQuadCoversTheTargetExactly),
+    CASE(ClipSpaceQuadCoversTheTargetExactly),
     CASE(WholeCoordinatesFollowTheTopLeftRule),
     CASE(IndexedSkinnedVertices),
     CASE(StretchRectFilters),

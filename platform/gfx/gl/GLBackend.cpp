@@ -121,7 +121,7 @@ bool GLBackend::ReadsSampler(const Program &program, const ProgramSampler &sampl
 // OpenGL's clear ignores the viewport and obeys the depth mask; ours does the opposite.
 void GLBackend::Clear(const DeviceState &state, const ClearCall &clear) {
     m_Pipeline.ApplyTargets(state);
-    m_Pipeline.ApplyRenderStates({.bZWriteEnable = true});
+    m_Pipeline.ApplyDepthWrites(true);
 
     const plat::Vec4 vColor = ColorToVector(clear.color);
     glClearColor(vColor.x, vColor.y, vColor.z, vColor.w);
@@ -146,7 +146,6 @@ void GLBackend::Draw(const DeviceState &state, const Program &program, const Dra
 
     const GLenum mode = PRIMITIVE_MODES[static_cast<int>(draw.primitive)];
     if (draw.bIndexed) {
-        m_Pipeline.ApplyIndices(*state.pIndices);
         const void *pOffset = reinterpret_cast<const void *>(draw.iFirstIndex * sizeof(Index));
         glDrawElementsBaseVertex(mode, draw.iCount, GL_UNSIGNED_SHORT, pOffset, draw.iFirstVertex);
     } else {
@@ -155,13 +154,14 @@ void GLBackend::Draw(const DeviceState &state, const Program &program, const Dra
 }
 
 void GLBackend::ApplyVertices(const DeviceState &state, const DrawCall &draw) {
+    const IndexBuffer *pIndices = draw.bIndexed ? state.pIndices.Get() : nullptr;
     if (draw.pUserVertices) {
         m_UserVertices.Upload(draw.pUserVertices, static_cast<size_t>(draw.iCount) * draw.iStride);
-        m_Pipeline.ApplyVertices(*state.pDeclaration, m_UserVertices.GetName(), 0, draw.iStride);
+        m_Pipeline.ApplyVertices(*state.pDeclaration, m_UserVertices, 0, draw.iStride, pIndices);
     } else {
         const VertexBuffer &vertices = *state.pVertices;
-        m_Pipeline.ApplyVertices(*state.pDeclaration, GetGLObject<GLBuffer>(vertices).GetName(),
-                                 vertices.GetId(), draw.iStride);
+        m_Pipeline.ApplyVertices(*state.pDeclaration, GetGLObject<GLBuffer>(vertices),
+                                 vertices.GetId(), draw.iStride, pIndices);
     }
 }
 

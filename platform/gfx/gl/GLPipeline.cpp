@@ -71,9 +71,15 @@ GLint GetMinFilter(const SamplerStates &states) {
 GLPipeline::GLPipeline() {
     glGenFramebuffers(1, &m_uFramebuffer);
 
-    GLuint uVertexArray = 0;
-    glGenVertexArrays(1, &uVertexArray);
-    glBindVertexArray(uVertexArray);
+    glGenVertexArrays(1, &m_uEmptyVertexArray);
+    glBindVertexArray(m_uEmptyVertexArray);
+
+    // What a program reads from an input that the vertices lack: the colour white, else
+    // (0, 0, 0, 1). These values belong to the context, not to a vertex array.
+    for (GLuint uLocation = 0; uLocation < ELEMENT_USAGES; ++uLocation) {
+        const float fValue = uLocation == static_cast<GLuint>(ElementUsage::Diffuse) ? 1.0f : 0.0f;
+        glVertexAttrib4f(uLocation, fValue, fValue, fValue, 1.0f);
+    }
 
     for (int iUnit = 0; iUnit < MAX_SAMPLERS; ++iUnit) {
         glGenSamplers(1, &m_Units[iUnit].uSampler);
@@ -139,21 +145,55 @@ void GLPipeline::ApplyRenderStates(const RenderStates &render) {
     if (m_Render == render) {
         return;
     }
+    SendRenderStates(render, m_Render ? &*m_Render : nullptr);
     m_Render = render;
+}
 
-    SetEnabled(GL_DEPTH_TEST, render.bZEnable);
-    glDepthMask(render.bZWriteEnable);
-    glDepthFunc(Translate(COMPARES, render.zFunc));
+void GLPipeline::ApplyDepthWrites(bool bZWriteEnable) {
+    RenderStates render = m_Render.value_or(RenderStates{});
+    render.bZWriteEnable = bZWriteEnable;
+    ApplyRenderStates(render);
+}
+
+// Only what differs from the states sent before, or everything when nothing has been sent.
+void GLPipeline::SendRenderStates(const RenderStates &render, const RenderStates *pSent) {
+    const auto Differs = [&](auto RenderStates::*pMember) {
+        return !pSent || pSent->*pMember != render.*pMember;
+    };
+
+    if (Differs(&RenderStates::bZEnable)) {
+        SetEnabled(GL_DEPTH_TEST, render.bZEnable);
+    }
+    if (Differs(&RenderStates::bZWriteEnable)) {
+        glDepthMask(render.bZWriteEnable);
+    }
+    if (Differs(&RenderStates::zFunc)) {
+        glDepthFunc(Translate(COMPARES, render.zFunc));
+    }
 
     // OpenGL sees the picture upside down: clockwise on the screen is its front face.
-    SetEnabled(GL_CULL_FACE, render.cullMode != Cull::None);
-    glCullFace(render.cullMode == Cull::Clockwise ? GL_FRONT : GL_BACK);
-    glPolygonMode(GL_FRONT_AND_BACK, render.fillMode == Fill::Wireframe ? GL_LINE : GL_FILL);
-    SetEnabled(GL_MULTISAMPLE, render.bMultisampleAntialias);
+    if (Differs(&RenderStates::cullMode)) {
+        SetEnabled(GL_CULL_FACE, render.cullMode != Cull::None);
+        if (render.cullMode != Cull::None) {
+            glCullFace(render.cullMode == Cull::Clockwise ? GL_FRONT : GL_BACK);
+        }
+    }
+    if (Differs(&RenderStates::fillMode)) {
+        glPolygonMode(GL_FRONT_AND_BACK, render.fillMode == Fill::Wireframe ? GL_LINE : GL_FILL);
+    }
+    if (Differs(&RenderStates::bMultisampleAntialias)) {
+        SetEnabled(GL_MULTISAMPLE, render.bMultisampleAntialias);
+    }
 
-    SetEnabled(GL_BLEND, render.bAlphaBlendEnable);
-    glBlendFunc(Translate(BLENDS, render.srcBlend), Translate(BLENDS, render.destBlend));
-    glBlendEquation(Translate(BLEND_OPS, render.blendOp));
+    if (Differs(&RenderStates::bAlphaBlendEnable)) {
+        SetEnabled(GL_BLEND, render.bAlphaBlendEnable);
+    }
+    if (Differs(&RenderStates::srcBlend) || Differs(&RenderStates::destBlend)) {
+        glBlendFunc(Translate(BLENDS, render.srcBlend), Translate(BLENDS, render.destBlend));
+    }
+    if (Differs(&RenderStates::blendOp)) {
+        glBlendEquation(Translate(BLEND_OPS, render.blendOp));
+    }
 }
 
 void GLPipeline::ApplyProgram(const DeviceState &state, const Program &program) {
@@ -206,51 +246,45 @@ void GLPipeline::ApplySampler(Unit &unit, const SamplerStates &states) const {
     }
 }
 
-void GLPipeline::ApplyVertices(const VertexDeclaration &declaration, GLuint uBuffer,
-                               uint64_t uBufferId, int iStride) {
+void GLPipeline::ApplyVertices(const VertexDeclaration &declaration, GLBuffer &buffer,
+                               uint64_t uBufferId, int iStride, const IndexBuffer *pIndices) {
     const VertexKey key = {declaration.GetId(), uBufferId, iStride};
-    if (m_Vertices == key) {
-        return;
+    VertexArray *pArray = buffer.FindVertexArray(declaration.GetId(), iStride);
+    if (!pArray) {
+        pArray = &buffer.AddVertexArray(MakeVertexArray(declaration, buffer.GetName(), iStride));
+        m_Vertices = key;
+    } else if (m_Vertices != key) {
+        glBindVertexArray(pArray->uName);
+        m_Vertices = key;
     }
-    m_Vertices = key;
 
+    if (pIndices && pArray->uIndicesId != pIndices->GetId()) {
+        pArray->uIndicesId = pIndices->GetId();
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, GetGLObject<GLBuffer>(*pIndices).GetName());
+    }
+}
+
+// Leaves the new vertex array bound.
+VertexArray GLPipeline::MakeVertexArray(const VertexDeclaration &declaration, GLuint uBuffer,
+                                        int iStride) const {
+    VertexArray array = {.uDeclarationId = declaration.GetId(), .iStride = iStride};
+    glGenVertexArrays(1, &array.uName);
+    glBindVertexArray(array.uName);
     glBindBuffer(GL_ARRAY_BUFFER, uBuffer);
-    uint32_t uAttributes = 0;
     for (const VertexElement &element : declaration.GetElements()) {
         const GLuint uLocation = static_cast<GLuint>(element.usage);
         const AttributeFormat format = Translate(ATTRIBUTE_FORMATS, element.type);
         glVertexAttribPointer(uLocation, format.iSize, format.type, format.bNormalized, iStride,
                               reinterpret_cast<const void *>(intptr_t{element.iOffset}));
-        uAttributes |= 1u << uLocation;
+        glEnableVertexAttribArray(uLocation);
     }
-    EnableAttributes(uAttributes);
+    return array;
 }
 
 void GLPipeline::DisableVertices() {
-    m_Vertices = {};
-    EnableAttributes(0);
-}
-
-void GLPipeline::EnableAttributes(uint32_t uAttributes) {
-    if (std::exchange(m_uEnabledAttributes, uAttributes) == uAttributes) {
-        return;
-    }
-    for (GLuint uLocation = 0; uLocation < ELEMENT_USAGES; ++uLocation) {
-        if (uAttributes & (1u << uLocation)) {
-            glEnableVertexAttribArray(uLocation);
-            continue;
-        }
-        // A vertex without a colour is white; whatever else it lacks is (0, 0, 0, 1).
-        const float fValue = uLocation == static_cast<GLuint>(ElementUsage::Diffuse) ? 1.0f : 0.0f;
-        glDisableVertexAttribArray(uLocation);
-        glVertexAttrib4f(uLocation, fValue, fValue, fValue, 1.0f);
-    }
-}
-
-void GLPipeline::ApplyIndices(const IndexBuffer &indices) {
-    if (m_uIndicesId != indices.GetId()) {
-        m_uIndicesId = indices.GetId();
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, GetGLObject<GLBuffer>(indices).GetName());
+    if (m_Vertices != VertexKey{}) {
+        m_Vertices = {};
+        glBindVertexArray(m_uEmptyVertexArray);
     }
 }
 

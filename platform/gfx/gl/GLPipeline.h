@@ -4,7 +4,7 @@
 #include <optional>
 #include <tuple>
 
-#include "platform/gfx/gl/GLObject.h"
+#include "platform/gfx/gl/GLBuffer.h"
 
 namespace gfx {
 
@@ -17,10 +17,11 @@ public:
     void ApplyTargets(const DeviceState &state);
     void ApplyViewport(const Viewport &viewport);
     void ApplyRenderStates(const RenderStates &render);
+    void ApplyDepthWrites(bool bZWriteEnable);
     void ApplyProgram(const DeviceState &state, const Program &program);
-    void ApplyVertices(const VertexDeclaration &declaration, GLuint uBuffer, uint64_t uBufferId,
-                       int iStride);
-    void ApplyIndices(const IndexBuffer &indices);
+    // The indices may be null. The buffer's id is 0 for the one that holds the caller's vertices.
+    void ApplyVertices(const VertexDeclaration &declaration, GLBuffer &buffer, uint64_t uBufferId,
+                       int iStride, const IndexBuffer *pIndices);
 
     // For code that has bound its own framebuffer or program, or draws without vertices.
     void ForgetFramebuffer() { m_bFramebufferBound = false; }
@@ -41,12 +42,15 @@ private:
     static SurfaceKey KeyOf(const Surface *pSurface);
 
     void ApplyDepthStencil(const Surface *pSurface);
-    void EnableAttributes(uint32_t uAttributes);
+    void SendRenderStates(const RenderStates &render, const RenderStates *pSent);
+    VertexArray MakeVertexArray(const VertexDeclaration &declaration, GLuint uBuffer,
+                                int iStride) const;
     void ApplyTexture(const ProgramSampler &sampler, const Texture *pTexture);
     void ApplySampler(Unit &unit, const SamplerStates &states) const;
 
     GLuint m_uFramebuffer = 0;
     bool m_bFramebufferBound = false;
+    GLuint m_uEmptyVertexArray = 0;
     float m_fMaxAnisotropy = 0.0f; // 0: the card has none
 
     std::array<SurfaceKey, MAX_RENDER_TARGETS> m_Targets;
@@ -55,9 +59,7 @@ private:
     std::optional<RenderStates> m_Render;
     uint64_t m_uProgramId = 0;
     std::array<Unit, MAX_SAMPLERS> m_Units;
-    VertexKey m_Vertices;
-    uint32_t m_uEnabledAttributes = 0; // a bit for each ElementUsage
-    uint64_t m_uIndicesId = 0;
+    VertexKey m_Vertices; // of the vertex array that is bound; empty for none
 };
 
 } // namespace gfx

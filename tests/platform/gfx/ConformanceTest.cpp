@@ -530,6 +530,51 @@ void IndexedSkinnedVertices(Conformance &test, Device &device) {
     EXPECT_THAT(test.ReadCentre(), IsColor(BLACK));
 }
 
+// OpenGL keeps the index buffer with the vertex layout, so it must follow either one's change.
+void BuffersAndIndicesSwitchIndependently(Conformance &test, Device &device) {
+    const auto MakeVertices = [&](float fY) {
+        const ColorVertex vertices[] = {{{-1, fY, 0}, RED},         {{-0.5f, fY - 0.4f, 0}, RED},
+                                        {{-1, fY - 0.4f, 0}, RED},  {{1, fY, 0}, GREEN},
+                                        {{1, fY - 0.4f, 0}, GREEN}, {{0.5f, fY - 0.4f, 0}, GREEN}};
+        const auto pVertices = device.CreateVertexBuffer("Vertices", sizeof(vertices));
+        std::ranges::copy(vertices, pVertices->Lock<ColorVertex>().begin());
+        pVertices->Unlock();
+        return pVertices;
+    };
+    const auto MakeIndices = [&](Index uFirst) {
+        const auto pIndices = device.CreateIndexBuffer("Indices", 3);
+        std::ranges::copy(std::array{uFirst, Index(uFirst + 1), Index(uFirst + 2)},
+                          pIndices->Lock<Index>().begin());
+        pIndices->Unlock();
+        return pIndices;
+    };
+    const Ref<VertexBuffer> pTop = MakeVertices(1.0f);
+    const Ref<VertexBuffer> pBottom = MakeVertices(-0.6f);
+    const Ref<IndexBuffer> pLeft = MakeIndices(0);
+    const Ref<IndexBuffer> pRight = MakeIndices(3);
+    device.SetFvf(FVF_XYZ | FVF_DIFFUSE);
+
+    const struct {
+        const Ref<VertexBuffer> &pVertices;
+        const Ref<IndexBuffer> &pIndices;
+        int iX;
+        int iY;
+        Color expected;
+    } DRAWS[] = {
+        {pTop, pLeft, 2, 2, RED},        {pBottom, pRight, W - 3, H - 3, GREEN},
+        {pTop, pRight, W - 3, 2, GREEN}, {pBottom, pLeft, 2, H - 3, RED},
+        {pBottom, pLeft, 2, H - 3, RED},
+    };
+    for (const auto &draw : DRAWS) {
+        device.Clear(CLEAR_ALL, BLACK);
+        device.SetStreamSource(draw.pVertices, sizeof(ColorVertex));
+        device.SetIndices(draw.pIndices);
+        device.DrawIndexedPrimitive(Primitive::TriangleList, 0, 0, 1);
+        EXPECT_THAT(test.ReadPixel(draw.iX, draw.iY), IsColor(draw.expected)) << &draw - DRAWS;
+        EXPECT_THAT(test.ReadPixel(W - 1 - draw.iX, draw.iY), IsColor(BLACK)) << &draw - DRAWS;
+    }
+}
+
 void StretchRectFilters(Conformance &test, Device &device) {
     const Ref<Texture> pSmall = test.MakeTarget("Small", 2, 2);
     device.SetRenderTarget(0, pSmall->GetSurface());
@@ -664,6 +709,7 @@ constexpr Case CASES[] = {
     CASE(ClipSpaceQuadCoversTheTargetExactly),
     CASE(WholeCoordinatesFollowTheTopLeftRule),
     CASE(IndexedSkinnedVertices),
+    CASE(BuffersAndIndicesSwitchIndependently),
     CASE(StretchRectFilters),
     CASE(UpdateSurfaceCopiesAndClips),
     CASE(EndRestoresPassStates),

@@ -67,6 +67,7 @@ GLBackend::GLBackend(std::unique_ptr<GLContext> pContext)
     glGenFramebuffers(1, &m_uWriteFramebuffer);
     glGenTextures(1, &m_uScratchTexture);
     glGenTextures(1, &m_uGammaTexture);
+    glGenTextures(1, &m_uHeadlessScreen);
 
     GLuint uSampler = 0;
     glGenSamplers(1, &uSampler);

@@ -43,6 +43,7 @@ private:
     void AttachScratch(GLenum framebuffer) const;
     GLuint AttachForReading(const Surface &source);
 
+    void AttachHeadlessScreen(const Size &size);
     bool UsePresentProgram();
     void UploadGammaRamp(const GammaRamp &ramp);
 
@@ -57,6 +58,8 @@ private:
 
     GLuint m_uPresentProgram = 0;
     GLuint m_uGammaTexture = 0;
+    GLuint m_uHeadlessScreen = 0;
+    std::optional<Size> m_HeadlessScreenSize;
     std::optional<GammaRamp> m_UploadedRamp;
 };
 

@@ -105,29 +105,48 @@ void GLBackend::WriteTarget(const Surface &source, const Rect &rect, const Surfa
     Blit(rect, {iX, iY, iX + rect.iRight - rect.iLeft, iY + rect.iBottom - rect.iTop}, GL_NEAREST);
 }
 
+// Without a window the picture goes to a texture of our own, so that a frame costs what it would
+// on a screen.
 void GLBackend::Present(const Surface &backBuffer, const GammaRamp &ramp, const Surface *pDest) {
-    const std::optional<Size> size =
-        pDest ? Size{pDest->GetWidth(), pDest->GetHeight()} : m_pContext->GetWindowSize();
-    if (!size || !UsePresentProgram()) {
+    const std::optional<Size> windowSize = m_pContext->GetWindowSize();
+    const bool bToWindow = !pDest && windowSize;
+    const Size size = pDest       ? Size{pDest->GetWidth(), pDest->GetHeight()}
+                      : bToWindow ? *windowSize
+                                  : Size{backBuffer.GetWidth(), backBuffer.GetHeight()};
+    if (!UsePresentProgram()) {
         return;
     }
-    glUniform1i(glGetUniformLocation(m_uPresentProgram, "bToWindow"), !pDest);
+    glUniform1i(glGetUniformLocation(m_uPresentProgram, "bToWindow"), bToWindow);
 
-    BindTexture(SCRATCH_UNIT, AttachForReading(backBuffer));
+    const GLuint uPicture = AttachForReading(backBuffer);
     UploadGammaRamp(ramp);
     if (pDest) {
         AttachSurface(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, pDest);
-    } else {
+    } else if (bToWindow) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    } else {
+        AttachHeadlessScreen(size);
     }
+    BindTexture(SCRATCH_UNIT, uPicture);
 
-    m_Pipeline.ApplyViewport({0, 0, size->iWidth, size->iHeight});
+    m_Pipeline.ApplyViewport({0, 0, size.iWidth, size.iHeight});
     m_Pipeline.ApplyRenderStates({.bZEnable = false, .cullMode = Cull::None});
     m_Pipeline.DisableVertices();
     glDrawArrays(GL_TRIANGLES, 0, 3);
-    if (!pDest) {
+    if (bToWindow) {
         m_pContext->SwapBuffers();
     }
+}
+
+void GLBackend::AttachHeadlessScreen(const Size &size) {
+    if (m_HeadlessScreenSize != size) {
+        m_HeadlessScreenSize = size;
+        BindTexture(SCRATCH_UNIT, m_uHeadlessScreen);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, size.iWidth, size.iHeight, 0, GL_RGB,
+                     GL_UNSIGNED_BYTE, nullptr);
+    }
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                           m_uHeadlessScreen, 0);
 }
 
 bool GLBackend::UsePresentProgram() {

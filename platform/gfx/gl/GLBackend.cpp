@@ -68,6 +68,7 @@ GLBackend::GLBackend(std::unique_ptr<GLContext> pContext)
     glGenTextures(1, &m_uScratchTexture);
     glGenTextures(1, &m_uGammaTexture);
     glGenTextures(1, &m_uHeadlessScreen);
+    glGenFramebuffers(1, &m_uHeadlessFramebuffer);
 
     GLuint uSampler = 0;
     glGenSamplers(1, &uSampler);
@@ -129,13 +130,22 @@ void GLBackend::Clear(const DeviceState &state, const ClearCall &clear) {
     glClearDepth(clear.fZ);
     glClearStencil(clear.iStencil);
 
+    // A driver clears a whole target fastest, so the scissor is only for a smaller viewport.
     const Viewport &viewport = state.viewport;
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(viewport.iX, viewport.iY, viewport.iWidth, viewport.iHeight);
+    const Surface &target = *state.pRenderTargets[0];
+    const bool bWhole = viewport.iX <= 0 && viewport.iY <= 0 &&
+                        viewport.iX + viewport.iWidth >= target.GetWidth() &&
+                        viewport.iY + viewport.iHeight >= target.GetHeight();
+    if (!bWhole) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(viewport.iX, viewport.iY, viewport.iWidth, viewport.iHeight);
+    }
     glClear((clear.uFlags & CLEAR_TARGET ? GL_COLOR_BUFFER_BIT : 0) |
             (clear.uFlags & CLEAR_ZBUFFER ? GL_DEPTH_BUFFER_BIT : 0) |
             (clear.uFlags & CLEAR_STENCIL ? GL_STENCIL_BUFFER_BIT : 0));
-    glDisable(GL_SCISSOR_TEST);
+    if (!bWhole) {
+        glDisable(GL_SCISSOR_TEST);
+    }
 }
 
 void GLBackend::Draw(const DeviceState &state, const Program &program, const DrawCall &draw) {

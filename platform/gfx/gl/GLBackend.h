@@ -43,7 +43,7 @@ private:
     void AttachScratch(GLenum framebuffer) const;
     GLuint AttachForReading(const Surface &source);
 
-    void AttachHeadlessScreen(const Size &size);
+    void BindHeadlessScreen(const Size &size);
     bool UsePresentProgram();
     void UploadGammaRamp(const GammaRamp &ramp);
 
@@ -57,7 +57,9 @@ private:
     GLuint m_uScratchTexture = 0;
 
     GLuint m_uPresentProgram = 0;
+    GLint m_iToWindowLocation = -1;
     GLuint m_uGammaTexture = 0;
+    GLuint m_uHeadlessFramebuffer = 0;
     GLuint m_uHeadlessScreen = 0;
     std::optional<Size> m_HeadlessScreenSize;
     std::optional<GammaRamp> m_UploadedRamp;

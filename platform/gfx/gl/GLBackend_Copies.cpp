@@ -116,16 +116,21 @@ void GLBackend::Present(const Surface &backBuffer, const GammaRamp &ramp, const 
     if (!UsePresentProgram()) {
         return;
     }
-    glUniform1i(glGetUniformLocation(m_uPresentProgram, "bToWindow"), bToWindow);
+    glUniform1i(m_iToWindowLocation, bToWindow);
 
-    const GLuint uPicture = AttachForReading(backBuffer);
+    // A picture that can be sampled needs no framebuffer to be read from.
+    const bool bResolve = !backBuffer.GetTexture().CanBeSampled();
+    const GLuint uPicture = bResolve ? AttachForReading(backBuffer)
+                                     : GetGLObject<GLTexture>(backBuffer.GetTexture()).GetName();
     UploadGammaRamp(ramp);
+    m_Pipeline.ForgetFramebuffer();
     if (pDest) {
+        BindCopyFramebuffers();
         AttachSurface(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, pDest);
     } else if (bToWindow) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     } else {
-        AttachHeadlessScreen(size);
+        BindHeadlessScreen(size);
     }
     BindTexture(SCRATCH_UNIT, uPicture);
 
@@ -138,15 +143,17 @@ void GLBackend::Present(const Surface &backBuffer, const GammaRamp &ramp, const 
     }
 }
 
-void GLBackend::AttachHeadlessScreen(const Size &size) {
+void GLBackend::BindHeadlessScreen(const Size &size) {
     if (m_HeadlessScreenSize != size) {
         m_HeadlessScreenSize = size;
         BindTexture(SCRATCH_UNIT, m_uHeadlessScreen);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, size.iWidth, size.iHeight, 0, GL_RGB,
                      GL_UNSIGNED_BYTE, nullptr);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_uHeadlessFramebuffer);
+        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                               m_uHeadlessScreen, 0);
     }
-    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
-                           m_uHeadlessScreen, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_uHeadlessFramebuffer);
 }
 
 bool GLBackend::UsePresentProgram() {
@@ -157,11 +164,13 @@ bool GLBackend::UsePresentProgram() {
             plat::Log("Graphics: the picture cannot be shown: %s", sLog.c_str());
             return false;
         }
+        glUseProgram(m_uPresentProgram);
+        glUniform1i(glGetUniformLocation(m_uPresentProgram, "sPicture"), SCRATCH_UNIT);
+        glUniform1i(glGetUniformLocation(m_uPresentProgram, "sRamp"), GAMMA_UNIT);
+        m_iToWindowLocation = glGetUniformLocation(m_uPresentProgram, "bToWindow");
     }
     m_Pipeline.ForgetProgram();
     glUseProgram(m_uPresentProgram);
-    glUniform1i(glGetUniformLocation(m_uPresentProgram, "sPicture"), SCRATCH_UNIT);
-    glUniform1i(glGetUniformLocation(m_uPresentProgram, "sRamp"), GAMMA_UNIT);
     return true;
 }
 

@@ -157,6 +157,7 @@ private:
     void ReleaseOwnResources();
 
     const char *FindDrawFault(const DrawCall &draw) const;
+    bool UsesDepthOfOtherSamples() const;
     const Program *PrepareFixedFunction();
     Result Draw(DrawCall draw);
 

@@ -151,12 +151,25 @@ const char *Device::FindDrawFault(const DrawCall &draw) const {
     if (draw.bIndexed && !Holds(m_State.pIndices, draw.iFirstIndex, draw.iCount, sizeof(Index))) {
         return "a draw reads past its index buffer";
     }
+    if (UsesDepthOfOtherSamples()) {
+        return "a depth buffer with another number of samples cannot serve render target 0";
+    }
     const int iVertices = draw.bIndexed ? 1 : draw.iCount;
     if (!draw.pUserVertices &&
         !Holds(m_State.pVertices, draw.iFirstVertex, iVertices, draw.iStride)) {
         return "a draw reads past its vertex buffer";
     }
     return nullptr;
+}
+
+// OpenGL cannot pair a multisampled depth buffer with a plain target, nor the reverse, and the
+// draw would go ahead without a depth test.
+bool Device::UsesDepthOfOtherSamples() const {
+    const Surface *pDepth = m_State.pDepthStencil;
+    const RenderStates &render = m_State.render;
+    return pDepth && (render.bZEnable || render.bZWriteEnable) &&
+           pDepth->GetTexture().GetDesc().iSamples !=
+               m_State.pRenderTargets[0]->GetTexture().GetDesc().iSamples;
 }
 
 const Program *Device::PrepareFixedFunction() {

@@ -116,6 +116,7 @@ void Recorder::OnDraw(const Program &program, Primitive primitive, int iPrimitiv
 
     CheckTargets(m_pDevice->GetState(), program);
     CheckPipeline(m_pDevice->GetState(), program);
+    CheckUnrenderedStates(m_pDevice->GetState().render);
 }
 
 void Recorder::CheckTargets(const DeviceState &state, const Program &program) {
@@ -132,6 +133,22 @@ void Recorder::CheckTargets(const DeviceState &state, const Program &program) {
     }
     if (state.render.bZEnable && state.pDepthStencil && !state.GetUsableDepthStencil()) {
         OnFault("\"" + state.pDepthStencil->GetName() + "\" does not cover render target 0");
+    }
+}
+
+// States that are kept and recorded, but that no pixel shows.
+void Recorder::CheckUnrenderedStates(const RenderStates &render) {
+    const std::pair<bool, const char *> UNRENDERED[] = {
+        {render.bStencilEnable, "a stencil test"},
+        {render.uClipPlaneEnable != 0, "clip planes"},
+        {render.fDepthBias != 0.0f, "a depth bias"},
+        {render.shadeMode == Shade::Flat, "flat shading"},
+    };
+    for (const auto &[bAsked, szState] : UNRENDERED) {
+        if (bAsked) {
+            OnFault(std::string("a draw asks for ") + szState +
+                    ", which the device does not render");
+        }
     }
 }
 

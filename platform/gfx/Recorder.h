@@ -86,6 +86,7 @@ private:
 
     void CheckTargets(const DeviceState &state, const Program &program);
     void CheckPipeline(const DeviceState &state, const Program &program);
+    void CheckUnrenderedStates(const RenderStates &render);
 
     Device *m_pDevice;
     bool m_bKeepParameters = false;

@@ -115,6 +115,49 @@ TEST_P(RecorderTest, FindsBrokenRules) {
     EXPECT_THAT(TakeFaults(), ElementsAre(HasSubstr("still open")));
 }
 
+TEST_P(RecorderTest, FindsStatesThatNoPixelShows) {
+    const struct {
+        void (*pfnSet)(RenderStates &render);
+        const char *szFault;
+    } CASES[] = {
+        {[](RenderStates &render) { render.bStencilEnable = true; }, "a stencil test"},
+        {[](RenderStates &render) { render.uClipPlaneEnable = 1; }, "clip planes"},
+        {[](RenderStates &render) { render.fDepthBias = -0.001f; }, "a depth bias"},
+        {[](RenderStates &render) { render.shadeMode = Shade::Flat; }, "flat shading"},
+    };
+    m_pDevice->EditRenderStates().bLighting = false;
+    m_pDevice->BeginScene();
+    for (const auto &c : CASES) {
+        const RenderStates saved = m_pDevice->GetState().render;
+        c.pfnSet(m_pDevice->EditRenderStates());
+        FillViewport(RED);
+        EXPECT_THAT(TakeFaults(), ElementsAre(HasSubstr(c.szFault))) << c.szFault;
+        m_pDevice->EditRenderStates() = saved;
+    }
+    FillViewport(RED);
+    m_pDevice->EndScene();
+}
+
+// A multisampled back buffer cannot lend its depth to the targets of post-processing.
+TEST_P(RecorderTest, RefusesADepthBufferOfOtherSamples) {
+    ASSERT_EQ(m_pDevice->Reset({WIDTH, HEIGHT, Format::D24S8, 4}), Result::Ok);
+    m_pDevice->EditRenderStates().bLighting = false;
+    const Ref<Texture> pMain = MakeTarget("Main");
+    m_pDevice->BeginScene();
+    m_pDevice->SetRenderTarget(0, pMain->GetSurface());
+    EXPECT_EQ(FillViewport(RED), Result::InvalidCall);
+    EXPECT_THAT(TakeFaults(), ElementsAre(HasSubstr("another number of samples")));
+    EXPECT_THAT(ErrorLog(), HasSubstr("another number of samples"));
+
+    m_pDevice->EditRenderStates().bZEnable = false;
+    m_pDevice->EditRenderStates().bZWriteEnable = false;
+    EXPECT_EQ(FillViewport(RED), Result::Ok) << "without depth the pair does not matter";
+    m_pDevice->EditRenderStates().bZEnable = true;
+    m_pDevice->SetDepthStencilSurface(nullptr);
+    EXPECT_EQ(FillViewport(RED), Result::Ok);
+    m_pDevice->EndScene();
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, RecorderTest, testing::Bool(),
                          [](const auto &test) { return test.param ? "OpenGL" : "Null"; });
 

@@ -43,6 +43,9 @@ public:
 
     virtual void StretchTarget(const Surface &source, const Surface &dest, Stretch filter) = 0;
     virtual void ReadTarget(const Surface &source, Surface &dest) = 0;
+    // A read that does not wait for the card: queued now, collected into dest once it has come.
+    virtual void QueueRead(const Surface &source, const Surface &dest) = 0;
+    virtual bool CollectRead(Surface &dest, bool bWait) = 0;
     virtual void WriteTarget(const Surface &source, const Rect &rect, const Surface &dest, int iX,
                              int iY) = 0;
 

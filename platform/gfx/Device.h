@@ -97,6 +97,12 @@ public:
     // A target into a system surface of the same size and format.
     Result GetRenderTargetData(const Surface *pTarget, Surface *pDest);
 
+    // The same copy without waiting for the card: queued now, it is collected a frame or so later
+    // (or at once with bWait). Collect answers whether a copy queued into pDest has come, and then
+    // pDest holds the target as it was at the queueing. A copy queued anew replaces the last.
+    Result QueueRenderTargetData(const Surface *pTarget, Surface *pDest);
+    bool CollectRenderTargetData(Surface *pDest, bool bWait = false);
+
     // A rectangle of a system surface onto a target of the same format, with its top left corner
     // at (iX, iY). What lies outside either surface is left out.
     Result UpdateSurface(const Surface *pSource, const Rect &rect, Surface *pTarget, int iX,
@@ -150,6 +156,7 @@ private:
     explicit Device(std::shared_ptr<Backend> pBackend);
 
     bool CanCreate(const TextureDesc &desc) const;
+    Result CheckReadback(const Surface *pTarget, const Surface *pDest);
     Ref<Surface> CreateSurface(const char *szName, const TextureDesc &desc);
 
     bool ReleaseForReset();

@@ -126,7 +126,7 @@ Result Device::StretchRect(const Surface *pSource, Surface *pDest, Stretch filte
     return Result::Ok;
 }
 
-Result Device::GetRenderTargetData(const Surface *pTarget, Surface *pDest) {
+Result Device::CheckReadback(const Surface *pTarget, const Surface *pDest) {
     if (m_Status != Result::Ok) {
         return Result::DeviceLost;
     }
@@ -138,8 +138,28 @@ Result Device::GetRenderTargetData(const Surface *pTarget, Surface *pDest) {
     if (m_pRecorder) {
         m_pRecorder->OnCopy(EventType::GetRenderTargetData, *pTarget, *pDest);
     }
-    m_pBackend->ReadTarget(*pTarget, *pDest);
     return Result::Ok;
+}
+
+Result Device::GetRenderTargetData(const Surface *pTarget, Surface *pDest) {
+    const Result result = CheckReadback(pTarget, pDest);
+    if (result == Result::Ok) {
+        m_pBackend->ReadTarget(*pTarget, *pDest);
+    }
+    return result;
+}
+
+Result Device::QueueRenderTargetData(const Surface *pTarget, Surface *pDest) {
+    const Result result = CheckReadback(pTarget, pDest);
+    if (result == Result::Ok) {
+        m_pBackend->QueueRead(*pTarget, *pDest);
+    }
+    return result;
+}
+
+bool Device::CollectRenderTargetData(Surface *pDest, bool bWait) {
+    return m_Status == Result::Ok && HasUsage(pDest, Usage::SystemMemory) &&
+           m_pBackend->CollectRead(*pDest, bWait);
 }
 
 Result Device::UpdateSurface(const Surface *pSource, const Rect &rect, Surface *pTarget, int iX,

@@ -12,4 +12,12 @@ bool NullBackend::ReadsSampler(const Program &program, const ProgramSampler &sam
            NamesIdentifier(*desc.pFragmentCode, sampler.sName);
 }
 
+void NullBackend::QueueRead(const Surface &, const Surface &dest) {
+    m_QueuedReads.insert(dest.GetTexture().GetId());
+}
+
+bool NullBackend::CollectRead(Surface &dest, bool) {
+    return m_QueuedReads.erase(dest.GetTexture().GetId()) > 0;
+}
+
 } // namespace gfx

@@ -1,6 +1,8 @@
 // platform/gfx/NullBackend.h: a backend without pixels, for tests of order and state
 #pragma once
 
+#include <set>
+
 #include "platform/gfx/Backend.h"
 
 namespace gfx {
@@ -25,12 +27,15 @@ public:
 
     void StretchTarget(const Surface &, const Surface &, Stretch) override {}
     void ReadTarget(const Surface &, Surface &) override {}
+    void QueueRead(const Surface &, const Surface &dest) override;
+    bool CollectRead(Surface &dest, bool bWait) override;
     void WriteTarget(const Surface &, const Rect &, const Surface &, int, int) override {}
 
     void Present(const Surface &, const GammaRamp &, const Surface *) override {}
 
 private:
     const Caps m_Caps;
+    std::set<uint64_t> m_QueuedReads; // by the texture of the surface that they go to
 };
 
 } // namespace gfx

@@ -1,6 +1,8 @@
 // platform/gfx/gl/GLBackend.h: the backend on OpenGL 3.3 core
 #pragma once
 
+#include <map>
+
 #include "platform/gfx/Backend.h"
 #include "platform/gfx/gl/GLBuffer.h"
 #include "platform/gfx/gl/GLContext.h"
@@ -30,12 +32,20 @@ public:
 
     void StretchTarget(const Surface &source, const Surface &dest, Stretch filter) override;
     void ReadTarget(const Surface &source, Surface &dest) override;
+    void QueueRead(const Surface &source, const Surface &dest) override;
+    bool CollectRead(Surface &dest, bool bWait) override;
     void WriteTarget(const Surface &source, const Rect &rect, const Surface &dest, int iX,
                      int iY) override;
 
     void Present(const Surface &backBuffer, const GammaRamp &ramp, const Surface *pDest) override;
 
 private:
+    // A pixel buffer that a target is read into, and the fence that says when it is filled.
+    struct QueuedRead {
+        GLuint uBuffer = 0;
+        GLsync hFence = nullptr;
+    };
+
     void ApplyVertices(const DeviceState &state, const DrawCall &draw);
 
     void BindCopyFramebuffers();
@@ -55,6 +65,8 @@ private:
     GLuint m_uReadFramebuffer = 0;
     GLuint m_uWriteFramebuffer = 0;
     GLuint m_uScratchTexture = 0;
+
+    std::map<uint64_t, QueuedRead> m_QueuedReads; // by the texture of the surface read into
 
     GLuint m_uPresentProgram = 0;
     GLint m_iToWindowLocation = -1;

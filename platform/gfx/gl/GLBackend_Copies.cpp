@@ -1,6 +1,8 @@
 // Copies between surfaces, and onto the screen.
 #include "platform/gfx/gl/GLBackend.h"
 
+#include <cstring>
+
 #include "platform/gfx/gl/GLProgram.h"
 #include "platform/gfx/gl/GLTexture.h"
 #include "platform/os/Log.h"
@@ -94,6 +96,52 @@ void GLBackend::ReadTarget(const Surface &source, Surface &dest) {
     glReadPixels(0, 0, dest.GetWidth(), dest.GetHeight(), format.channels, format.type,
                  dest.Lock().data());
     dest.Unlock();
+}
+
+void GLBackend::QueueRead(const Surface &source, const Surface &dest) {
+    AttachForReading(source);
+    QueuedRead &read = m_QueuedReads[dest.GetTexture().GetId()];
+    if (read.uBuffer == 0) {
+        glGenBuffers(1, &read.uBuffer);
+    }
+    if (read.hFence) {
+        glDeleteSync(read.hFence);
+    }
+
+    const GLFormat format = GetGLFormat(dest.GetFormat());
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, read.uBuffer);
+    glBufferData(GL_PIXEL_PACK_BUFFER, static_cast<GLsizeiptr>(dest.GetPixels().size()), nullptr,
+                 GL_STREAM_READ);
+    glReadPixels(0, 0, dest.GetWidth(), dest.GetHeight(), format.channels, format.type, nullptr);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    read.hFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
+
+bool GLBackend::CollectRead(Surface &dest, bool bWait) {
+    constexpr GLuint64 WAIT_NANOSECONDS = 10'000'000'000;
+    const auto itFound = m_QueuedReads.find(dest.GetTexture().GetId());
+    if (itFound == m_QueuedReads.end() || !itFound->second.hFence) {
+        return false;
+    }
+    QueuedRead &read = itFound->second;
+    const GLenum status =
+        glClientWaitSync(read.hFence, GL_SYNC_FLUSH_COMMANDS_BIT, bWait ? WAIT_NANOSECONDS : 0);
+    if (status == GL_TIMEOUT_EXPIRED || status == GL_WAIT_FAILED) {
+        return false;
+    }
+    glDeleteSync(read.hFence);
+    read.hFence = nullptr;
+
+    const std::span<std::byte> pixels = dest.Lock();
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, read.uBuffer);
+    if (const void *pMapped = glMapBufferRange(
+            GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(pixels.size()), GL_MAP_READ_BIT)) {
+        std::memcpy(pixels.data(), pMapped, pixels.size());
+        glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
+    }
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    dest.Unlock();
+    return true;
 }
 
 void GLBackend::WriteTarget(const Surface &source, const Rect &rect, const Surface &dest, int iX,

@@ -416,6 +416,28 @@ void R32FRoundTripIsExact(Conformance &test, Device &device) {
     EXPECT_THAT(test.ReadCentre(), IsColor(0xff00ffff)) << "absent channels read as 1";
 }
 
+// A queued read shows the target as it was when it was queued, however long it takes to come.
+void QueuedReadKeepsTheTargetAsItWas(Conformance &test, Device &device) {
+    const Ref<Texture> pLuminance = test.MakeTarget("Luminance", 4, 2, Format::R32F);
+    const Ref<Surface> pMeasure = device.CreateSystemSurface("Measure", 4, 2, Format::R32F);
+    device.SetRenderTarget(0, pLuminance->GetSurface());
+    EXPECT_FALSE(device.CollectRenderTargetData(pMeasure)) << "nothing is queued";
+
+    test.m_pEffect->SetFloat("fId", 0.75f);
+    test.FillWith("Id");
+    test.DrawRect({3, 1, 4, 2}, WHITE);
+    ASSERT_EQ(device.QueueRenderTargetData(pLuminance->GetSurface(), pMeasure), Result::Ok);
+    device.Clear(CLEAR_TARGET, 0);
+    ASSERT_TRUE(device.CollectRenderTargetData(pMeasure, true));
+    EXPECT_EQ(std::bit_cast<float>(GetPixel(*pMeasure, 0, 0)), 0.75f);
+    EXPECT_EQ(std::bit_cast<float>(GetPixel(*pMeasure, 3, 1)), 1.0f);
+    EXPECT_FALSE(device.CollectRenderTargetData(pMeasure)) << "it is collected once";
+
+    const Ref<Surface> pWrong = device.CreateSystemSurface("Wrong", 4, 2, Format::A8R8G8B8);
+    EXPECT_EQ(device.QueueRenderTargetData(pLuminance->GetSurface(), pWrong), Result::InvalidCall);
+    EXPECT_THAT(test.TakeFaults(), testing::ElementsAre(testing::HasSubstr("system surface")));
+}
+
 // Each face is drawn as a camera would see it, and must be found again in that direction.
 void CubeFaces(Conformance &test, Device &device) {
     using plat::AXIS_X, plat::AXIS_Y, plat::AXIS_Z;
@@ -704,6 +726,7 @@ constexpr Case CASES[] = {
     CASE(CompressedTexture),
     CASE(MultipleRenderTargets),
     CASE(R32FRoundTripIsExact),
+    CASE(QueuedReadKeepsTheTargetAsItWas),
     CASE(CubeFaces),
     CASE(ScreenQuadCoversTheTargetExactly),
     CASE(ClipSpaceQuadCoversTheTargetExactly),

@@ -4,8 +4,8 @@
 // The pass: 3,000 draws of 60 meshes over 200 textures with mip levels, in a perspective view,
 // grouped by texture. Each texture binds itself and its material values, switches the culling
 // for two-sided textures and the alpha test for transparent ones; each draw switches the mesh and
-// sets four matrices. The argument chooses the filters of the default texture quality
-// (anisotropic, 4 taps) or linear ones.
+// sets four matrices; each pixel reads four textures. The argument chooses the filters of the
+// default texture quality (anisotropic, 4 taps) or linear ones.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -30,7 +30,7 @@ constexpr int TEXTURES = 200;
 constexpr int MESHES = 60;
 constexpr int DRAWS = 3000;
 constexpr int DRAWS_PER_TEXTURE = DRAWS / TEXTURES;
-constexpr int TEXTURE_SIDE = 128;
+constexpr int TEXTURE_SIDE = 256;
 constexpr int GRID = 8; // quads along a side of a mesh
 constexpr int ANISOTROPY = 4;
 
@@ -69,8 +69,11 @@ constexpr const char *VERTEX_BODY = R"(
 constexpr const char *FRAGMENT_BODY = R"(
     vec4 base = texture(sBase, v_TexCoord);
     vec4 detail = texture(sDetail, v_TexCoord * 4.0);
-    float light = max(dot(normalize(v_Normal), -g_SkyLightDir.xyz), 0.0);
-    vec3 lit = base.rgb * (g_AmbientLightDiffuse.rgb + g_SkyLightDiffuse.rgb * light);
+    vec3 normal = texture(sNormal, v_TexCoord).xyz - 0.5;
+    vec4 paint = texture(sPaint, v_TexCoord * 0.5);
+    float light = max(dot(normalize(v_Normal + normal * 0.5), -g_SkyLightDir.xyz), 0.0);
+    vec3 lit = mix(base.rgb, paint.rgb, paint.a * 0.5) *
+               (g_AmbientLightDiffuse.rgb + g_SkyLightDiffuse.rgb * light);
     if (g_bDrawDetail) {
         lit *= detail.rgb * 2.0;
     }
@@ -94,7 +97,9 @@ param float4 g_FogColor = 0.5 0.5 0.6 1
 param float g_FogNear = 50
 param float g_FogFar = 200
 sampler sBase 2d unit 0
+sampler sNormal 2d unit 1
 sampler sDetail 2d unit 2
+sampler sPaint 2d unit 9
 glsl varyings
     px_varying vec2 v_TexCoord;
     px_varying vec3 v_Normal;
@@ -130,7 +135,9 @@ uniform vec4 g_FogColor;
 uniform float g_FogNear;
 uniform float g_FogFar;
 uniform sampler2D sBase;
+uniform sampler2D sNormal;
 uniform sampler2D sDetail;
+uniform sampler2D sPaint;
 uniform int iAlphaRef;
 #define px_TransformNormal(n, m) ((n) * mat3(m))
 )";
@@ -230,6 +237,10 @@ TextureValues GetTextureValues(int iTexture) {
     return {iTexture % 4 == 1, iTexture % 10 == 3, iTexture % 3 == 0, 1.0f + iTexture % 3};
 }
 
+int GetNormalMap(int iTexture) {
+    return (iTexture + 1) % TEXTURES;
+}
+
 plat::Mat4 GetView() {
     return plat::MatrixLookAtLH({20, 12, -15}, {20, 0, 25}, {0, 1, 0});
 }
@@ -239,7 +250,7 @@ plat::Mat4 GetProjection() {
                                         400.0f);
 }
 
-DrawValues GetDrawValues(int iDraw) {
+DrawValues ComputeDrawValues(int iDraw) {
     const float fX = static_cast<float>(iDraw % 40) * 1.1f;
     const float fZ = static_cast<float>(iDraw / 40 % 25) * 2.5f;
     DrawValues values;
@@ -248,6 +259,18 @@ DrawValues GetDrawValues(int iDraw) {
     values.matWorldViewProjection = values.matWorldView * GetProjection();
     values.vCameraModel = {-fX, 12, -fZ, 1};
     return values;
+}
+
+// Worked out once, so that the frames time the drawing alone.
+const DrawValues &GetDrawValues(int iDraw) {
+    static const std::vector<DrawValues> s_Values = [] {
+        std::vector<DrawValues> values;
+        for (int i = 0; i < DRAWS; ++i) {
+            values.push_back(ComputeDrawValues(i));
+        }
+        return values;
+    }();
+    return s_Values[iDraw];
 }
 
 class LayerScene {
@@ -309,6 +332,7 @@ public:
         effect.Begin();
         effect.BeginPass(0);
         device.SetTexture(2, m_pTextures[0]);
+        device.SetTexture(9, m_pTextures[1]);
         bool bCulling = true;
         bool bTransparent = false;
         for (int iDraw = 0; iDraw < DRAWS; ++iDraw) {
@@ -326,10 +350,11 @@ public:
                     effect.SetBool(hTransparent, bTransparent);
                 }
                 device.SetTexture(0, m_pTextures[iTexture]);
+                device.SetTexture(1, m_pTextures[GetNormalMap(iTexture)]);
                 effect.SetFloat(hDensity, texture.fDensity);
                 effect.SetBool(hDetail, texture.bDetail);
             }
-            const DrawValues values = GetDrawValues(iDraw);
+            const DrawValues &values = GetDrawValues(iDraw);
             effect.SetMatrix(hWorldViewProjection, values.matWorldViewProjection);
             effect.SetMatrix(hWorld, values.matWorld);
             effect.SetMatrix(hWorldView, values.matWorldView);
@@ -417,8 +442,9 @@ public:
         glSamplerParameteri(m_uSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glSamplerParameterf(m_uSampler, GL_TEXTURE_MAX_ANISOTROPY_EXT,
                             bAnisotropic ? ANISOTROPY : 1.0f);
-        glBindSampler(0, m_uSampler);
-        glBindSampler(2, m_uSampler);
+        for (const GLuint uUnit : {0, 1, 2, 9}) {
+            glBindSampler(uUnit, m_uSampler);
+        }
 
         glGenTextures(TEXTURES, m_uTextures);
         for (int iTexture = 0; iTexture < TEXTURES; ++iTexture) {
@@ -433,6 +459,8 @@ public:
         }
         glActiveTexture(GL_TEXTURE2);
         glBindTexture(GL_TEXTURE_2D, m_uTextures[0]);
+        glActiveTexture(GL_TEXTURE9);
+        glBindTexture(GL_TEXTURE_2D, m_uTextures[1]);
         glActiveTexture(GL_TEXTURE0);
 
         std::string sLog;
@@ -443,7 +471,9 @@ public:
         }
         glUseProgram(m_uProgram);
         glUniform1i(Locate("sBase"), 0);
+        glUniform1i(Locate("sNormal"), 1);
         glUniform1i(Locate("sDetail"), 2);
+        glUniform1i(Locate("sPaint"), 9);
         glUniform4f(Locate("g_SkyLightDir"), 0, -1, 0, 0);
         glUniform4f(Locate("g_SkyLightDiffuse"), 1, 1, 1, 1);
         glUniform4f(Locate("g_AmbientLightDiffuse"), 0.3f, 0.3f, 0.3f, 0);
@@ -480,11 +510,14 @@ public:
                     bTransparent ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
                     glUniform1i(iAlphaRef, bTransparent ? 128 : -1);
                 }
+                glActiveTexture(GL_TEXTURE1);
+                glBindTexture(GL_TEXTURE_2D, m_uTextures[GetNormalMap(iTexture)]);
+                glActiveTexture(GL_TEXTURE0);
                 glBindTexture(GL_TEXTURE_2D, m_uTextures[iTexture]);
                 glUniform1f(iDensity, texture.fDensity);
                 glUniform1i(iDetail, texture.bDetail);
             }
-            const DrawValues values = GetDrawValues(iDraw);
+            const DrawValues &values = GetDrawValues(iDraw);
             glUniformMatrix4fv(iWorldViewProjection, 1, GL_TRUE,
                                values.matWorldViewProjection.m[0]);
             glUniformMatrix4fv(iWorld, 1, GL_TRUE, values.matWorld.m[0]);
@@ -565,8 +598,9 @@ void SceneThroughTheLayerAgainstPlainOpenGL(benchmark::State &state) {
         state.SkipWithError("no headless OpenGL");
         return;
     }
+    // The plain program filters as well as the layer finds the card can.
     const EGLContext hPlainContext = eglGetCurrentContext();
-    const PlainScene plain(bAnisotropic);
+    const PlainScene plain(bAnisotropic && pPlainAdapter->GetCaps().iMaxAnisotropy > 1);
     const std::unique_ptr<gfx::Adapter> pLayerAdapter = gfx::Adapter::Open(nullptr);
     LayerScene layer(*pLayerAdapter, bAnisotropic);
     CompareFrames(state, layer, eglGetCurrentContext(), plain, hPlainContext);

@@ -31,6 +31,10 @@ struct Caps {
     int iShaderModel = 3;
     int iMaxSamples = 4;
     int iMaxTextureSize = 4096;
+    // 1 where the card filters no better than linearly. A software renderer reports 1, because
+    // there each anisotropic lookup costs several linear ones: the default texture quality made
+    // a whole pass half as fast again.
+    int iMaxAnisotropy = 16;
     std::vector<Format> missingFormats = {Format::D15S1, Format::D24X4S4};
 };
 

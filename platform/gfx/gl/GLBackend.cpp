@@ -1,6 +1,9 @@
 // Set-up, resources, clears and draws.
 #include "platform/gfx/gl/GLBackend.h"
 
+#include <algorithm>
+#include <array>
+
 #include "platform/gfx/Prelude.h"
 #include "platform/gfx/gl/GLProgram.h"
 #include "platform/gfx/gl/GLTexture.h"
@@ -35,6 +38,13 @@ std::string QueryText(GLenum name) {
     return szText ? reinterpret_cast<const char *>(szText) : "";
 }
 
+// Mesa's renderers that run on the processor.
+bool IsSoftwareRenderer(const std::string &sRenderer) {
+    return std::ranges::any_of(std::array{"llvmpipe", "softpipe", "swrast"}, [&](const char *sz) {
+        return sRenderer.find(sz) != std::string::npos;
+    });
+}
+
 Caps QueryCaps(const GLContext &context) {
     Caps caps;
     context.DescribeScreen(caps);
@@ -42,6 +52,13 @@ Caps QueryCaps(const GLContext &context) {
     caps.sDescription = QueryText(GL_RENDERER);
     glGetIntegerv(GL_MAX_SAMPLES, &caps.iMaxSamples);
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &caps.iMaxTextureSize);
+    caps.iMaxAnisotropy = 1;
+    if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") &&
+        !IsSoftwareRenderer(caps.sDescription)) {
+        float fMaxAnisotropy = 1.0f;
+        glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &fMaxAnisotropy);
+        caps.iMaxAnisotropy = std::max(1, static_cast<int>(fMaxAnisotropy));
+    }
     if (!epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc")) {
         caps.missingFormats.insert(caps.missingFormats.end(),
                                    {Format::DXT1, Format::DXT3, Format::DXT5});
@@ -56,7 +73,8 @@ int GetDriverErrorCount() {
 }
 
 GLBackend::GLBackend(std::unique_ptr<GLContext> pContext)
-    : m_pContext(std::move(pContext)), m_Caps(QueryCaps(*m_pContext)) {
+    : m_pContext(std::move(pContext)), m_Caps(QueryCaps(*m_pContext)),
+      m_Pipeline(m_Caps.iMaxAnisotropy) {
     if (REPORT_DRIVER_ERRORS && epoxy_has_gl_extension("GL_KHR_debug")) {
         glEnable(GL_DEBUG_OUTPUT);
         glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);

@@ -68,7 +68,7 @@ GLint GetMinFilter(const SamplerStates &states) {
 
 } // namespace
 
-GLPipeline::GLPipeline() {
+GLPipeline::GLPipeline(int iMaxAnisotropy) : m_fMaxAnisotropy(static_cast<float>(iMaxAnisotropy)) {
     glGenFramebuffers(1, &m_uFramebuffer);
 
     glGenVertexArrays(1, &m_uEmptyVertexArray);
@@ -84,9 +84,6 @@ GLPipeline::GLPipeline() {
     for (int iUnit = 0; iUnit < MAX_SAMPLERS; ++iUnit) {
         glGenSamplers(1, &m_Units[iUnit].uSampler);
         glBindSampler(iUnit, m_Units[iUnit].uSampler);
-    }
-    if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")) {
-        glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &m_fMaxAnisotropy);
     }
 
     // Else a wrapping sampler would blend a cube face with its own far edge.
@@ -237,7 +234,7 @@ void GLPipeline::ApplySampler(Unit &unit, const SamplerStates &states) const {
     glSamplerParameterf(uSampler, GL_TEXTURE_LOD_BIAS, states.fMipLodBias);
 
     // OpenGL would apply the anisotropy whatever the filters are.
-    if (m_fMaxAnisotropy >= 1.0f) {
+    if (m_fMaxAnisotropy > 1.0f) {
         const bool bAnisotropic =
             states.minFilter == Filter::Anisotropic || states.magFilter == Filter::Anisotropic;
         const float fWanted = bAnisotropic ? static_cast<float>(states.iMaxAnisotropy) : 1.0f;

@@ -12,7 +12,7 @@ namespace gfx {
 // by id, so one that is destroyed can never be mistaken for a new one.
 class GLPipeline : plat::NoCopy {
 public:
-    GLPipeline();
+    explicit GLPipeline(int iMaxAnisotropy);
 
     void ApplyTargets(const DeviceState &state);
     void ApplyViewport(const Viewport &viewport);
@@ -51,7 +51,7 @@ private:
     GLuint m_uFramebuffer = 0;
     bool m_bFramebufferBound = false;
     GLuint m_uEmptyVertexArray = 0;
-    float m_fMaxAnisotropy = 0.0f; // 0: the card has none
+    const float m_fMaxAnisotropy; // 1: the card filters no better than linearly
 
     std::array<SurfaceKey, MAX_RENDER_TARGETS> m_Targets;
     SurfaceKey m_DepthStencil;

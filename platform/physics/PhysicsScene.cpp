@@ -516,7 +516,7 @@ void PhysicsScene::SetWheelSteerSpring(PhysicsJoint *pJoint, float fStiffness, f
     c.enableSpring(STEER_AXIS, true);
     c.setStiffness(STEER_AXIS, fStiffness, false);
     c.setDamping(STEER_AXIS, fDamping, false);
-    c.setEquilibriumPoint(STEER_AXIS, fTarget);
+    c.setEquilibriumPoint(STEER_AXIS, -fTarget); // as the motor's, Bullet's angle is reversed
 }
 
 float PhysicsScene::GetWheelSteerAngle(const PhysicsJoint *pJoint) const {
@@ -524,7 +524,7 @@ float PhysicsScene::GetWheelSteerAngle(const PhysicsJoint *pJoint) const {
         return 0.0f;
     }
     pJoint->pConstraint->calculateTransforms();
-    return pJoint->pConstraint->getAngle(STEER_AXIS - 3);
+    return -pJoint->pConstraint->getAngle(STEER_AXIS - 3);
 }
 
 float PhysicsScene::GetWheelSlide(const PhysicsJoint *pJoint) const {

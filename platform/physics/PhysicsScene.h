@@ -104,7 +104,8 @@ public:
 
     PhysicsJoint *CreateWheelJoint(const PhysicsWheelJointDesc &desc);
     void ReleaseJoint(PhysicsJoint *pJoint);
-    // The spin of the wheel about its axle, relative to the chassis.
+    // The spin of the wheel about its axle and its turn about the up axis, relative to the
+    // chassis; positive turns the way the engine's rotations about that axis do.
     void SetWheelMotor(PhysicsJoint *pJoint, float fTargetVelocity, float fMaxTorque);
     void SetWheelSteerSpring(PhysicsJoint *pJoint, float fStiffness, float fDamping, float fTarget);
     float GetWheelSteerAngle(const PhysicsJoint *pJoint) const;

@@ -28,6 +28,7 @@ EOrientation FromPose(const plat::PhysicsPose &pose) {
 // A ground of two triangles that only the wheels touch, and one tractor at rest above it.
 struct TruckFixture : ::testing::Test {
     void SetUp() override { Build(DV(0.0f, 0.0f, 0.0f), EOrientation()); }
+    void TestBody() override {}
 
     void Build(const DV &vAt, const EOrientation &build) {
         ASSERT_TRUE(SetUpPhysXScene(&scene, &materials));
@@ -112,4 +113,135 @@ TEST_F(TruckFixture, AcceleratesForwardAndRolls) {
         EXPECT_NEAR(fSpin, fSpeedAt5 / RADIUS, 0.15f * fSpeedAt5 / RADIUS) << "wheel " << i;
     }
 }
+
+// Positive steer turns the tractor towards its right, negative towards its left.
+TEST_F(TruckFixture, SteersTheWayOfTheSteerFollowingItsTarget) {
+    for (const float fSteer : {0.5f, -0.5f}) {
+        SCOPED_TRACE(fSteer);
+        truck.release();
+        scene.ReleaseActor(pGround);
+        Build(DV(), EOrientation());
+        Run(1.0f, 0.0f, 0.0f);
+        while (truck.GetSpeed() < 6.0f) {
+            Run(0.1f, DRIVE, 0.0f);
+        }
+        float fLastHeading = Heading();
+        float fAngleSum = 0.0f;
+        int iSamples = 0;
+        for (int i = 0; i < 120; i++) {
+            Run(PX_STEP, DRIVE * 0.2f, fSteer);
+            const float fHeading = Heading();
+            // While the wheels swing round, their turn kicks the chassis the other way a little.
+            if (i >= 15) {
+                EXPECT_GE((fHeading - fLastHeading) * fSteer, 0.0f) << "step " << i;
+            }
+            fLastHeading = fHeading;
+            if (i >= 60) {
+                fAngleSum += truck.GetSteerAngle(TW_FRONT_RIGHT);
+                iSamples++;
+            }
+        }
+        EXPECT_GT(fLastHeading * fSteer, 0.1f);
+        EXPECT_NEAR(fAngleSum / iSamples, fSteer, 0.05f);
+    }
+}
+
+TEST_F(TruckFixture, StopsUnderTheBrakingPushAndTheHandbrake) {
+    Run(1.0f, 0.0f, 0.0f);
+    while (truck.GetSpeed() < 6.0f) {
+        Run(0.1f, DRIVE, 0.0f);
+    }
+    // Braking pushes back along +X, whatever the way the tractor goes.
+    for (int i = 0; i < 600 && truck.GetSpeed() > 0.5f; i++) {
+        truck.Push(400000.0f);
+        Run(PX_STEP, 0.0f, 0.0f);
+    }
+    EXPECT_LT(truck.GetSpeed(), 0.5f);
+
+    truck.m_bHandbrake = true;
+    const DV vBefore = ChassisPos();
+    truck.Push(1e7f);
+    truck.SetControls(DRIVE, 0.0f, PX_STEP);
+    EXPECT_EQ(Length(scene.GetAngularVelocity(truck.GetWheel(TW_REAR_LEFT))), 0.0f);
+    EXPECT_EQ(Length(scene.GetAngularVelocity(truck.GetWheel(TW_REAR_RIGHT))), 0.0f);
+    Run(1.0f, DRIVE, 0.0f);
+    EXPECT_LT(Length(ChassisPos() - vBefore), 0.05f);
+}
+
+// A block of each wheel material thrown along the ground slides further on the low-friction one.
+TEST_F(TruckFixture, LowFrictionWheelMaterialGripsLess) {
+    auto slide = [this](int iMaterial) {
+        plat::PhysicsShapeDesc box;
+        box.vHalfExtents = {0.5f, 0.5f, 0.5f};
+        box.iMaterial = iMaterial;
+        plat::PhysicsBodyDesc desc;
+        desc.pose.vPosition = {50.0f, 0.5f, 50.0f};
+        desc.shapes = {&box, 1};
+        desc.vLinearVelocity = {20.0f, 0.0f, 0.0f};
+        plat::PhysicsActor *pBox = scene.CreateBody(desc);
+        for (int i = 0; i < 120; i++) {
+            scene.Step(PX_STEP);
+        }
+        const float fDistance = scene.GetPose(pBox).vPosition.x - 50.0f;
+        scene.ReleaseActor(pBox);
+        return fDistance;
+    };
+    const float fGrip = slide(materials.iWheel);
+    const float fLow = slide(materials.iLowFrictionWheel);
+    // The means with the world's material are 2.2 and 1.26.
+    EXPECT_GT(fLow, 1.3f * fGrip) << fGrip;
+}
+
+struct RunRecord {
+    bool operator==(const RunRecord &) const = default;
+    DV vPosition;
+    plat::Quat qRotation;
+    DV vWheel;
+};
+
+RunRecord DriveOnce(const DV &vAt, const EOrientation &build) {
+    TruckFixture run;
+    run.Build(vAt, build);
+    run.Run(1.0f, 0.0f, 0.0f);
+    run.Run(2.0f, DRIVE, 0.3f);
+    run.Run(1.0f, DRIVE, -0.6f);
+    const plat::PhysicsPose pose = run.scene.GetPose(run.truck.GetChassis());
+    RunRecord record{pose.vPosition, pose.qRotation,
+                     run.scene.GetPose(run.truck.GetWheel(TW_REAR_LEFT)).vPosition};
+    run.TearDown();
+    return record;
+}
+
+TEST(TruckRunTest, TwoIdenticalRunsGiveIdenticalPoses) {
+    EOrientation turned;
+    turned.InitFromYawPitchRoll(0.7f, 0.0f, 0.0f);
+    const DV vAt(10.0f, 0.1f, -5.0f);
+    EXPECT_EQ(DriveOnce(vAt, turned), DriveOnce(vAt, turned));
+}
+
+TEST(TruckRunTest, ChassisSizeFollowsTheSockets) {
+    struct Case {
+        float fLength, fWidth, fWheelbase, fTrack;
+    };
+    for (const Case &c : {Case{1.0f, 1.0f, 0.67f, 0.55f}, Case{0.3f, 0.4f, 0.3f, 0.4f}}) {
+        const DV s[4] = {{0, 0, c.fWidth}, {0, 0, 0}, {c.fLength, 0, c.fWidth}, {c.fLength, 0, 0}};
+        float fW = 0.0f;
+        float fT = 0.0f;
+        EPhysXTruck::GetChassisSize(s, &fW, &fT);
+        EXPECT_NEAR(fW, c.fWheelbase, 1e-5f);
+        EXPECT_NEAR(fT, c.fTrack, 1e-5f);
+    }
+}
+
+TEST(TruckRunTest, SteerIsClampedTighterWhenSlow) {
+    struct Case {
+        float fSteer, fSpeed, fExpected;
+    };
+    for (const Case &c : {Case{1.0f, 3.0f, 0.49f}, Case{1.0f, 5.0f, 0.75f}, Case{1.0f, 6.0f, 0.75f},
+                          Case{-1.0f, 3.0f, -0.49f}, Case{0.2f, 3.0f, 0.2f}}) {
+        EXPECT_EQ(EPhysXTruck::ClampSteer(c.fSteer, c.fSpeed), c.fExpected)
+            << c.fSteer << " at " << c.fSpeed;
+    }
+}
+
 } // namespace

@@ -1,0 +1,55 @@
+// physics/PhysXEngineMgr.h: the rigid-body world of the tractors and of the objects that fly
+#pragma once
+
+#include "physics/PhysXConstants.h"
+#include "physics/PhysXTruck.h"
+#include "platform/os/NoCopy.h"
+#include "platform/physics/PhysicsScene.h"
+#include "shell/DV.h"
+#include "world/ObjectHandle.h"
+
+// An engine object made an actor. Used from the moment it is claimed, also when the actor could
+// not be made.
+struct strPxObjectEntry {
+    bool m_bUsed = false;
+    HOBJECT m_hObject = nullptr;
+    plat::PhysicsActor *m_pActor = nullptr;
+};
+
+class EPhysXEngineMgr : plat::NoCopy {
+public:
+    bool Init(); // once; every operation does nothing until it succeeded
+    bool IsReady() const { return m_bReady; }
+
+    void Update(); // at most once a frame, on the engine's frame time
+    // The fixed steps that fFrameTime adds up to, then the poses copied to the objects. Returns
+    // the number of steps taken.
+    int UpdateWithFrameTime(float fFrameTime);
+
+    void RemoveObject(HOBJECT hObject);
+    void ReleaseAll();
+
+    // Null when the scene refuses the box (a size or a mass that is not usable).
+    plat::PhysicsActor *CreateBoxActor(const DV *pvPos, const plat::Quat *pqRotation,
+                                       const DV *pvHalfExtents, const DV *pvCentre,
+                                       const DV *pvVelocity, float fMass, bool bBounce);
+    // The lowest free entry, claimed for the object; null with the message when none is free.
+    strPxObjectEntry *ClaimEntry(HOBJECT hObject);
+    void SetActorShapesGroup(plat::PhysicsActor *pActor, int iGroup);
+
+    plat::PhysicsScene *GetScene() { return &m_Scene; }
+    const strPxMaterials &GetMaterials() const { return m_Materials; }
+    float GetAccumulator() const { return m_fAccumulator; }
+    strPxObjectEntry *GetEntry(int iIndex) { return &m_Entries[iIndex]; }
+
+private:
+    void CopyPosesToObjects();
+
+    plat::PhysicsScene m_Scene;
+    strPxMaterials m_Materials;
+    bool m_bReady = false;
+    strPxObjectEntry m_Entries[MAX_PX_OBJECTS];
+    float m_fAccumulator = 0.0f;
+};
+
+extern EPhysXEngineMgr g_PhysXEngineMgr;

@@ -1,5 +1,8 @@
 #include "physics/PhysXEngineMgr.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "physics/PhysXScene.h"
 #include "shell/Console.h"
 #include "world/Engine.h"
@@ -35,6 +38,8 @@ int EPhysXEngineMgr::UpdateWithFrameTime(float fFrameTime) {
         iSteps++;
     }
     CopyPosesToObjects();
+    UpdateTrucks(fFrameTime);
+    UpdateActorGroups(fFrameTime, PX_GROUP_UPDATE_PERIOD, PX_GROUP_NEAR_MARGIN);
     return iSteps;
 }
 
@@ -73,6 +78,51 @@ void EPhysXEngineMgr::ReleaseAll() {
             entry = strPxObjectEntry();
         }
     }
+    for (strTruckSlot &slot : m_Trucks) {
+        if (slot.m_bUsed) {
+            DeleteTruckWheels(&slot);
+            ReleaseTruck(&slot);
+            slot.Reset();
+        }
+    }
+}
+
+// Objects far from every tractor leave the contact work. Only a sleeping body is moved out: an
+// awake one would fall through the ground it no longer touches.
+void EPhysXEngineMgr::UpdateActorGroups(double dFrameTime, double dPeriod, double dMargin) {
+    m_dGroupCountdown -= dFrameTime;
+    if (m_dGroupCountdown > 0.0) {
+        return;
+    }
+    m_dGroupCountdown = dPeriod;
+    for (const strPxObjectEntry &entry : m_Entries) {
+        if (!entry.m_bUsed || !IsLive(entry.m_hObject) || !entry.m_pActor) {
+            continue;
+        }
+        const HOBJECT hObject = entry.m_hObject;
+        const double dRange = std::max(static_cast<double>(hObject->m_fRange), 0.0);
+        if (IsNearSomeTruck(hObject->m_vPosition, dRange + PX_GROUP_NEAR_EXTRA + dMargin)) {
+            SetActorShapesGroup(entry.m_pActor, PX_GROUP_DEFAULT);
+        } else if ((hObject->m_dwFlags & PX_FLAG_PHYSICAL) == 0 &&
+                   (m_Scene.IsSleeping(entry.m_pActor) || !m_Scene.IsDynamic(entry.m_pActor))) {
+            SetActorShapesGroup(entry.m_pActor, PX_GROUP_FAR);
+        }
+    }
+}
+
+bool EPhysXEngineMgr::IsNearSomeTruck(const DV &vPos, double dReach) const {
+    for (const strTruckSlot &slot : m_Trucks) {
+        if (!slot.m_bUsed || !slot.m_pTruck || !IsLive(slot.m_hVehicle)) {
+            continue;
+        }
+        const DV &v = slot.m_hVehicle->m_vPosition;
+        const double dManhattan = std::fabs(double{v.x} - vPos.x) +
+                                  std::fabs(double{v.y} - vPos.y) + std::fabs(double{v.z} - vPos.z);
+        if (dManhattan < dReach) {
+            return true;
+        }
+    }
+    return false;
 }
 
 strPxObjectEntry *EPhysXEngineMgr::ClaimEntry(HOBJECT hObject) {

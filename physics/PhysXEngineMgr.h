@@ -3,6 +3,7 @@
 
 #include "physics/PhysXConstants.h"
 #include "physics/PhysXTruck.h"
+#include "physics/TruckSlot.h"
 #include "platform/os/NoCopy.h"
 #include "platform/physics/PhysicsScene.h"
 #include "shell/DV.h"
@@ -37,6 +38,28 @@ public:
     strPxObjectEntry *ClaimEntry(HOBJECT hObject);
     void SetActorShapesGroup(plat::PhysicsActor *pActor, int iGroup);
 
+    // Tractors. Every operation but AddTruck ignores a null slot, and a query then gives 0.
+    strTruckSlot *AddTruck(HOBJECT hVehicle); // null without its four wheel sockets
+    // AddTruck once the sockets are read: in the world, in the order of ETruckCorner.
+    strTruckSlot *AddTruckWithSockets(HOBJECT hVehicle, const DV vWorldSockets[TC_COUNT]);
+    void RemoveTruck(strTruckSlot *pSlot);
+    void SuspendTruckPhysics(strTruckSlot *pSlot);
+    void ResumeTruckPhysics(strTruckSlot *pSlot, const DV *pvUnused);
+    void SetTruckDrive(strTruckSlot *pSlot, float fDrive, float fSteer);
+    void PushTruck(strTruckSlot *pSlot, float fForce);
+    void SetTruckHandbrake(strTruckSlot *pSlot, bool bOn);
+    void SetTruckTuning(strTruckSlot *pSlot, int iA, int iB);
+    void PushRearWheels(strTruckSlot *pSlot, double dAmount);
+    float GetTruckSpeed(const strTruckSlot *pSlot) const;
+    void GetTruckOrientation(const strTruckSlot *pSlot, EOrientation *pOut) const;
+    void GetTruckWheelsCentre(const strTruckSlot *pSlot, DV *pvOut) const;
+    void SnapWheelsToSockets(strTruckSlot *pSlot);
+    void SetWheelMaterial(strTruckSlot *pSlot);
+    void UpdateBodyLean(strTruckSlot *pSlot, const EOrientation *pChassis, EOrientation *pOut,
+                        float fFrameTime);
+    void UpdateActorGroups(double dFrameTime, double dPeriod, double dMargin);
+    strTruckSlot *GetTruckSlot(int iIndex) { return &m_Trucks[iIndex]; }
+
     plat::PhysicsScene *GetScene() { return &m_Scene; }
     const strPxMaterials &GetMaterials() const { return m_Materials; }
     float GetAccumulator() const { return m_fAccumulator; }
@@ -44,12 +67,23 @@ public:
 
 private:
     void CopyPosesToObjects();
+    void UpdateTrucks(float fFrameTime);
+    bool UpdateTruck(strTruckSlot *pSlot, float fFrameTime);
+    bool BuildTruck(strTruckSlot *pSlot);
+    bool LoadTruckWheels(strTruckSlot *pSlot);
+    void DeleteTruckWheels(strTruckSlot *pSlot);
+    void ReleaseTruck(strTruckSlot *pSlot);
+    void ApplyWorldIgnorePairs(EPhysXTruck *pTruck);
+    DV GetWorldSocket(const strTruckSlot *pSlot, int iCorner) const;
+    bool IsNearSomeTruck(const DV &vPos, double dReach) const;
 
     plat::PhysicsScene m_Scene;
     strPxMaterials m_Materials;
     bool m_bReady = false;
     strPxObjectEntry m_Entries[MAX_PX_OBJECTS];
+    strTruckSlot m_Trucks[MAX_PX_TRUCKS];
     float m_fAccumulator = 0.0f;
+    double m_dGroupCountdown = 0.0;
 };
 
 extern EPhysXEngineMgr g_PhysXEngineMgr;

@@ -1,0 +1,180 @@
+// The tractors of the world manager, on engine objects.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "physics/PhysXEngineMgr.h"
+#include "tests/support/RunningEngine.h"
+
+namespace {
+
+using testing::HasSubstr;
+
+constexpr float DRIVE = 3e7f;
+
+class TruckSlotTest : public RunningEngineTest {
+protected:
+    TruckSlotTest() {
+        EXPECT_TRUE(g_PhysXEngineMgr.Init());
+        const DV ground[4] = {{-300, 0, -300}, {300, 0, -300}, {300, 0, 300}, {-300, 0, 300}};
+        const uint32_t faces[6] = {0, 2, 1, 0, 3, 2};
+        // A road, which only the wheels touch.
+        const HOBJECT hGround = Add(OT_MESH);
+        hGround->m_dwFlags |= PX_FLAG_ROAD;
+        strPxObjectEntry *pEntry = g_PhysXEngineMgr.ClaimEntry(hGround);
+        pEntry->m_pActor = Scene().CreateStaticMesh(
+            ground, faces, {}, g_PhysXEngineMgr.GetMaterials().iWorld, PX_GROUP_WORLD);
+    }
+    ~TruckSlotTest() override { g_PhysXEngineMgr.ReleaseAll(); }
+
+    static plat::PhysicsScene &Scene() { return *g_PhysXEngineMgr.GetScene(); }
+
+    // A vehicle at vAt facing -X, with its sockets where a small tractor has them.
+    strTruckSlot *AddTractor(const DV &vAt) {
+        const HOBJECT hVehicle = Add(OT_MESH, "", vAt);
+        const DV vSockets[TC_COUNT] = {vAt + DV(-1.0f, 0.4f, -0.8f), vAt + DV(-1.0f, 0.4f, 0.8f),
+                                       vAt + DV(1.0f, 0.4f, -0.8f), vAt + DV(1.0f, 0.4f, 0.8f)};
+        return g_PhysXEngineMgr.AddTruckWithSockets(hVehicle, vSockets);
+    }
+
+    void Frames(int iFrames, strTruckSlot *pSlot = nullptr, float fDrive = 0.0f) {
+        for (int i = 0; i < iFrames; i++) {
+            g_PhysXEngineMgr.SetTruckDrive(pSlot, fDrive, 0.0f);
+            g_PhysXEngineMgr.UpdateWithFrameTime(1.0f / 60.0f);
+        }
+    }
+};
+
+TEST_F(TruckSlotTest, TheVehicleObjectFollowsTheChassisForward) {
+    strTruckSlot *pSlot = AddTractor(DV(0.0f, 0.2f, 0.0f));
+    ASSERT_NE(pSlot, nullptr);
+    Frames(60);
+    const DV vStart = pSlot->m_hVehicle->m_vPosition;
+    Frames(120, pSlot, DRIVE);
+    const DV vTravel = pSlot->m_hVehicle->m_vPosition - vStart;
+    EXPECT_LT(vTravel.x, -1.0f);
+    EXPECT_NEAR(pSlot->m_dSpeed, g_PhysXEngineMgr.GetTruckSpeed(pSlot), 1e-4);
+    // Wheels of the default radius: the points are a radius under the sockets, which ride with
+    // the vehicle object 0.12 above the chassis.
+    DV vCentre;
+    g_PhysXEngineMgr.GetTruckWheelsCentre(pSlot, &vCentre);
+    EXPECT_NEAR(vCentre.y, PX_DEFAULT_WHEEL_RADIUS, 0.03f);
+    for (const DV &vPoint : pSlot->m_vWheelPoints) {
+        EXPECT_NEAR(vPoint.y, PX_VEHICLE_ABOVE_CHASSIS, 0.03f);
+    }
+}
+
+TEST_F(TruckSlotTest, SuspendedKeepsItsObjectsAndStoredSpeedAndResumesWhereItStands) {
+    strTruckSlot *pSlot = AddTractor(DV(0.0f, 0.2f, 20.0f));
+    Frames(30);
+    Frames(60, pSlot, DRIVE);
+    const double dStored = pSlot->m_dSpeed;
+    ASSERT_GT(dStored, 0.5);
+    g_PhysXEngineMgr.SuspendTruckPhysics(pSlot);
+    EXPECT_EQ(g_PhysXEngineMgr.GetTruckSpeed(pSlot), 0.0f);
+    EXPECT_EQ(pSlot->m_dSpeed, dStored);
+    const DV vParked = pSlot->m_hVehicle->m_vPosition;
+    Frames(30);
+    EXPECT_EQ(pSlot->m_hVehicle->m_vPosition, vParked);
+
+    g_PhysXEngineMgr.ResumeTruckPhysics(pSlot, nullptr);
+    ASSERT_TRUE(pSlot->m_bPhysicsOn);
+    Frames(60);
+    EXPECT_NEAR(pSlot->m_hVehicle->m_vPosition.x, vParked.x, 0.05f);
+    EXPECT_LT(g_PhysXEngineMgr.GetTruckSpeed(pSlot), 0.1f);
+
+    WriteFile("!console.txt", "");
+    g_PhysXEngineMgr.ResumeTruckPhysics(pSlot, nullptr); // already on: nothing
+    pSlot->m_bPhysicsOn = false;
+    g_PhysXEngineMgr.ResumeTruckPhysics(pSlot, nullptr);
+    EXPECT_THAT(ConsoleLog(),
+                HasSubstr("INTERNAL ERROR in ResumeTruckPhysics(): pTruck is not null???"));
+}
+
+TEST_F(TruckSlotTest, TheHandbrakeStopsThePushButNotTheRearPush) {
+    strTruckSlot *pSlot = AddTractor(DV(0.0f, 0.2f, -20.0f));
+    Frames(60);
+    g_PhysXEngineMgr.SetTruckHandbrake(pSlot, true);
+    const DV vStart = pSlot->m_hVehicle->m_vPosition;
+    for (int i = 0; i < 30; i++) {
+        g_PhysXEngineMgr.PushTruck(pSlot, 2e6f);
+        Frames(1, pSlot);
+    }
+    EXPECT_LT(plat::Length(pSlot->m_hVehicle->m_vPosition - vStart), 0.05f);
+    for (int i = 0; i < 30; i++) {
+        g_PhysXEngineMgr.PushRearWheels(pSlot, 1.0);
+        Frames(1, pSlot);
+    }
+    EXPECT_EQ(pSlot->m_dRearPush, 1.0);
+    EXPECT_GT(plat::Length(pSlot->m_hVehicle->m_vPosition - vStart), 0.05f);
+}
+
+TEST_F(TruckSlotTest, TuningLevelsAreTurnedAndClamped) {
+    strTruckSlot *pSlot = AddTractor(DV(30.0f, 0.2f, 0.0f));
+    EXPECT_EQ(pSlot->m_iTuningA, 1);
+    EXPECT_EQ(pSlot->m_iTuningB, 1);
+    struct Case {
+        int iA, iB, iLevelA, iLevelB;
+    };
+    for (const Case &c : {Case{3, 3, 0, 0}, Case{-1, 5, 3, 0}, Case{0, 2, 3, 1}}) {
+        g_PhysXEngineMgr.SetTruckTuning(pSlot, c.iA, c.iB);
+        EXPECT_EQ(pSlot->m_iTuningA, c.iLevelA);
+        EXPECT_EQ(pSlot->m_iTuningB, c.iLevelB);
+    }
+    g_PhysXEngineMgr.SetTruckTuning(nullptr, 0, 0);
+    EXPECT_EQ(g_PhysXEngineMgr.GetTruckSpeed(nullptr), 0.0f);
+}
+
+TEST_F(TruckSlotTest, LeanFollowsSpeedChangesWithinItsLimitAndDecays) {
+    strTruckSlot slot;
+    const EOrientation level;
+    EOrientation out;
+    // Speeding up hard leans to the limit; once the speed holds the lean falls back by 1.03 a
+    // second.
+    slot.m_dPrevSpeed = 10.0;
+    slot.m_dSpeed = 20.0;
+    g_PhysXEngineMgr.UpdateBodyLean(&slot, &level, &out, 1.0f / 60.0f);
+    EXPECT_NEAR(slot.m_dLean, 0.2 - 1.03 / 60.0, 1e-9);
+    slot.m_dPrevSpeed = 20.0;
+    for (int i = 0; i < 3; i++) {
+        g_PhysXEngineMgr.UpdateBodyLean(&slot, &level, &out, 0.05f);
+    }
+    EXPECT_LT(slot.m_dLean, 0.2 - 1.03 / 60.0);
+    slot.m_dSpeed = slot.m_dPrevSpeed = 3.0; // too slow to lean
+    for (int i = 0; i < 30; i++) {
+        g_PhysXEngineMgr.UpdateBodyLean(&slot, &level, &out, 0.1f);
+    }
+    EXPECT_EQ(slot.m_dLean, 0.0);
+    EXPECT_NEAR(out.m_vUp.y, 1.0f, 1e-5f);
+}
+
+TEST_F(TruckSlotTest, BadTractorsAreRefusedOrPassedOverAndTheTableHasAnEnd) {
+    WriteFile("!console.txt", "");
+    EXPECT_EQ(g_PhysXEngineMgr.AddTruck(Add(OT_MESH)), nullptr);
+    EXPECT_THAT(ConsoleLog(), HasSubstr("no wheel socket <kolo_lp>"));
+    EXPECT_EQ(g_PhysXEngineMgr.AddTruck(nullptr), nullptr);
+
+    // Sockets that are not numbers give no chassis: it is logged once, and the others go on.
+    const DV vBad[TC_COUNT] = {{NAN, 0, 0}, {0, 0, 0}, {1, 0, 0}, {1, 0, 1}};
+    const HOBJECT hBroken = Add(OT_MESH, "", DV(NAN, 0.0f, 0.0f));
+    strTruckSlot *pBroken = g_PhysXEngineMgr.AddTruckWithSockets(hBroken, vBad);
+    ASSERT_NE(pBroken, nullptr);
+    strTruckSlot *pGood = AddTractor(DV(-30.0f, 0.2f, 0.0f));
+    Frames(10);
+    Frames(60, pGood, DRIVE);
+    EXPECT_GT(g_PhysXEngineMgr.GetTruckSpeed(pGood), 0.5f);
+    const std::string sLog = ConsoleLog();
+    EXPECT_EQ(sLog.find(" ERROR nie trailer"), sLog.rfind(" ERROR nie trailer"));
+    EXPECT_NE(sLog.find(" ERROR nie trailer"), std::string::npos);
+
+    g_PhysXEngineMgr.ReleaseAll();
+    const DV vSockets[TC_COUNT] = {{-1, 0, -1}, {-1, 0, 1}, {1, 0, -1}, {1, 0, 1}};
+    const HOBJECT hVehicle = Add(OT_MESH, "", DV(0.0f, 1000.0f, 0.0f));
+    for (int i = 0; i < MAX_PX_TRUCKS; i++) {
+        ASSERT_NE(g_PhysXEngineMgr.AddTruckWithSockets(hVehicle, vSockets), nullptr) << i;
+    }
+    EXPECT_EQ(g_PhysXEngineMgr.AddTruckWithSockets(hVehicle, vSockets), nullptr);
+    EXPECT_THAT(ConsoleLog(), HasSubstr("AddTruck(): no place for more objects..."));
+}
+
+} // namespace

@@ -162,3 +162,46 @@ plat::PhysicsActor *EPhysXEngineMgr::CreateBoxActor(const DV *pvPos, const plat:
 void EPhysXEngineMgr::SetActorShapesGroup(plat::PhysicsActor *pActor, int iGroup) {
     m_Scene.SetGroup(pActor, iGroup);
 }
+
+strPxObjectEntry *EPhysXEngineMgr::AddMeshObjectFrom(HOBJECT hObject, const char *szMeshFile,
+                                                     const strCookSource &source) {
+    if (!m_bReady || !IsLive(hObject) || !szMeshFile) {
+        return nullptr;
+    }
+    strCookedMesh mesh;
+    if (LoadOrCookMesh(szMeshFile, source, &mesh) == ECookedFrom::Failed) {
+        g_Console.Print("ERROR: createTriangleMesh() failed...");
+        return nullptr;
+    }
+    const uint32_t dwFlags = hObject->m_dwFlags;
+    int iMaterial = m_Materials.iWorld;
+    if (dwFlags & PX_FLAG_GRIP) {
+        iMaterial = m_Materials.iGrip;
+    } else if (dwFlags & PX_FLAG_BOUNCY) {
+        iMaterial = m_Materials.iBouncy;
+    }
+    strPxObjectEntry *pEntry = ClaimEntry(hObject);
+    if (!pEntry) {
+        return nullptr;
+    }
+    // The object's scale is not applied: one cooked mesh serves every object of the file.
+    const plat::PhysicsPose pose = {hObject->m_vPosition, hObject->m_Orientation.m_Quaternion};
+    pEntry->m_pActor =
+        m_Scene.CreateStaticMesh(mesh.vertices, mesh.triangles, pose, iMaterial, PX_GROUP_WORLD);
+    if (!pEntry->m_pActor) {
+        g_Console.Print("ERROR in EPhysXEngineMgr::AddObject(): physics not created!");
+        return pEntry;
+    }
+    for (strTruckSlot &slot : m_Trucks) {
+        if (!slot.m_bUsed || !slot.m_pTruck) {
+            continue;
+        }
+        if (dwFlags & PX_FLAG_CHASSIS_IGNORES) {
+            slot.m_pTruck->IgnoreChassisPair(pEntry->m_pActor);
+        }
+        if (dwFlags & PX_FLAG_BOUNCY) {
+            slot.m_pTruck->IgnoreWheelPairs(pEntry->m_pActor);
+        }
+    }
+    return pEntry;
+}

@@ -1,6 +1,7 @@
 // physics/PhysXEngineMgr.h: the rigid-body world of the tractors and of the objects that fly
 #pragma once
 
+#include "physics/CookedMesh.h"
 #include "physics/PhysXConstants.h"
 #include "physics/PhysXTruck.h"
 #include "physics/TruckSlot.h"
@@ -34,6 +35,11 @@ public:
     plat::PhysicsActor *CreateBoxActor(const DV *pvPos, const plat::Quat *pqRotation,
                                        const DV *pvHalfExtents, const DV *pvCentre,
                                        const DV *pvVelocity, float fMass, bool bBounce);
+    // A static actor of a world mesh object from its mesh's faces, through the cooked-mesh cache;
+    // the flags choose its material and which tractor parts pass through it. Null with a
+    // console line when the faces give no mesh or no entry is free.
+    strPxObjectEntry *AddMeshObjectFrom(HOBJECT hObject, const char *szMeshFile,
+                                        const strCookSource &source);
     // The lowest free entry, claimed for the object; null with the message when none is free.
     strPxObjectEntry *ClaimEntry(HOBJECT hObject);
     void SetActorShapesGroup(plat::PhysicsActor *pActor, int iGroup);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "physics/PhysXEngineMgr.h"
@@ -72,9 +74,13 @@ class CookedMeshCacheTest : public SandboxTest {};
 TEST_F(CookedMeshCacheTest, TheSecondLoadReadsTheCacheAndAChangedSourceIsCookedAgain) {
     strCookedMesh cooked;
     EXPECT_EQ(LoadOrCookMesh("levels\\farm.x", SQUARE_SOURCE, &cooked), ECookedFrom::Cooked);
+    // Byte for byte the layout of the file's description, which the fuzzing seed was written from.
     const std::string sFile = ReadFile("!opt\\rigid_body_physics_parameters\\levels_farm.bin");
+    std::ostringstream seed;
+    seed
+        << std::ifstream(SourcePath("fuzz/corpus/CookedMesh/square.bin"), std::ios::binary).rdbuf();
     EXPECT_EQ(sFile.size(), 32u + 12 * 4 + 12 * 2);
-    EXPECT_EQ(sFile.substr(0, 4), "TMSH");
+    EXPECT_EQ(sFile, seed.str());
 
     strCookedMesh cached;
     EXPECT_EQ(LoadOrCookMesh("levels\\farm.x", SQUARE_SOURCE, &cached), ECookedFrom::Cache);

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "physics/CollisionMgr.h"
 #include "physics/PhysXScene.h"
+#include "render/Mesh.h"
 #include "shell/Console.h"
+#include "shell/Geometry.h"
 #include "world/Engine.h"
 
 EPhysXEngineMgr g_PhysXEngineMgr;
@@ -204,4 +207,81 @@ strPxObjectEntry *EPhysXEngineMgr::AddMeshObjectFrom(HOBJECT hObject, const char
         }
     }
     return pEntry;
+}
+
+void EPhysXEngineMgr::AddObject(HOBJECT hObject, const strBoxActorParams *pParams) {
+    if (!m_bReady || !IsLive(hObject) || hObject->m_Type != OT_MESH) {
+        return;
+    }
+    strPxObjectEntry *pEntry = ClaimEntry(hObject);
+    if (!pEntry) {
+        return;
+    }
+    const strBoxActorParams params = pParams ? *pParams : strBoxActorParams();
+    const strCollisionObject *pRecord = g_CollisionMgr.GetRecord(hObject);
+    if (pRecord) {
+        // The object's scale is not applied, as for world meshes.
+        DV vHalf = (pRecord->m_vLocalMax - pRecord->m_vLocalMin) * 0.5f;
+        vHalf.y += params.m_fExtraHeight;
+        const DV vCentre = (pRecord->m_vLocalMax + pRecord->m_vLocalMin) * 0.5f;
+        pEntry->m_pActor =
+            CreateBoxActor(&hObject->m_vPosition, &hObject->m_Orientation.m_Quaternion, &vHalf,
+                           &vCentre, &params.m_vVelocity, params.m_fMass, params.m_bBounce);
+    }
+    if (!pEntry->m_pActor) {
+        g_Console.Print("ERROR in EPhysXEngineMgr::AddObject(): physics not created!");
+    }
+}
+
+void EPhysXEngineMgr::AddWorldObjects() {
+    if (!m_bReady) {
+        return;
+    }
+    for (strObject &object : g_Engine.GetSlots(0, MAX_OBJECTS)) {
+        if (object.m_bUsed && (object.m_dwFlags & PX_FLAG_PHYSICAL)) {
+            AddMeshObject(&object);
+        }
+    }
+}
+
+strPxObjectEntry *EPhysXEngineMgr::AddMeshObject(HOBJECT hObject) {
+    if (!m_bReady || !IsLive(hObject) || !hObject->GetMesh()) {
+        return nullptr;
+    }
+    const strCollisionObject *pRecord = g_CollisionMgr.GetRecord(hObject);
+    if (!pRecord) {
+        return nullptr;
+    }
+    return AddMeshObjectFrom(hObject, hObject->GetMesh()->GetFileName(),
+                             {pRecord->CM_vVerticesLocal, pRecord->CM_dwFaces});
+}
+
+bool EPhysXEngineMgr::TestContact(HOBJECT hA, HOBJECT hB, DV *pvMidpoint) const {
+    if (!IsLive(hA) || !IsLive(hB) || hA->m_Type != OT_MESH || hB->m_Type != OT_MESH) {
+        return false;
+    }
+    const strCollisionObject *pA = g_CollisionMgr.GetRecord(hA);
+    const strCollisionObject *pB = g_CollisionMgr.GetRecord(hB);
+    if (!pA || !pB) {
+        return false;
+    }
+    auto grow = [](const strCollisionObject &r, DV vCorners[BOX_CORNERS]) {
+        DV vCentre;
+        for (const DV &c : r.m_vCorners) {
+            vCentre += c / 8.0f;
+        }
+        for (int i = 0; i < BOX_CORNERS; i++) {
+            vCorners[i] = vCentre + (r.m_vCorners[i] - vCentre) * PX_CONTACT_BOX_GROWTH;
+        }
+    };
+    DV vCornersA[BOX_CORNERS], vCornersB[BOX_CORNERS];
+    grow(*pA, vCornersA);
+    grow(*pB, vCornersB);
+    if (!IntersectBoxes(vCornersA, vCornersB)) {
+        return false;
+    }
+    if (pvMidpoint) {
+        *pvMidpoint = (hA->m_vPosition + hB->m_vPosition) * 0.5f;
+    }
+    return true;
 }

@@ -18,6 +18,14 @@ struct strPxObjectEntry {
     plat::PhysicsActor *m_pActor = nullptr;
 };
 
+// What a caller of AddObject asks of a flying box; without it, a still box of the default mass.
+struct strBoxActorParams {
+    DV m_vVelocity;
+    float m_fMass = PX_BOX_DEFAULT_MASS;
+    float m_fExtraHeight = 0.0f; // added to the box's half height
+    bool m_bBounce = false;      // the box material, which bounces, in place of the default
+};
+
 class EPhysXEngineMgr : plat::NoCopy {
 public:
     bool Init(); // once; every operation does nothing until it succeeded
@@ -35,6 +43,15 @@ public:
     plat::PhysicsActor *CreateBoxActor(const DV *pvPos, const plat::Quat *pqRotation,
                                        const DV *pvHalfExtents, const DV *pvCentre,
                                        const DV *pvVelocity, float fMass, bool bBounce);
+    // Box actors sized from the object's collision record, and static actors of every world
+    // mesh flagged as physical.
+    void AddObject(HOBJECT hObject, const strBoxActorParams *pParams);
+    void AddWorldObjects();
+    strPxObjectEntry *AddMeshObject(HOBJECT hObject);
+    // The collision boxes of two meshes, each grown by 1.25 about its centre, overlap; the
+    // midpoint of their positions is written then.
+    bool TestContact(HOBJECT hA, HOBJECT hB, DV *pvMidpoint) const;
+
     // A static actor of a world mesh object from its mesh's faces, through the cooked-mesh cache;
     // the flags choose its material and which tractor parts pass through it. Null with a
     // console line when the faces give no mesh or no entry is free.

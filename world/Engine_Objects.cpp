@@ -8,6 +8,7 @@
 #include "characters/SkinMesh.h"
 #include "physics/CollisionMgr.h"
 #include "physics/IntersectSegment.h"
+#include "physics/PhysXEngineMgr.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Number.h"
 #include "platform/os/Random.h"
@@ -323,6 +324,7 @@ void EEngine::RetireObject(HOBJECT hObject) {
     if (hObject->m_pParams->m_bScriptedVehicle) {
         g_VehicleMgr.ReleaseObject(hObject);
     }
+    g_PhysXEngineMgr.RemoveObject(hObject);
     if (hObject->m_Type != OT_SPRITE) {
         g_CollisionMgr.RemoveObject(hObject);
         g_IntersectSegment.Remove(hObject);

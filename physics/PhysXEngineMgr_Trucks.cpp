@@ -216,6 +216,10 @@ void EPhysXEngineMgr::SetTruckDrive(strTruckSlot *pSlot, float fDrive, float fSt
     if (!pSlot) {
         return;
     }
+    if (!std::isfinite(fDrive) || !std::isfinite(fSteer)) {
+        g_Console.Print("ERROR in EPhysXEngineMgr::SetTruckDrive(): the controls are not numbers");
+        return;
+    }
     pSlot->m_dSteer = fSteer;
     if (pSlot->m_pTruck) {
         pSlot->m_pTruck->SetControls(fDrive, fSteer, g_Engine.GetFrameTime());
@@ -223,6 +227,10 @@ void EPhysXEngineMgr::SetTruckDrive(strTruckSlot *pSlot, float fDrive, float fSt
 }
 
 void EPhysXEngineMgr::PushTruck(strTruckSlot *pSlot, float fForce) {
+    if (!std::isfinite(fForce)) {
+        g_Console.Print("ERROR in EPhysXEngineMgr::PushTruck(): the force is not a number");
+        return;
+    }
     if (pSlot && pSlot->m_pTruck) {
         pSlot->m_pTruck->Push(fForce);
     }
@@ -242,6 +250,10 @@ void EPhysXEngineMgr::SetTruckTuning(strTruckSlot *pSlot, int iA, int iB) {
 }
 
 void EPhysXEngineMgr::PushRearWheels(strTruckSlot *pSlot, double dAmount) {
+    if (!std::isfinite(dAmount)) {
+        g_Console.Print("ERROR in EPhysXEngineMgr::PushRearWheels(): the amount is not a number");
+        return;
+    }
     if (!pSlot || !pSlot->m_pTruck || !pSlot->m_pTruck->GetChassis()) {
         return;
     }

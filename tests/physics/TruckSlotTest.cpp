@@ -121,6 +121,17 @@ TEST_F(TruckSlotTest, TuningLevelsAreTurnedAndClamped) {
         EXPECT_EQ(pSlot->m_iTuningA, c.iLevelA);
         EXPECT_EQ(pSlot->m_iTuningB, c.iLevelB);
     }
+    // Forces that are not numbers are refused with a line; the tractor stays whole.
+    WriteFile("!console.txt", "");
+    Frames(30);
+    g_PhysXEngineMgr.PushTruck(pSlot, NAN);
+    g_PhysXEngineMgr.PushRearWheels(pSlot, INFINITY);
+    g_PhysXEngineMgr.SetTruckDrive(pSlot, NAN, 0.0f);
+    Frames(30);
+    EXPECT_THAT(ConsoleLog(), HasSubstr("PushTruck(): the force is not a number"));
+    EXPECT_THAT(ConsoleLog(), HasSubstr("PushRearWheels(): the amount is not a number"));
+    EXPECT_TRUE(std::isfinite(pSlot->m_hVehicle->m_vPosition.x));
+    EXPECT_LT(g_PhysXEngineMgr.GetTruckSpeed(pSlot), 0.1f);
     g_PhysXEngineMgr.SetTruckTuning(nullptr, 0, 0);
     EXPECT_EQ(g_PhysXEngineMgr.GetTruckSpeed(nullptr), 0.0f);
 }
@@ -175,6 +186,41 @@ TEST_F(TruckSlotTest, BadTractorsAreRefusedOrPassedOverAndTheTableHasAnEnd) {
     }
     EXPECT_EQ(g_PhysXEngineMgr.AddTruckWithSockets(hVehicle, vSockets), nullptr);
     EXPECT_THAT(ConsoleLog(), HasSubstr("AddTruck(): no place for more objects..."));
+}
+
+// Once a second, objects far from every tractor leave the contact work, if they sleep and are
+// not world meshes; a tractor coming near brings them back.
+TEST_F(TruckSlotTest, FarSleepingBoxesLeaveTheContactWorkAndComeBackWhenATractorNears) {
+    const DV vHalf(0.5f, 0.5f, 0.5f), vCentre(0.0f, 0.5f, 0.0f), vStill;
+    const plat::Quat qNone;
+    auto addBox = [&](const DV &vAt, float fRange, uint32_t dwFlags) {
+        const HOBJECT h = Add(OT_MESH, "", vAt);
+        h->m_fRange = fRange;
+        h->m_dwFlags |= dwFlags;
+        strPxObjectEntry *pEntry = g_PhysXEngineMgr.ClaimEntry(h);
+        pEntry->m_pActor =
+            g_PhysXEngineMgr.CreateBoxActor(&vAt, &qNone, &vHalf, &vCentre, &vStill, 10.0f, false);
+        return pEntry->m_pActor;
+    };
+    // A negative range counts as 0, so "near" is a Manhattan distance under 83.
+    plat::PhysicsActor *pNear = addBox(DV(82.0f, 0.0f, 0.0f), -5.0f, 0);
+    plat::PhysicsActor *pFar = addBox(DV(0.0f, 0.0f, 83.5f), -5.0f, 0);
+    plat::PhysicsActor *pFlagged = addBox(DV(-150.0f, 0.0f, 0.0f), 0.0f, PX_FLAG_GRIP);
+    strTruckSlot *pSlot = AddTractor(DV(0.0f, 0.2f, 0.0f));
+    Frames(120);
+    EXPECT_TRUE(Scene().IsSleeping(pFar));
+    EXPECT_EQ(Scene().GetGroup(pNear), PX_GROUP_DEFAULT);
+    EXPECT_EQ(Scene().GetGroup(pFar), PX_GROUP_FAR);
+    EXPECT_EQ(Scene().GetGroup(pFlagged), PX_GROUP_DEFAULT);
+    // Asleep in group 1, a box stays where it lay; it does not fall through the ground.
+    const float fRest = Scene().GetPose(pFar).vPosition.y;
+    Frames(120);
+    EXPECT_EQ(Scene().GetPose(pFar).vPosition.y, fRest);
+
+    g_PhysXEngineMgr.RemoveTruck(pSlot);
+    AddTractor(DV(0.0f, 0.2f, 60.0f));
+    Frames(70);
+    EXPECT_EQ(Scene().GetGroup(pFar), PX_GROUP_DEFAULT);
 }
 
 } // namespace

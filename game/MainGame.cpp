@@ -7,6 +7,7 @@
 #include "game/Menu.h"
 #include "game/Player.h"
 #include "game/TrackList.h"
+#include "physics/PhysXEngineMgr.h"
 #include "render/Camera.h"
 #include "render/FXMgr.h"
 #include "render/FocusMgr.h"
@@ -51,7 +52,8 @@ void StartLastTrack() {
 } // namespace
 
 void CMainGame::Init() {
-    // TODO: set up the physics world, the sound listener and the music playlist.
+    // TODO: set up the sound listener and the music playlist.
+    g_PhysXEngineMgr.Init();
     g_TrackList.Load();
     g_CommandMgr.SetDefaults();
     g_CommandMgr.LoadKeys();
@@ -91,7 +93,8 @@ void CMainGame::InitWorld() {
 }
 
 void CMainGame::ReleaseWorld() {
-    // TODO: release the pickups, the animals, the leaves, the HUD and the physics world's actors.
+    // TODO: release the pickups, the animals, the leaves and the HUD.
+    g_PhysXEngineMgr.ReleaseAll();
     g_RandomSounds.Stop();
     g_GameAI.ResetVariables();
     StartMusic(nullptr);

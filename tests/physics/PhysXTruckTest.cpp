@@ -168,6 +168,23 @@ TEST_F(TruckFixture, StopsUnderTheBrakingPushAndTheHandbrake) {
     EXPECT_LT(Length(ChassisPos() - vBefore), 0.05f);
 }
 
+// Above 9.5 the handbrake locks only the rear wheels and shoves the front ones sideways.
+TEST_F(TruckFixture, AFastHandbrakeLocksTheRearAndLetsTheFrontTurn) {
+    Run(1.0f, 0.0f, 0.0f);
+    while (truck.GetSpeed() < 12.0f) {
+        Run(0.1f, DRIVE * 5.0f, 0.0f);
+    }
+    truck.m_bHandbrake = true;
+    truck.SetControls(DRIVE, 0.5f, PX_STEP);
+    EXPECT_EQ(Length(scene.GetAngularVelocity(truck.GetWheel(TW_REAR_LEFT))), 0.0f);
+    EXPECT_GT(Length(scene.GetAngularVelocity(truck.GetWheel(TW_FRONT_LEFT))), 20.0f);
+    const DV vBefore = scene.GetLinearVelocity(truck.GetWheel(TW_FRONT_LEFT));
+    scene.Step(PX_STEP);
+    // The shove is along the wheels' axle, the tractor's right for a positive steer.
+    const DV vAfter = scene.GetLinearVelocity(truck.GetWheel(TW_FRONT_LEFT));
+    EXPECT_GT(Dot(vAfter - vBefore, ChassisOrientation().m_vForward), 0.0f);
+}
+
 // A block of each wheel material thrown along the ground slides further on the low-friction one.
 TEST_F(TruckFixture, LowFrictionWheelMaterialGripsLess) {
     auto slide = [this](int iMaterial) {

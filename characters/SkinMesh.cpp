@@ -1,19 +1,264 @@
 #include "characters/SkinMesh.h"
 
-#include "platform/os/Path.h"
+#include <algorithm>
+
+#include "characters/SkinMeshBase.h"
+#include "characters/SkinMeshMgr.h"
+#include "shell/Console.h"
+#include "shell/Debug.h"
+#include "shell/Text.h"
+#include "world/Engine.h"
+
+namespace {
+
+constexpr float DEGREES_TO_RADIANS = 3.1415927f / 180.0f;
+
+constexpr const char *BONE_NAMES[MAX_BONE_SLOTS] = {
+    "Bip01",           "Bip01_Pelvis",      "Bip01_Spine",       "Bip01_Spine1",
+    "Bip01_Spine2",    "Bip01_L_Thigh",     "Bip01_R_Thigh",     "Bip01_R_Calf",
+    "Bip01_R_Foot",    "Bip01_R_Toe0",      "Bip01_R_Toe0Nub",   "Bip01_L_Calf",
+    "Bip01_L_Foot",    "Bip01_L_Toe0",      "Bip01_L_Toe0Nub",   "Bip01_Neck",
+    "Bip01_Head",      "Bip01_HeadNub",     "Bip01_L_Clavicle",  "Bip01_R_Clavicle",
+    "Bip01_R_UpperArm", "Bip01_R_Forearm",  "Bip01_R_Hand",      "Bip01_L_UpperArm",
+    "Bip01_L_Forearm", "Bip01_L_Hand",      "Bip01_R_Finger0",   "Bip01_R_Finger01",
+    "Bip01_R_Finger02", "Bip01_R_Finger0Nub", "Bip01_R_Finger1", "Bip01_R_Finger11",
+    "Bip01_R_Finger12", "Bip01_R_Finger1Nub", "Bip01_R_Finger2", "Bip01_R_Finger21",
+    "Bip01_R_Finger22", "Bip01_R_Finger2Nub", "Bip01_L_Finger0", "Bip01_L_Finger01",
+    "Bip01_L_Finger02", "Bip01_L_Finger0Nub", "Bip01_L_Finger1", "Bip01_L_Finger11",
+    "Bip01_L_Finger12", "Bip01_L_Finger1Nub", "Bip01_L_Finger2", "Bip01_L_Finger21",
+    "Bip01_L_Finger22", "Bip01_L_Finger2Nub",
+};
+
+constexpr const char *RAG_DOLL_BONES[NUM_RAG_DOLL_BONES] = {
+    "Bip01",           "Bip01_Pelvis",    "Bip01_Spine",     "Bip01_Spine1",     "Bip01_L_Thigh",
+    "Bip01_R_Thigh",   "Bip01_R_Calf",    "Bip01_R_Foot",    "Bip01_R_Toe0",     "Bip01_R_Toe0Nub",
+    "Bip01_L_Calf",    "Bip01_L_Foot",    "Bip01_L_Toe0",    "Bip01_L_Toe0Nub",  "Bip01_Neck",
+    "Bip01_Head",      "Bip01_HeadNub",   "Bip01_L_Clavicle", "Bip01_R_Clavicle", "Bip01_R_UpperArm",
+    "Bip01_R_Forearm", "Bip01_R_Hand",    "Bip01_L_UpperArm", "Bip01_L_Forearm", "Bip01_L_Hand",
+    "Bip01_R_Finger0", "Bip01_L_Finger0",
+};
+
+int SlotOf(const char *szName) {
+    for (int i = 0; i < MAX_BONE_SLOTS; i++) {
+        if (CompareNoCase(BONE_NAMES[i], szName) == 0) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+ESkinMesh::ESkinMesh() = default;
+
+ESkinMesh::~ESkinMesh() {
+    Release();
+}
 
 void ESkinMesh::Create(const char *szFileName) {
-    if (m_bCreated || !plat::ResolvePath(szFileName)) {
+    if (m_bCreated || !szFileName) {
         return;
     }
-    // TODO: load the shared model and build the nodes, sockets and hit shapes.
+    if (!g_SkinMeshMgr.LoadSkinMesh(szFileName, this) || !m_pBase) {
+        g_Console.Printf("ERROR in ESkinMesh::Create(): skin mesh=%s loading error!", szFileName);
+        return;
+    }
     m_sFileName = szFileName;
+    const int iNumNodes = plat::CountFrames(m_pBase->GetFrameRoot());
+    if (iNumNodes == 0) {
+        g_Console.Printf("ERROR in ESkinMesh::Create(): m_iNumNodes==0 - Nie ma Nodesow..., "
+                         "file=%s",
+                         szFileName);
+    } else {
+        m_Nodes.assign(iNumNodes, {});
+        g_Debug.AddAllocation("m_pNodes");
+        m_iAktNodeIdx = 0;
+        FillNodesTable(m_pBase->GetFrameRoot(), -1, 0);
+    }
+    CreateMeshEntries();
+    RefreshLinkFields();
+    m_Channel = {};
+    m_mWorld = plat::Mat4();
+    g_SkinMeshCollision.CreateRuntime(m_hObject, this, &m_HitShapes, &m_pBase->GetCollisionDesc());
+    UpdateMatrices();
+    FillBoneTable();
     m_bCreated = true;
+    CopySockets();
+    // TODO: load the death rag doll from the model's "death" folder.
+    StartDefaultAnimation();
+    // TODO: load the textures and their variants once skinned meshes are drawn.
+}
+
+void ESkinMesh::FillNodesTable(const strSkinFrame *pFrame, int iParent, int iDepth) {
+    while (true) {
+        if (!pFrame) {
+            g_Console.Print("ERROR in ESkinMesh::FillNodesTable(): pFrame==NULL");
+            return;
+        }
+        if (m_iAktNodeIdx >= GetNumNodes()) {
+            g_Console.Print("ERROR in ESkinMesh::FillNodesTable(): m_iAktNodeIdx>=m_iNumNodes");
+            return;
+        }
+        const int iIndex = m_iAktNodeIdx;
+        strSkinMeshNode &node = m_Nodes[iIndex];
+        if (iParent >= iIndex) {
+            g_Console.Printf("ERROR in ESkinMesh::FillNodesTable(): m_iAktNodeIdx=%d >= "
+                             "iParentNodeIdx=%d",
+                             iIndex, iParent);
+        }
+        node = strSkinMeshNode{};
+        CopyCut(node.szName, pFrame->sName);
+        node.iParent = iParent;
+        if (iParent >= 0 && iParent < iIndex) {
+            m_Nodes[iParent].iNumChildren++;
+        }
+        node.iIndex = iIndex;
+        node.pFrame = const_cast<strSkinFrame *>(pFrame);
+        node.iDepth = iDepth;
+        node.mRestLocal = node.mLocal = pFrame->transform;
+        if (pFrame->iFrameIdx != iIndex) {
+            g_Console.Print("ERROR in ESkinMesh::FillNodesTable(): pFrame->iFrameIdx!="
+                            "m_iAktNodeIdx.....");
+        }
+        node.pMeshContainer = static_cast<strSkinMeshContainer *>(pFrame->pMeshContainer);
+        if (node.pMeshContainer && node.pMeshContainer->pNext) {
+            g_Console.Print("Dziwna sprawa w ESkinMesh::FillNodesTable(): pNextMeshContainer nie "
+                            "jest NULL...");
+        }
+        m_iAktNodeIdx++;
+        if (pFrame->pSibling) {
+            m_Nodes[iIndex].iNextSibling = iIndex + 1;
+            FillNodesTable(static_cast<const strSkinFrame *>(pFrame->pSibling), iParent, iDepth);
+        }
+        if (!pFrame->pFirstChild) {
+            return;
+        }
+        m_Nodes[iIndex].iFirstChild = m_iAktNodeIdx;
+        pFrame = static_cast<const strSkinFrame *>(pFrame->pFirstChild);
+        iParent = iIndex;
+        iDepth++;
+    }
+}
+
+void ESkinMesh::CreateMeshEntries() {
+    for (const strSkinMeshNode &node : m_Nodes) {
+        if (!node.pMeshContainer) {
+            continue;
+        }
+        strSkinMeshMeshEntry &entry = m_Meshes.emplace_back();
+        entry.iNode = node.iIndex;
+        entry.pMeshContainer = node.pMeshContainer;
+        uint32_t uGroups = node.pMeshContainer->uNumAttributeGroups;
+        if (uGroups > MAX_NUM_ATTRIBUTE_GROUPS) {
+            // Palettes are sized to the groups, so every group still gets one.
+            g_Console.Print("ERROR in SkinMesh.cpp: MAX_NUM_ATTRIBUTE_GROUPS exceeded!");
+        }
+        entry.pBoneMatrices.assign(
+            uGroups, std::vector<plat::Mat4>(node.pMeshContainer->uPaletteSize));
+    }
+    if (!m_Meshes.empty()) {
+        g_Debug.AddAllocation("m_pMeshes");
+    }
+}
+
+void ESkinMesh::FillBoneTable() {
+    std::ranges::fill(m_pBones, nullptr);
+    for (int i = 0; i < MAX_BONE_SLOTS; i++) {
+        m_pBones[i] = FindNode(BONE_NAMES[i]);
+    }
+    if (!m_pBones[BONE_HEAD]) {
+        m_pBones[BONE_HEAD] = FindNode("Bip01_glowa");
+    }
+}
+
+void ESkinMesh::CopySockets() {
+    // The base's list runs in reverse file order; the copy keeps that order.
+    std::unique_ptr<strSkinMeshSocket> pHead;
+    std::unique_ptr<strSkinMeshSocket> *ppTail = &pHead;
+    for (const strSkinMeshSocket *p = m_pBase->GetSockets(); p; p = p->pNext.get()) {
+        auto pCopy = std::make_unique<strSkinMeshSocket>();
+        std::copy_n(p->szName, MAX_SOCKET_NAME, pCopy->szName);
+        std::copy_n(p->szNodeName, MAX_NODE_NAME, pCopy->szNodeName);
+        pCopy->x = p->x, pCopy->y = p->y, pCopy->z = p->z;
+        pCopy->rx = p->rx, pCopy->ry = p->ry, pCopy->rz = p->rz;
+        pCopy->pNode = FindNode(p->szNodeName);
+        g_Debug.AddAllocation("ESkinMesh___strSkinMeshSocket");
+        *ppTail = std::move(pCopy);
+        ppTail = &(*ppTail)->pNext;
+    }
+    m_pSockets = std::move(pHead);
+}
+
+void ESkinMesh::StartDefaultAnimation() {
+    const strAnimationSlots &slots = m_pBase->m_Animations;
+    for (int i = 0; i < slots.iCount; i++) {
+        if (slots.slots[i] && slots.slots[i]->bDefault) {
+            SetAnimation(slots.slots[i]->szName, true, 0.0f);
+            break;
+        }
+    }
+    if (m_pBase->GetDefaultAnimationName()[0]) {
+        SetAnimation(m_pBase->GetDefaultAnimationName(), true, 0.0f);
+    }
+}
+
+const strSkinMeshNode *ESkinMesh::FindNode(const char *szName) const {
+    if (!szName || !*szName) {
+        return nullptr;
+    }
+    for (const strSkinMeshNode &node : m_Nodes) {
+        if (CompareNoCase(node.szName, szName) == 0) {
+            return &node;
+        }
+    }
+    return nullptr;
+}
+
+void ESkinMesh::RefreshLinkFields() {
+    for (strSkinMeshNode &node : m_Nodes) {
+        node.pLinkField = node.szName[0] ? g_SkinMeshAnimation.FindLinkField(node.szName) : nullptr;
+    }
+}
+
+bool ESkinMesh::CheckRagDollNodes() const {
+    for (const char *szName : RAG_DOLL_BONES) {
+        const int iSlot = SlotOf(szName);
+        if (iSlot < 0 || !m_pBones[iSlot]) {
+            g_Console.Printf("ERROR in RagDoll.cpp: something wrong with node: %s", szName);
+            return false;
+        }
+    }
+    return true;
+}
+
+void ESkinMesh::FreeInstanceData() {
+    g_SkinMeshCollision.FreeRuntime(&m_HitShapes);
+    if (!m_Nodes.empty()) {
+        g_Debug.RemoveAllocation("m_pNodes");
+    }
+    if (!m_Meshes.empty()) {
+        g_Debug.RemoveAllocation("m_pMeshes");
+    }
+    m_Nodes.clear();
+    m_Meshes.clear();
+    while (m_pSockets) {
+        m_pSockets = std::move(m_pSockets->pNext);
+        g_Debug.RemoveAllocation("ESkinMesh___strSkinMeshSocket");
+    }
+    std::ranges::fill(m_pBones, nullptr);
+    m_Channel = {};
 }
 
 void ESkinMesh::Release() {
-    // TODO: free the nodes and let go of the shared model.
+    if (!m_bCreated) {
+        return;
+    }
+    // TODO: free the death rag doll and leave the renderer's texture lists.
+    FreeInstanceData();
     m_bCreated = false;
+    ESkinMeshBase *pBase = m_pBase;
+    m_pBase = nullptr;
+    g_SkinMeshMgr.ReleaseSkinMesh(pBase);
 }
 
 void ESkinMesh::SetPosition(const DV *pvPos) {
@@ -31,24 +276,134 @@ void ESkinMesh::SetScale(const DV *pvScale) {
     UpdateWorldMatrix();
 }
 
-void ESkinMesh::SetAnimation(const char *, bool, float) {
-    // TODO: start the animation on the channel.
+void ESkinMesh::SetAnimation(const char *szName, bool bLoop, float) {
+    if (!m_bCreated && !m_pBase) {
+        return;
+    }
+    if (!szName || !m_pBase) {
+        return;
+    }
+    // TODO: blend from the present pose over the blend time.
+    const strSkinMeshAnimation *pAnimation = m_pBase->m_Animations.Find(szName);
+    if (!pAnimation && m_pBase->GetAnimationNames().Contains(szName)) {
+        g_SkinMeshMgr.LoadModelAnimation(this, szName);
+        pAnimation = m_pBase->m_Animations.Find(szName);
+    }
+    if (!pAnimation && g_SkinMeshMgr.GetCommonNames().Contains(szName)) {
+        g_SkinMeshMgr.LoadAnimationToCommonCache(szName);
+        pAnimation = m_pBase->m_Animations.Find(szName);
+    }
+    if (!pAnimation) {
+        g_Console.Printf("SkinMesh %s has no animation %s", GetFileName(), szName);
+        return;
+    }
+    m_Channel = {};
+    m_Channel.pAnimation = pAnimation;
+    m_Channel.sampling.bLoop = bLoop;
+    PoseFromLinkFields();
 }
 
 bool ESkinMesh::IsAnimationFinished() const {
-    // TODO: ask the animation channel.
-    return true;
+    return !m_Channel.pAnimation || (!m_Channel.sampling.bLoop && m_Channel.sampling.bFinished);
+}
+
+void ESkinMesh::Update() {
+    Advance(g_Engine.GetFrameTime());
+}
+
+void ESkinMesh::Advance(double dSeconds) {
+    if (!m_bCreated || !m_Channel.pAnimation) {
+        return;
+    }
+    if (m_bAdvance) {
+        m_Channel.sampling.dTime += dSeconds * m_Channel.pAnimation->dSpeed;
+    } else {
+        m_Channel.sampling.dTime = m_dHeldTime;
+    }
+    PoseFromLinkFields();
+}
+
+void ESkinMesh::PoseFromLinkFields() {
+    const strSkinMeshAnimation *pAnimation = m_Channel.pAnimation;
+    // Sampling and the copy are one step: the link fields are shared by all instances.
+    g_SkinMeshAnimation.ResetLinkFields();
+    g_SkinMeshAnimation.Sample(pAnimation, &m_Channel.sampling);
+    for (strSkinMeshNode &node : m_Nodes) {
+        if (!node.pLinkField) {
+            continue;
+        }
+        node.vTranslation = node.pLinkField->vTranslation;
+        node.qRotation = node.pLinkField->qRotation;
+        node.vScale = node.pLinkField->vScale;
+        node.mLocal = node.pLinkField->mLocal;
+    }
+    if (!m_Nodes.empty()) {
+        m_Nodes[0].mLocal *= pAnimation->mRootRotation;
+    }
 }
 
 void ESkinMesh::UpdateMatrices() {
-    // TODO: compute the node matrices, the bone palettes and the bounds.
+    if (!m_pBase) {
+        return;
+    }
+    for (strSkinMeshNode &node : m_Nodes) {
+        node.mWorld = node.mLocal * (node.iParent >= 0 ? m_Nodes[node.iParent].mWorld : m_mWorld);
+    }
+    for (strSkinMeshMeshEntry &entry : m_Meshes) {
+        const strSkinMeshContainer &container = *entry.pMeshContainer;
+        const auto &combinations = container.GetBoneCombinations();
+        for (size_t g = 0; g < entry.pBoneMatrices.size() && g < combinations.size(); g++) {
+            for (size_t m = 0; m < entry.pBoneMatrices[g].size(); m++) {
+                const uint32_t uBone = combinations[g].boneIds[m];
+                if (uBone == plat::NO_BONE || uBone >= container.tBonesIndexes.size()) {
+                    continue;
+                }
+                const int iNode = container.tBonesIndexes[uBone];
+                if (iNode >= 0 && iNode < GetNumNodes()) {
+                    entry.pBoneMatrices[g][m] = container.boneOffsets[uBone] * m_Nodes[iNode].mWorld;
+                }
+            }
+        }
+    }
+    g_SkinMeshCollision.Update(&m_HitShapes, m_vPosition, &m_vMin, &m_vMax);
 }
 
-bool ESkinMesh::GetSocket(const char *, DV *, EOrientation *) const {
-    // TODO: search the model's sockets.
-    return false;
+bool ESkinMesh::GetSocket(const char *szName, DV *pvPos, EOrientation *pOrientation) const {
+    if (!szName) {
+        return false;
+    }
+    const strSkinMeshSocket *pSocket = m_pSockets.get();
+    while (pSocket && CompareNoCase(pSocket->szName, szName) != 0) {
+        pSocket = pSocket->pNext.get();
+    }
+    if (!pSocket) {
+        return false;
+    }
+    const strSkinMeshNode *pNode = pSocket->pNode ? pSocket->pNode : FindNode(pSocket->szNodeName);
+    if (!pNode) {
+        return false;
+    }
+    const plat::Mat4 &mWorld = pNode->mWorld;
+    if (pvPos) {
+        *pvPos = plat::TransformAffine({pSocket->x, pSocket->y, pSocket->z}, mWorld);
+    }
+    if (pOrientation) {
+        EOrientation node;
+        const DV vForward = mWorld.Row(2).Xyz();
+        const DV vUp = mWorld.Row(1).Xyz();
+        node.SetForwardUp(&vForward, &vUp);
+        const plat::Quat qSocket = plat::QuatRotationYawPitchRoll(
+            pSocket->ry * DEGREES_TO_RADIANS, pSocket->rx * DEGREES_TO_RADIANS,
+            pSocket->rz * DEGREES_TO_RADIANS);
+        const plat::Quat qResult = qSocket * node.m_Quaternion;
+        *pOrientation = EOrientation();
+        pOrientation->SetQuaternion(&qResult);
+    }
+    return true;
 }
 
 void ESkinMesh::UpdateWorldMatrix() {
-    // TODO: compute the world matrix, the bounds and the radius.
+    m_mWorld = plat::MatrixTransformation(m_vScale, m_Orientation.m_Quaternion, m_vPosition);
+    g_SkinMeshCollision.Update(&m_HitShapes, m_vPosition, &m_vMin, &m_vMax);
+    m_fRadius = std::max(plat::Distance(m_vPosition, m_vMin), plat::Distance(m_vPosition, m_vMax));
 }

@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include "characters/SkinMesh.h"
 #include "game/LoadingScreen.h"
 #include "game/MainGame.h"
 #include "game/Player.h"
@@ -59,6 +60,13 @@ void EEngineObject::Update() {
     UpdateObjects();
 }
 
+namespace {
+
+// The number of the object pass's stage that the console value Disable names.
+constexpr int ANIMATION_STAGE = 9;
+
+} // namespace
+
 void EEngineObject::UpdateObjects() {
     // TODO: step the movers, each object's effects, sounds, motion and death, and the ties.
     if (!g_Config.UpdateObjects || !g_Config.UpdateObjectsLoop) {
@@ -79,6 +87,10 @@ void EEngineObject::UpdateObjects() {
         object.m_fVisTimer -= m_fFrameTime;
         object.m_pParams->m_fTimeSinceAction += m_fFrameTime;
         ++object.m_pParams->m_dwFrames;
+        if (g_Config.Disable != ANIMATION_STAGE && object.m_Type == OT_SKINMESH &&
+            object.Object.pSkinMesh) {
+            object.Object.pSkinMesh->Update();
+        }
 
         const strObjectParams &params = *object.m_pParams;
         if (bPlayerActive && object.m_pAction &&

@@ -43,6 +43,7 @@ struct BoneWeights {
 // split, so sourceVertices tells for every vertex the file vertex it came from. What the file does
 // not give is zero, but the colour, which is PxVertex::DEFAULT_COLOR.
 struct LoadedMesh {
+    std::string sName; // of the Mesh object; empty when merged
     std::vector<PxVertex> vertices;
     std::vector<uint32_t> indices; // three to a face; polygons become fans
     std::vector<uint32_t> attributes;

@@ -555,6 +555,7 @@ bool ReadMeshObject(const XData &mesh, const XFileTree &tree, const char *szFile
         return false;
     }
     BuildVertices(source, pMesh);
+    pMesh->sName = mesh.sName;
     return true;
 }
 

@@ -14,28 +14,66 @@ namespace {
 constexpr float DEGREES_TO_RADIANS = 3.1415927f / 180.0f;
 
 constexpr const char *BONE_NAMES[MAX_BONE_SLOTS] = {
-    "Bip01",           "Bip01_Pelvis",      "Bip01_Spine",       "Bip01_Spine1",
-    "Bip01_Spine2",    "Bip01_L_Thigh",     "Bip01_R_Thigh",     "Bip01_R_Calf",
-    "Bip01_R_Foot",    "Bip01_R_Toe0",      "Bip01_R_Toe0Nub",   "Bip01_L_Calf",
-    "Bip01_L_Foot",    "Bip01_L_Toe0",      "Bip01_L_Toe0Nub",   "Bip01_Neck",
-    "Bip01_Head",      "Bip01_HeadNub",     "Bip01_L_Clavicle",  "Bip01_R_Clavicle",
-    "Bip01_R_UpperArm", "Bip01_R_Forearm",  "Bip01_R_Hand",      "Bip01_L_UpperArm",
-    "Bip01_L_Forearm", "Bip01_L_Hand",      "Bip01_R_Finger0",   "Bip01_R_Finger01",
-    "Bip01_R_Finger02", "Bip01_R_Finger0Nub", "Bip01_R_Finger1", "Bip01_R_Finger11",
-    "Bip01_R_Finger12", "Bip01_R_Finger1Nub", "Bip01_R_Finger2", "Bip01_R_Finger21",
-    "Bip01_R_Finger22", "Bip01_R_Finger2Nub", "Bip01_L_Finger0", "Bip01_L_Finger01",
-    "Bip01_L_Finger02", "Bip01_L_Finger0Nub", "Bip01_L_Finger1", "Bip01_L_Finger11",
-    "Bip01_L_Finger12", "Bip01_L_Finger1Nub", "Bip01_L_Finger2", "Bip01_L_Finger21",
-    "Bip01_L_Finger22", "Bip01_L_Finger2Nub",
+    "Bip01",
+    "Bip01_Pelvis",
+    "Bip01_Spine",
+    "Bip01_Spine1",
+    "Bip01_Spine2",
+    "Bip01_L_Thigh",
+    "Bip01_R_Thigh",
+    "Bip01_R_Calf",
+    "Bip01_R_Foot",
+    "Bip01_R_Toe0",
+    "Bip01_R_Toe0Nub",
+    "Bip01_L_Calf",
+    "Bip01_L_Foot",
+    "Bip01_L_Toe0",
+    "Bip01_L_Toe0Nub",
+    "Bip01_Neck",
+    "Bip01_Head",
+    "Bip01_HeadNub",
+    "Bip01_L_Clavicle",
+    "Bip01_R_Clavicle",
+    "Bip01_R_UpperArm",
+    "Bip01_R_Forearm",
+    "Bip01_R_Hand",
+    "Bip01_L_UpperArm",
+    "Bip01_L_Forearm",
+    "Bip01_L_Hand",
+    "Bip01_R_Finger0",
+    "Bip01_R_Finger01",
+    "Bip01_R_Finger02",
+    "Bip01_R_Finger0Nub",
+    "Bip01_R_Finger1",
+    "Bip01_R_Finger11",
+    "Bip01_R_Finger12",
+    "Bip01_R_Finger1Nub",
+    "Bip01_R_Finger2",
+    "Bip01_R_Finger21",
+    "Bip01_R_Finger22",
+    "Bip01_R_Finger2Nub",
+    "Bip01_L_Finger0",
+    "Bip01_L_Finger01",
+    "Bip01_L_Finger02",
+    "Bip01_L_Finger0Nub",
+    "Bip01_L_Finger1",
+    "Bip01_L_Finger11",
+    "Bip01_L_Finger12",
+    "Bip01_L_Finger1Nub",
+    "Bip01_L_Finger2",
+    "Bip01_L_Finger21",
+    "Bip01_L_Finger22",
+    "Bip01_L_Finger2Nub",
 };
 
 constexpr const char *RAG_DOLL_BONES[NUM_RAG_DOLL_BONES] = {
-    "Bip01",           "Bip01_Pelvis",    "Bip01_Spine",     "Bip01_Spine1",     "Bip01_L_Thigh",
-    "Bip01_R_Thigh",   "Bip01_R_Calf",    "Bip01_R_Foot",    "Bip01_R_Toe0",     "Bip01_R_Toe0Nub",
-    "Bip01_L_Calf",    "Bip01_L_Foot",    "Bip01_L_Toe0",    "Bip01_L_Toe0Nub",  "Bip01_Neck",
-    "Bip01_Head",      "Bip01_HeadNub",   "Bip01_L_Clavicle", "Bip01_R_Clavicle", "Bip01_R_UpperArm",
-    "Bip01_R_Forearm", "Bip01_R_Hand",    "Bip01_L_UpperArm", "Bip01_L_Forearm", "Bip01_L_Hand",
-    "Bip01_R_Finger0", "Bip01_L_Finger0",
+    "Bip01",           "Bip01_Pelvis",     "Bip01_Spine",      "Bip01_Spine1",
+    "Bip01_L_Thigh",   "Bip01_R_Thigh",    "Bip01_R_Calf",     "Bip01_R_Foot",
+    "Bip01_R_Toe0",    "Bip01_R_Toe0Nub",  "Bip01_L_Calf",     "Bip01_L_Foot",
+    "Bip01_L_Toe0",    "Bip01_L_Toe0Nub",  "Bip01_Neck",       "Bip01_Head",
+    "Bip01_HeadNub",   "Bip01_L_Clavicle", "Bip01_R_Clavicle", "Bip01_R_UpperArm",
+    "Bip01_R_Forearm", "Bip01_R_Hand",     "Bip01_L_UpperArm", "Bip01_L_Forearm",
+    "Bip01_L_Hand",    "Bip01_R_Finger0",  "Bip01_L_Finger0",
 };
 
 int SlotOf(const char *szName) {
@@ -153,8 +191,8 @@ void ESkinMesh::CreateMeshEntries() {
             // Palettes are sized to the groups, so every group still gets one.
             g_Console.Print("ERROR in SkinMesh.cpp: MAX_NUM_ATTRIBUTE_GROUPS exceeded!");
         }
-        entry.pBoneMatrices.assign(
-            uGroups, std::vector<plat::Mat4>(node.pMeshContainer->uPaletteSize));
+        entry.pBoneMatrices.assign(uGroups,
+                                   std::vector<plat::Mat4>(node.pMeshContainer->uPaletteSize));
     }
     if (!m_Meshes.empty()) {
         g_Debug.AddAllocation("m_pMeshes");
@@ -177,7 +215,7 @@ void ESkinMesh::CopySockets() {
     std::unique_ptr<strSkinMeshSocket> *ppTail = &pHead;
     for (const strSkinMeshSocket *p = m_pBase->GetSockets(); p; p = p->pNext.get()) {
         auto pCopy = std::make_unique<strSkinMeshSocket>();
-        std::copy_n(p->szName, MAX_SOCKET_NAME, pCopy->szName);
+        std::copy_n(p->szName, MAX_SKIN_SOCKET_NAME, pCopy->szName);
         std::copy_n(p->szNodeName, MAX_NODE_NAME, pCopy->szNodeName);
         pCopy->x = p->x, pCopy->y = p->y, pCopy->z = p->z;
         pCopy->rx = p->rx, pCopy->ry = p->ry, pCopy->rz = p->rz;
@@ -360,7 +398,8 @@ void ESkinMesh::UpdateMatrices() {
                 }
                 const int iNode = container.tBonesIndexes[uBone];
                 if (iNode >= 0 && iNode < GetNumNodes()) {
-                    entry.pBoneMatrices[g][m] = container.boneOffsets[uBone] * m_Nodes[iNode].mWorld;
+                    entry.pBoneMatrices[g][m] =
+                        container.boneOffsets[uBone] * m_Nodes[iNode].mWorld;
                 }
             }
         }
@@ -392,9 +431,9 @@ bool ESkinMesh::GetSocket(const char *szName, DV *pvPos, EOrientation *pOrientat
         const DV vForward = mWorld.Row(2).Xyz();
         const DV vUp = mWorld.Row(1).Xyz();
         node.SetForwardUp(&vForward, &vUp);
-        const plat::Quat qSocket = plat::QuatRotationYawPitchRoll(
-            pSocket->ry * DEGREES_TO_RADIANS, pSocket->rx * DEGREES_TO_RADIANS,
-            pSocket->rz * DEGREES_TO_RADIANS);
+        const plat::Quat qSocket = plat::QuatRotationYawPitchRoll(pSocket->ry * DEGREES_TO_RADIANS,
+                                                                  pSocket->rx * DEGREES_TO_RADIANS,
+                                                                  pSocket->rz * DEGREES_TO_RADIANS);
         const plat::Quat qResult = qSocket * node.m_Quaternion;
         *pOrientation = EOrientation();
         pOrientation->SetQuaternion(&qResult);

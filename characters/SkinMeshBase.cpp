@@ -18,7 +18,8 @@ ESkinMeshAllocateHierarchy g_SkinMeshAllocateHierarchy;
 namespace {
 
 constexpr float DEGREES_TO_RADIANS = 3.1415927f / 180.0f;
-constexpr const char *DEATH_FILES[] = {"\\death\\particles.txt", "\\death\\distance_constraints.txt",
+constexpr const char *DEATH_FILES[] = {"\\death\\particles.txt",
+                                       "\\death\\distance_constraints.txt",
                                        "\\death\\selfcollision_constraints.txt"};
 constexpr const char *DEFAULT_ENDING = "_DEFAULT.bin";
 constexpr size_t DEFAULT_ENDING_LENGTH = 12;
@@ -254,8 +255,8 @@ bool ESkinMeshBase::Create(const char *szPath) {
     const char *szFolder = uSlash == std::string_view::npos ? "" : m_szFolder;
     plat::Frame *pRoot = nullptr;
     std::string sError;
-    if (plat::LoadMeshHierarchyFromX(szFolder, m_szFileName, &g_SkinMeshAllocateHierarchy,
-                                     &pRoot, &sError) != plat::XResult::Ok) {
+    if (plat::LoadMeshHierarchyFromX(szFolder, m_szFileName, &g_SkinMeshAllocateHierarchy, &pRoot,
+                                     &sError) != plat::XResult::Ok) {
         g_Console.Print(sError.c_str());
         g_Console.Printf("D3DXLoadMeshHierarchyFromX failed, File=%s", m_szPath);
         return false;
@@ -328,27 +329,28 @@ void ESkinMeshBase::ReportNameConflicts() const {
 void ESkinMeshBase::ReadAnimationDescs() {
     m_Descs.clear();
     bool bReported = false;
-    ForEachCachedLine(InFolder("\\animations\\animations_desc.txt").c_str(), MAX_DESC_LINE,
-                      [&](const char *szLine) {
-        if (m_Descs.size() >= MAX_ANIMATIONS_IN_SKINMESHBASE) {
-            if (!bReported) {
-                g_Console.Printf("animations_desc.txt of %s holds more than %d lines; the rest "
-                                 "are ignored",
-                                 m_szFileName, MAX_ANIMATIONS_IN_SKINMESHBASE);
-                bReported = true;
+    ForEachCachedLine(
+        InFolder("\\animations\\animations_desc.txt").c_str(), MAX_DESC_LINE,
+        [&](const char *szLine) {
+            if (m_Descs.size() >= MAX_ANIMATIONS_IN_SKINMESHBASE) {
+                if (!bReported) {
+                    g_Console.Printf("animations_desc.txt of %s holds more than %d lines; the rest "
+                                     "are ignored",
+                                     m_szFileName, MAX_ANIMATIONS_IN_SKINMESHBASE);
+                    bReported = true;
+                }
+                return;
             }
-            return;
-        }
-        strAnimationDesc &desc = m_Descs.emplace_back();
-        CopyCut(std::span(desc.szName, MAX_SKIN_ANIMATION_NAME - 1 + 1), SpaceWord(szLine, 0));
-        desc.fPitch = plat::ParseFloat(SpaceWord(szLine, 1).c_str());
-        desc.fYaw = plat::ParseFloat(SpaceWord(szLine, 2).c_str());
-        desc.fRoll = plat::ParseFloat(SpaceWord(szLine, 3).c_str());
-        desc.dSpeed = plat::ParseDouble(SpaceWord(szLine, 4).c_str());
-        desc.mRotation = plat::MatrixRotationYawPitchRoll(desc.fYaw * DEGREES_TO_RADIANS,
-                                                          desc.fPitch * DEGREES_TO_RADIANS,
-                                                          desc.fRoll * DEGREES_TO_RADIANS);
-    });
+            strAnimationDesc &desc = m_Descs.emplace_back();
+            CopyCut(std::span(desc.szName, MAX_SKIN_ANIMATION_NAME - 1 + 1), SpaceWord(szLine, 0));
+            desc.fPitch = plat::ParseFloat(SpaceWord(szLine, 1).c_str());
+            desc.fYaw = plat::ParseFloat(SpaceWord(szLine, 2).c_str());
+            desc.fRoll = plat::ParseFloat(SpaceWord(szLine, 3).c_str());
+            desc.dSpeed = plat::ParseDouble(SpaceWord(szLine, 4).c_str());
+            desc.mRotation = plat::MatrixRotationYawPitchRoll(desc.fYaw * DEGREES_TO_RADIANS,
+                                                              desc.fPitch * DEGREES_TO_RADIANS,
+                                                              desc.fRoll * DEGREES_TO_RADIANS);
+        });
 }
 
 void ESkinMeshBase::ApplyAnimationDesc(strSkinMeshAnimation *pAnimation) const {
@@ -376,7 +378,7 @@ void ESkinMeshBase::ReadSockets() {
         auto pSocket = std::make_unique<strSkinMeshSocket>();
         CopyCut(pSocket->szName, sName);
         CopyCut(pSocket->szNodeName, SpaceWord(szLine, 1));
-        float *pValues[] = {&pSocket->x, &pSocket->y, &pSocket->z,
+        float *pValues[] = {&pSocket->x,  &pSocket->y,  &pSocket->z,
                             &pSocket->rx, &pSocket->ry, &pSocket->rz};
         for (int i = 0; i < 6; i++) {
             *pValues[i] = plat::ParseFloat(SpaceWord(szLine, 2 + i).c_str());

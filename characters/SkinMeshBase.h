@@ -23,8 +23,8 @@ constexpr int MAX_SKINMESH_FILE_NAME = 256;
 constexpr int MAX_SKINMESH_FOLDER = 768;
 constexpr int MAX_SKINMESH_VARIANTS = 20;
 constexpr int MAX_PALETTE_MATRICES = 64;
-constexpr int MAX_TEXTURE_NAME = 256;
-constexpr int MAX_SOCKET_NAME = 64;
+constexpr int MAX_SKIN_TEXTURE_NAME = 256;
+constexpr int MAX_SKIN_SOCKET_NAME = 64;
 constexpr int MAX_DESC_LINE = 2000;
 
 // A frame with its number, which is its node's index in every instance.
@@ -35,7 +35,7 @@ struct strSkinFrame : plat::Frame {
 
 struct strSkinMeshContainer : plat::MeshContainer {
     uint32_t uNumTextures = 0; // the materials the file gave
-    std::vector<std::array<char, MAX_TEXTURE_NAME>> textureNames;
+    std::vector<std::array<char, MAX_SKIN_TEXTURE_NAME>> textureNames;
     void *pTextureIDs = nullptr; // the drawing instance's, during a draw
     std::shared_ptr<const plat::LoadedMesh> pSourceMesh;
     plat::SkinnedMesh skinnedMesh; // what is drawn
@@ -44,7 +44,7 @@ struct strSkinMeshContainer : plat::MeshContainer {
     std::vector<plat::Mat4> boneOffsets;
     uint32_t uPaletteSize = 0;
     uint32_t uNumBones = 0;
-    std::vector<int> tBonesIndexes; // the node of every bone
+    std::vector<int> tBonesIndexes;      // the node of every bone
     plat::Mat4 *pBoneMatrices = nullptr; // the drawing instance's, during a draw
     bool bGeneratedSkin = false;
 
@@ -65,7 +65,7 @@ struct strAnimationDesc {
 struct strSkinMeshNode;
 
 struct strSkinMeshSocket {
-    char szName[MAX_SOCKET_NAME] = "";
+    char szName[MAX_SKIN_SOCKET_NAME] = "";
     char szNodeName[MAX_NODE_NAME] = "";
     const strSkinMeshNode *pNode = nullptr; // an instance's; null in the base's copy
     float x = 0.0f, y = 0.0f, z = 0.0f;

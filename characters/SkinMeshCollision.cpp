@@ -123,11 +123,11 @@ bool ReadCollisionLine(const char *szLine, const char *szPath, strCollisionDesc 
     } else if (pMesh && FirstWordEquals("rotation", szLine)) {
         pMesh->vRotation = ReadVector(szLine);
         const DV &r = pMesh->vRotation;
-        pMesh->mRotation = EOrientation()
-                               .InitFromYawPitchRoll(r.y * DEGREES_TO_RADIANS,
-                                                     r.x * DEGREES_TO_RADIANS,
-                                                     r.z * DEGREES_TO_RADIANS)
-                               .m_Matrix;
+        pMesh->mRotation =
+            EOrientation()
+                .InitFromYawPitchRoll(r.y * DEGREES_TO_RADIANS, r.x * DEGREES_TO_RADIANS,
+                                      r.z * DEGREES_TO_RADIANS)
+                .m_Matrix;
     }
     return true;
 }
@@ -167,8 +167,8 @@ void GrowBox(DV *pvMin, DV *pvMax, const DV &vMin, const DV &vMax, bool *pbAny) 
 }
 
 bool BoxesOverlap(const DV &vMinA, const DV &vMaxA, const DV &vMinB, const DV &vMaxB) {
-    return vMinA.x <= vMaxB.x && vMaxA.x >= vMinB.x && vMinA.y <= vMaxB.y &&
-           vMaxA.y >= vMinB.y && vMinA.z <= vMaxB.z && vMaxA.z >= vMinB.z;
+    return vMinA.x <= vMaxB.x && vMaxA.x >= vMinB.x && vMinA.y <= vMaxB.y && vMaxA.y >= vMinB.y &&
+           vMinA.z <= vMaxB.z && vMaxA.z >= vMinB.z;
 }
 
 const char *ModelOf(const ESkinMesh *pSkinMesh) {
@@ -225,8 +225,7 @@ bool ESkinMeshCollision::ReadCollisions(const char *szPath, strCollisionDesc *pD
     return true;
 }
 
-bool ESkinMeshCollision::ReadPhysics(const char *szPath, strCollisionDesc *pDesc,
-                                     const char *) {
+bool ESkinMeshCollision::ReadPhysics(const char *szPath, strCollisionDesc *pDesc, const char *) {
     if (!szPath || !pDesc) {
         return false;
     }
@@ -399,8 +398,10 @@ void ESkinMeshCollision::Update(strSkinMeshHitShapes *pShapes, const DV &vPositi
         GrowBox(&vMin, &vMax, mesh.vMin, mesh.vMax, &bAny);
         for (uint32_t t = 0; t < mesh.uTriangles; t++) {
             const DV *pCorner = &mesh.worldVertices[t * 3];
-            mesh.triangleMin[t] = plat::Minimize(plat::Minimize(pCorner[0], pCorner[1]), pCorner[2]);
-            mesh.triangleMax[t] = plat::Maximize(plat::Maximize(pCorner[0], pCorner[1]), pCorner[2]);
+            mesh.triangleMin[t] =
+                plat::Minimize(plat::Minimize(pCorner[0], pCorner[1]), pCorner[2]);
+            mesh.triangleMax[t] =
+                plat::Maximize(plat::Maximize(pCorner[0], pCorner[1]), pCorner[2]);
         }
     }
     *pvMin = vMin;
@@ -443,8 +444,8 @@ void ESkinMeshCollision::IntersectSegment(const strSkinMeshHitShapes *pShapes, c
             GetSegmentsDistanceSq(&cylinder.vStart, &cylinder.vEnd, &vA, &vB, &s, &t);
         const double dThickness = cylinder.dThickness;
         if (fDistanceSq < dThickness * dThickness) {
-            Record(pHit, pShapes->hOwner, vA + vD * t, t * fLength, vD,
-                   cylinder.pStartNode->szName, cylinder.pShape->szHitZoneName);
+            Record(pHit, pShapes->hOwner, vA + vD * t, t * fLength, vD, cylinder.pStartNode->szName,
+                   cylinder.pShape->szHitZoneName);
         }
     }
     for (const strHitMesh &mesh : pShapes->meshes) {
@@ -461,8 +462,8 @@ void ESkinMeshCollision::IntersectSegment(const strSkinMeshHitShapes *pShapes, c
             float t = 0.0f;
             if (IntersectSegmentTrianglePoint(&vA, &vB, &pCorner[0], &pCorner[1], &pCorner[2],
                                               &vPoint, &t)) {
-                Record(pHit, pShapes->hOwner, vA + vD * t, t * fLength, vD,
-                       mesh.pTieNode->szName, mesh.pShape->szHitZoneName);
+                Record(pHit, pShapes->hOwner, vA + vD * t, t * fLength, vD, mesh.pTieNode->szName,
+                       mesh.pShape->szHitZoneName);
             }
         }
     }

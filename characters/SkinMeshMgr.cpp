@@ -114,8 +114,8 @@ void ESkinMeshMgr::LoadModelAnimation(ESkinMesh *pSkinMesh, const char *szName) 
         return;
     }
     const std::string sFolder = std::string(pBase->GetFolder()) + "\\animations";
-    const int iSlot =
-        ESkinMeshBase::SearchAndLoadAnimation___START(sFolder.c_str(), szName, &pBase->m_Animations);
+    const int iSlot = ESkinMeshBase::SearchAndLoadAnimation___START(sFolder.c_str(), szName,
+                                                                    &pBase->m_Animations);
     if (iSlot >= 0 && pBase->m_Animations.slots[iSlot]) {
         pBase->ApplyAnimationDesc(pBase->m_Animations.slots[iSlot]);
     }

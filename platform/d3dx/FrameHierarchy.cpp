@@ -33,8 +33,8 @@ HierarchyResult BuildMeshes(const XFrame &source, AllocateHierarchy *pAllocator,
             pAllocator->CreateMeshContainer(loaded.sName.c_str(), pMesh, loaded.materials,
                                             adjacency, MakeSkinInfo(loaded), &pContainer);
         if (result != HIERARCHY_OK || !pContainer) {
-            *psError = "the mesh \"" + loaded.sName + "\" of frame \"" + source.sName +
-                       "\" was refused";
+            *psError =
+                "the mesh \"" + loaded.sName + "\" of frame \"" + source.sName + "\" was refused";
             return result != HIERARCHY_OK ? result : HIERARCHY_FAIL;
         }
         *ppLast = pContainer;

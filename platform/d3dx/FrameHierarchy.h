@@ -66,8 +66,7 @@ protected:
 // current, and builds its frames in file order. The root is that of ReadFrameHierarchy. Any
 // refusal of the file or the allocator leaves nothing behind, with the reason in *psError.
 XResult LoadMeshHierarchyFromX(const char *szFolder, const char *szFile,
-                               AllocateHierarchy *pAllocator, Frame **ppRoot,
-                               std::string *psError);
+                               AllocateHierarchy *pAllocator, Frame **ppRoot, std::string *psError);
 
 // The same from the bytes of a file.
 XResult BuildMeshHierarchy(std::span<const char> file, const char *szName,

@@ -1,9 +1,9 @@
 #include "platform/d3dx/SkinInfo.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
-#include <array>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -175,7 +175,8 @@ bool SkinInfo::ConvertToIndexedBlendedMesh(const LoadedMesh &source, uint32_t uP
                 const auto [it, bNew] =
                     copyOf.try_emplace(v, static_cast<uint32_t>(pMesh->vertices.size()));
                 if (bNew) {
-                    SkinnedVertex &vertex = pMesh->vertices.emplace_back(ToSkinned(source.vertices[v]));
+                    SkinnedVertex &vertex =
+                        pMesh->vertices.emplace_back(ToSkinned(source.vertices[v]));
                     for (size_t i = 0; i < influences[v].size(); i++) {
                         vertex.weights[i] = influences[v][i].fWeight;
                         vertex.indices[i] = paletteOf[influences[v][i].uBone];
@@ -208,8 +209,8 @@ void RecountFaces(SkinnedMesh *pMesh) {
     uint32_t uStart = 0;
     for (uint32_t g = 0; g < pMesh->combinations.size(); g++) {
         pMesh->combinations[g].uFaceStart = uStart;
-        const auto uCount = static_cast<uint32_t>(std::count(
-            pMesh->attributes.begin() + uStart, pMesh->attributes.end(), g));
+        const auto uCount = static_cast<uint32_t>(
+            std::count(pMesh->attributes.begin() + uStart, pMesh->attributes.end(), g));
         pMesh->combinations[g].uFaceCount = uCount;
         uStart += uCount;
     }
@@ -262,7 +263,9 @@ struct VertexBytesHash {
 };
 
 struct VertexBytesEqual {
-    bool operator()(const SkinnedVertex &a, const SkinnedVertex &b) const { return SameBytes(a, b); }
+    bool operator()(const SkinnedVertex &a, const SkinnedVertex &b) const {
+        return SameBytes(a, b);
+    }
 };
 
 } // namespace

@@ -5,4 +5,5 @@
 #pragma once
 
 bool WriteForceFeedbackEffects();
-bool WriteDemoSounds(); // waves and music, each a tone of its own
+bool WriteDemoSounds();     // waves and music, each a tone of its own
+bool WriteDemoCharacters(); // skinned models and their animations

@@ -6,5 +6,6 @@
 int main() {
     const bool bEffects = WriteForceFeedbackEffects();
     const bool bSounds = WriteDemoSounds();
-    return bEffects && bSounds ? EXIT_SUCCESS : EXIT_FAILURE;
+    const bool bCharacters = WriteDemoCharacters();
+    return bEffects && bSounds && bCharacters ? EXIT_SUCCESS : EXIT_FAILURE;
 }

@@ -376,7 +376,9 @@ void ESkinMesh::PoseFromLinkFields() {
         node.mLocal = node.pLinkField->mLocal;
     }
     if (!m_Nodes.empty()) {
-        m_Nodes[0].mLocal *= pAnimation->mRootRotation;
+        strSkinMeshNode &root = m_Nodes[0];
+        root.mLocal = (root.pLinkField ? root.pLinkField->mLocal : root.mRestLocal) *
+                      pAnimation->mRootRotation;
     }
 }
 

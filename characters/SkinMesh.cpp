@@ -315,9 +315,6 @@ void ESkinMesh::SetScale(const DV *pvScale) {
 }
 
 void ESkinMesh::SetAnimation(const char *szName, bool bLoop, float) {
-    if (!m_bCreated && !m_pBase) {
-        return;
-    }
     if (!szName || !m_pBase) {
         return;
     }

@@ -158,7 +158,10 @@ void SetRest(strLinkField *pField) {
 } // namespace
 
 ESkinMeshAnimation::~ESkinMeshAnimation() {
-    FreeLinkFields();
+    // At exit the tracker may be gone already, so this frees without it.
+    while (m_pLinkFields) {
+        m_pLinkFields = std::move(m_pLinkFields->pNext);
+    }
 }
 
 bool ESkinMeshAnimation::Load_Animation_From_Bin_File(const char *szPath,

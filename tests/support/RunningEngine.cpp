@@ -10,6 +10,7 @@
 RunningEngineTest::RunningEngineTest() {
     g_Config.SystemDebug = 1;
     WriteEngineTextures();
+    WriteEngineModels();
     g_Engine.Init(plat::WindowHandle::None);
     g_FocusMgr.m_bOnFocus = true;
 

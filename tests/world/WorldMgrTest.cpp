@@ -13,6 +13,7 @@
 #include "shell/Config.h"
 #include "shell/Console.h"
 #include "shell/FileIO.h"
+#include "tests/support/EngineData.h"
 #include "tests/support/Managers.h"
 #include "tests/support/Sandbox.h"
 #include "tests/world/WorldDump.h"
@@ -97,7 +98,10 @@ struct strCase {
 
 class WorldMgrTest : public SandboxTest {
 protected:
-    WorldMgrTest() { Reset(); }
+    WorldMgrTest() {
+        Reset();
+        WriteEngineModels();
+    }
     ~WorldMgrTest() override { Reset(); }
 
     static void Reset() {
@@ -390,6 +394,7 @@ TEST_F(WorldMgrTest, AFileThatCannotBeReadCreatesNothing) {
 }
 
 TEST_F(WorldMgrTest, BlockerMarkersAreDeletedAfterTheLastLine) {
+    WriteFile("models\\visibility_blocker.x", ReadFile("models\\farmer.x"));
     ASSERT_TRUE(Load("mesh prefabs\\Visibility_Blocker.X\nname a\n"
                      "mesh visibility_blocker.x\nname b\n"
                      "mesh prefabs\\my_visibility_blocker.x\nname c\n"

@@ -80,6 +80,23 @@ TEST_F(SkinMeshCollisionTest, TheHundredAndFirstElementEndsTheReading) {
     EXPECT_FALSE(g_SkinMeshCollision.ReadPhysics(nullptr, &m_Desc));
 }
 
+TEST_F(SkinMeshCollisionTest, MeshElementsTakeTheTrianglesOfTheirPrefab) {
+    WriteFile("prefabs\\hat.x", "xof 0303txt 0032\nMesh { 4; 0;0;0;, 1;0;0;, 1;1;0;, 0;1;0;; "
+                                "1; 4;0,1,2,3;; }\n");
+    WriteFile("collisions.txt", "mesh hat\nprefab_filename prefabs\\hat.x\n"
+                                "mesh lost\nprefab_filename prefabs\\none.x\n");
+    ASSERT_TRUE(g_SkinMeshCollision.ReadCollisions("collisions.txt", &m_Desc, "models\\m.x"));
+    ASSERT_EQ(m_Desc.iNumCollisionElements, 2);
+    const auto &hat = *static_cast<const strCollisionMesh *>(m_Desc.elements[0].pShape);
+    EXPECT_THAT(hat.vertices, testing::ElementsAre(IsNear(Vec3(0, 0, 0)), IsNear(Vec3(1, 0, 0)),
+                                                   IsNear(Vec3(1, 1, 0)), IsNear(Vec3(0, 0, 0)),
+                                                   IsNear(Vec3(1, 1, 0)), IsNear(Vec3(0, 1, 0))));
+    const auto &lost = *static_cast<const strCollisionMesh *>(m_Desc.elements[1].pShape);
+    EXPECT_TRUE(lost.vertices.empty());
+    EXPECT_THAT(ConsoleLog(), HasSubstr("ERROR in SkinMeshCollisions.cpp: SkinMesh=models\\m.x\n"
+                                        "Collision Element Prefab Not Found: prefabs\\none.x"));
+}
+
 // Shapes placed on hand-made nodes: spheres at x = 10 and x = 20 (listed far one first), a
 // cylinder along y from (0, 0, 5) to (0, 10, 5), and one triangle at z = 30.
 class HitShapesTest : public SkinMeshCollisionTest {

@@ -342,7 +342,7 @@ void ESkinMeshBase::ReadAnimationDescs() {
                 return;
             }
             strAnimationDesc &desc = m_Descs.emplace_back();
-            CopyCut(std::span(desc.szName, MAX_SKIN_ANIMATION_NAME - 1 + 1), SpaceWord(szLine, 0));
+            CopyCut(desc.szName, SpaceWord(szLine, 0));
             desc.fPitch = plat::ParseFloat(SpaceWord(szLine, 1).c_str());
             desc.fYaw = plat::ParseFloat(SpaceWord(szLine, 2).c_str());
             desc.fRoll = plat::ParseFloat(SpaceWord(szLine, 3).c_str());
@@ -464,11 +464,9 @@ plat::HierarchyResult ESkinMeshBase::GenerateSkinnedMesh(strSkinMeshContainer *p
             w[3] = std::clamp(1.0f - (w[0] + w[1] + w[2]), 0.0f, 1.0f);
         }
     }
-    g_Debug.AddAllocation("dAdj0");
     if (!plat::CleanSkinnedMesh(&mesh, &sError)) {
         g_Console.Print("skinmesh CleanMesh failed");
     }
-    g_Debug.RemoveAllocation("dAdj0");
     plat::WeldSkinnedVertices(&mesh);
     if (!plat::ValidateSkinnedMesh(mesh, &sError)) {
         g_Console.Print(" ");

@@ -1,30 +1,170 @@
-// render/FXMgr.h: particle effects
+// render/FXMgr.h: particle and visual effects: their templates, the live table and its update
 #pragma once
 
+#include <cstdint>
+
 #include "platform/os/NoCopy.h"
+#include "render/FXTemplate.h"
+#include "render/TextureID.h"
 #include "shell/DV.h"
 #include "shell/Orientation.h"
+#include "world/Object.h"
 
-// A live effect.
+constexpr int MAX_FXCACHE = 1024;
+constexpr int MAX_FX = 2048; // slot 0 is the placeholder that refused starts return
+constexpr int MAX_FREE_FX_SLOTS = 32;
+constexpr int MAX_BLOOD_DROPS = 32;
+constexpr int MAX_BLOOD_DROP_NAME = 64;
+
+constexpr uint32_t FX_RENDER_OWN_AXES = 0x2;
+constexpr uint32_t FX_RENDER_GLOW = 0x800;
+constexpr uint32_t FX_BLEND_ADDITIVE = 0x1;
+constexpr uint32_t FX_BLEND_MULTIPLY = 0x2;
+
+// A live effect. Holders keep the pointer and end it with EFXMgr::KillEffect(m_uSlot); once it
+// has ended its slot reads 0, until a new effect takes the record.
 struct strFX {
-    unsigned m_uSlot = 0;
+    // Every member 0, the orientation too.
+    void Clear();
+
+    char name[MAX_FX_NAME];
+    bool m_bUsed;
+    HOBJECT m_hMesh;      // a mesh effect's engine object
+    strObjectId m_MeshId; // m_hMesh is this effect's only while its slot still holds this id
+    unsigned m_uSlot;
+    void *m_pDistortion;
+    uint32_t m_dwUpdates;
+    int32_t m_iType;
     DV m_vPosition;
+    DV m_vVelocity;
+    DV m_vScale;
+    DV m_vForward, m_vUp, m_vRight;
+    DV m_vPrevious[3]; // one, two and three movement steps ago
+    DV Color[MAX_FX_KEYS];
+    float Alpha[MAX_FX_KEYS];
+    float Color_Time[MAX_FX_KEYS];
+    float Alpha_Time[MAX_FX_KEYS];
+    uint32_t dwColor;
+    uint32_t dwAlpha;
     EOrientation m_Orientation;
+    bool Use_Rotation;
+    bool m_bReplaceable;
+    float m_fLifeFraction; // remaining over total life
+    bool Spinning_Sprite;
+    float m_fSpinSpeed; // radians per second
+    float m_fSpinAngle;
+    float m_fTotalLife; // negative is endless
+    float m_fLife;
+    float Gravity;
+    float Grow;
+    float Disappear_Distance;
+    bool Move;
+    bool Additive;
+    bool Multiply;
+    bool Light_Sprite;
+    bool Flat_Rotation;
+    bool Apply_Physics_To_Mesh;
+    bool Animated_Sprite_Texture;
+    float m_fFrameDuration;
+    float m_fCycle;
+    float m_fAnimationTime;
+    bool m_bShown;
+    bool m_bGlowVisible;
+    float Explosion_Power;
+    float Accelerate_After;
+    float Accelerate_Coef;
+    float Accelerate_For;
+    float m_fGlowTestTimer;
+    TextureID m_Texture;
+    uint32_t m_dwRenderFlags;
+    uint32_t m_dwBlendFlags;
+    uint32_t m_dwColor; // ARGB
+    DV m_vDrawScale;
+    DV m_vDrawPosition;
+    float m_fCameraDistance;
+    float m_fFarDistance;
+    bool m_bBomb;
+    float m_fEveryPeriod[MAX_FX_CHILDREN];
+    float m_fEverySpread[MAX_FX_CHILDREN];
+    const strFXTemplate *m_pEvery[MAX_FX_CHILDREN];
+    float m_fEveryTimer[MAX_FX_CHILDREN];
+    uint32_t dwEvery;
+    float m_fAfterDelay[MAX_FX_CHILDREN];
+    const strFXTemplate *m_pAfter[MAX_FX_CHILDREN]; // cleared once the child has started
+    uint32_t dwAfter;
 };
 
 class EFXMgr : plat::NoCopy {
 public:
+    EFXMgr();
+
     // Effects and their templates live as long as a world.
     void Init();
     void Release();
 
+    // Templates (FXMgr_Templates.cpp)
+    void LoadTemplates();
+    void LoadTemplate(const char *szPath);
+    strFXTemplate *FindTemplate(const char *szName);
+    void LinkChildTemplates();
+    void WriteBlendReport() const;
+    void LoadBloodDrops();
+    void PreloadBloodDropTextures();
+
+    // Starting effects (FXMgr_Spawn.cpp). Refused starts return the placeholder, not null.
+    strFX *SpawnEffect(const strFXTemplate *pTemplate);
+    strFX *SpawnFromCopy(const strFXTemplate *pTemplate, const DV *pvOffset,
+                         const EOrientation *pOrientation);
     // Null when there is no template of that name.
     strFX *SpawnByName(const char *szName, const DV *pvOffset, const EOrientation *pOrientation);
-    void KillEffect(unsigned uSlot);
+    void SpawnMortarExplosion(HOBJECT hIgnore, const DV *pvPoint);
+    void DropBomb(const DV *pvPosition, const DV *pvDirection);
+    bool UpdateBomb(strFX *pFX);
 
+    // The live table (FXMgr.cpp)
+    void KillEffect(unsigned uSlot);
     void Update();
+    void UpdateEffect(unsigned uSlot);
+    void UpdateSpin(strFX *pFX);
+    void UpdateGlowVisibility(strFX *pFX);
+    void RefreshFreeSlots();
+
     void PrepareRender();
     void Render();
+
+    const strFX *GetPlaceholder() const { return &m_Effects[0]; }
+    const strFX &GetEffect(unsigned uSlot) const { return m_Effects[uSlot]; }
+    int GetDrawnCount() const { return m_iDrawnCount; }
+    int GetBloodDropCount() const { return m_iBloodDrops; }
+    const char *GetBloodDrop(int i) const { return m_szBloodDrops[i]; }
+
+private:
+    HOBJECT GetMeshObject(const strFX &fx) const; // null once the object is gone
+    void DeleteMeshObject(strFX *pFX);
+    strFX *TakeSlot();
+    void CopyFromTemplate(const strFXTemplate &t, strFX *pFX) const;
+    void Randomise(const strFXTemplate &t, strFX *pFX) const;
+    void TurnVelocityByOrientation(strFX *pFX) const;
+    void Explode(const strFX &fx) const;
+    void TakeTexture(const strFXTemplate &t, strFX *pFX);
+    void CreateMeshObject(const strFXTemplate &t, strFX *pFX);
+    void PrepareChildren(const strFXTemplate &t, strFX *pFX) const;
+    void Accelerate(strFX *pFX) const;
+    void GrowEffect(strFX *pFX) const;
+    void StartChildren(strFX *pFX);
+    void StartChild(const strFXTemplate *pChild, const strFX &parent, strFXTemplate *pWork);
+
+    strFXTemplate m_Templates[MAX_FXCACHE];
+    strFX m_Effects[MAX_FX];
+    unsigned m_uFreeSlots[MAX_FREE_FX_SLOTS] = {};
+    float m_fTimeStep = 0.0f;
+    int m_iDrawnCount = 0;
+    bool m_bSparksPresent = false;
+
+    char m_szBloodDrops[MAX_BLOOD_DROPS][MAX_BLOOD_DROP_NAME] = {};
+    int m_iBloodDrops = 0;
+    char m_szBloodDropsOF[MAX_BLOOD_DROPS][MAX_BLOOD_DROP_NAME] = {};
+    int m_iBloodDropsOF = 0;
 };
 
 extern EFXMgr g_FXMgr;

@@ -37,6 +37,7 @@ void StorePosition(HOBJECT hObject, const DV &vPos, bool bTemporary) {
     }
     if (hObject->m_pFX) {
         hObject->m_pFX->m_vPosition = vPos;
+        hObject->m_pFX->m_vDrawPosition = vPos;
     }
 }
 

@@ -12,6 +12,7 @@
 #include "game/TrackList.h"
 #include "render/Camera.h"
 #include "render/Environment.h"
+#include "render/FXMgr.h"
 #include "render/FocusMgr.h"
 #include "render/PostProcess.h"
 #include "render/SkyShadowMaps.h"
@@ -30,7 +31,7 @@ void Reconstruct(Managers &...managers) {
 } // namespace
 
 void ResetManagers() {
-    Reconstruct(g_Camera, g_CommandMgr, g_Engine, g_Environment, g_FocusMgr, g_GameAI,
+    Reconstruct(g_Camera, g_CommandMgr, g_Engine, g_Environment, g_FXMgr, g_FocusMgr, g_GameAI,
                 g_LoadingScreen, g_MainGame, g_Menu, g_Mouse, g_Player, g_PostProcess, g_ProfileMgr,
                 g_SkyShadowMaps, g_TrackList, g_MusicPlaylist, g_RandomSounds);
     g_bGameActive = g_bWorldLoadedOnce = false;

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "game/MainGame.h"
-#include "render/Camera.h"
 #include "platform/os/File.h"
+#include "render/Camera.h"
 #include "shell/Config.h"
 #include "shell/FileIO.h"
 #include "tests/support/RunningEngine.h"
@@ -180,6 +180,279 @@ TEST_F(FXMgrTest, BloodDropListsSkipCommentsAndStopAtTheirLimit) {
     plat::RemoveFile("scripts\\BloodDrops.txt");
     g_FXMgr.Init();
     EXPECT_EQ(g_FXMgr.GetBloodDropCount(), 0);
+}
+
+// Children start at their times, effects end by age only from their fourth update, and an
+// endless emitter keeps going.
+TEST_F(FXMgrTest, AnEmitterStartsItsChildrenOnItsTimeline) {
+    WriteAfx("emitter", "Life_Time -1\nEvery 0.5 puff\nAfter 1 burst\nEvery 0.1 missing\n");
+    WriteAfx("puff", "Life_Time 0\n");
+    WriteAfx("burst", "Life_Time 0.25\n");
+    g_FXMgr.Init();
+    const strFX *pEmitter = Spawn("emitter");
+    ASSERT_TRUE(pEmitter->m_bUsed);
+
+    const struct {
+        int iPuffs, iBursts;
+    } FRAMES[] = {{0, 0}, {1, 0}, {1, 0}, {2, 1}, {1, 1}, {2, 1}, {1, 0}, {2, 0}};
+    for (size_t i = 0; i < std::size(FRAMES); i++) {
+        SCOPED_TRACE(i + 1);
+        Step(0.25);
+        EXPECT_EQ(CountLive("puff"), FRAMES[i].iPuffs);
+        EXPECT_EQ(CountLive("burst"), FRAMES[i].iBursts);
+    }
+    EXPECT_TRUE(pEmitter->m_bUsed);
+    EXPECT_FALSE(pEmitter->m_bReplaceable);
+}
+
+TEST_F(FXMgrTest, FarEffectsEndWhenReplaceableAndTheirChildrenWait) {
+    WriteAfx("waiting", "Life_Time 10\nAfter 0.5 burst\n");
+    WriteAfx("burst", "Life_Time 5\n");
+    WriteAfx("endless", "Life_Time -1\n");
+    WriteAfx("near500", "Life_Time 10\nDisappear_Distance 500\n");
+    WriteAfx("ignored", "Life_Time 10\nDisappear_Distance 1\n");
+    g_FXMgr.Init();
+    const DV vFar(0, 0, 20000);
+    const strFX *pWaiting = Spawn("waiting", vFar);
+    const strFX *pEndless = Spawn("endless", vFar);
+    const strFX *pNear = Spawn("near500", DV(0, 0, 600));
+    const strFX *pIgnored = Spawn("ignored", DV(0, 0, 600));
+    for (int i = 0; i < 4; i++) {
+        Step(0.25);
+    }
+    EXPECT_TRUE(pWaiting->m_bUsed); // its child still waits
+    EXPECT_EQ(CountLive("burst"), 0);
+    EXPECT_TRUE(pEndless->m_bUsed);
+    EXPECT_FALSE(pNear->m_bUsed);
+    EXPECT_TRUE(pIgnored->m_bUsed);
+
+    g_Camera.SetPosition(&vFar);
+    Step(0.25);
+    EXPECT_EQ(CountLive("burst"), 0);
+    Step(0.25);
+    EXPECT_EQ(CountLive("burst"), 1);
+
+    // With nothing left waiting it is replaceable, and goes as soon as it is out of range.
+    const DV vOrigin;
+    g_Camera.SetPosition(&vOrigin);
+    Step(0.25);
+    EXPECT_FALSE(pWaiting->m_bUsed);
+}
+
+TEST_F(FXMgrTest, AFullTableReplacesTheEffectNearestItsEnd) {
+    WriteAfx("endless", "Life_Time -1\n");
+    WriteAfx("long", "Life_Time 8\n");
+    WriteAfx("short", "Life_Time 2\n");
+    WriteAfx("mid", "Life_Time 4\n");
+    WriteAfx("new", "Life_Time 1\n");
+    g_FXMgr.Init();
+    for (int i = 0; i < MAX_FX - 4; i++) {
+        ASSERT_NE(Spawn("endless"), g_FXMgr.GetPlaceholder());
+    }
+    for (const char *szName : {"long", "short", "mid"}) {
+        Spawn(szName);
+    }
+    // A life fraction is taken before the frame's time is counted off.
+    Step(0.25);
+    Step(0.25);
+    const strFX *pNew = Spawn("new");
+    ASSERT_NE(pNew, g_FXMgr.GetPlaceholder());
+    EXPECT_EQ(CountLive("short"), 0);
+    EXPECT_EQ(CountLive("long") + CountLive("mid") + CountLive("new"), 3);
+    EXPECT_EQ(pNew->m_uSlot, static_cast<unsigned>(pNew - &g_FXMgr.GetEffect(0)));
+
+    // Endless effects are never replaced.
+    g_FXMgr.KillEffect(pNew->m_uSlot);
+    for (const char *szName : {"long", "mid"}) {
+        for (unsigned uSlot = 1; uSlot < MAX_FX; uSlot++) {
+            if (std::string_view(g_FXMgr.GetEffect(uSlot).name) == szName) {
+                g_FXMgr.KillEffect(uSlot);
+            }
+        }
+    }
+    Step(0.25);
+    for (int i = 0; i < 3; i++) {
+        Spawn("endless");
+    }
+    EXPECT_EQ(Spawn("new"), g_FXMgr.GetPlaceholder());
+    EXPECT_EQ(CountLive("endless"), MAX_FX - 1);
+}
+
+TEST_F(FXMgrTest, StartsSpreadWithinTheirBounds) {
+    WriteAfx("spread", "Pos_Rand 10 0 -10\nLife_Time 2\nLife_Time_Rand 1\nVel 1 2 3\n"
+                       "Vel_Rand 4 4 4\nScale 1 1 1\n");
+    g_FXMgr.Init();
+    const DV vAt(100, 0, 0);
+    float fMinX = 1e9f, fMaxX = -1e9f;
+    for (int i = 0; i < 500; i++) {
+        strFX *pFX = Spawn("spread", vAt);
+        ASSERT_TRUE(pFX->m_bUsed);
+        const float fX = pFX->m_vPosition.x - 100.0f;
+        EXPECT_GT(fX, -5.0f);
+        EXPECT_LT(fX, 5.0f);
+        EXPECT_EQ(pFX->m_vPosition.y, 0.0f); // no spread for 0 and for a negative range
+        EXPECT_EQ(pFX->m_vPosition.z, 0.0f);
+        EXPECT_EQ(pFX->m_vPrevious[2], pFX->m_vPosition);
+        EXPECT_GE(pFX->m_fTotalLife, 2.0f);
+        EXPECT_LT(pFX->m_fTotalLife, 3.0f);
+        EXPECT_EQ(pFX->m_fLife, pFX->m_fTotalLife);
+        EXPECT_LT(std::abs(pFX->m_vVelocity.y - 2.0f), 2.0f);
+        EXPECT_EQ(pFX->m_vScale, DV(1, 1, 1));
+        fMinX = std::min(fMinX, fX);
+        fMaxX = std::max(fMaxX, fX);
+        g_FXMgr.KillEffect(pFX->m_uSlot);
+    }
+    EXPECT_LT(fMinX, -4.0f);
+    EXPECT_GT(fMaxX, 4.0f);
+}
+
+TEST_F(FXMgrTest, SpeedChangesWaitThenLastTheirTime) {
+    WriteAfx("slows", "Move true\nLife_Time -1\nVel 0 0 200\nAccelerate_Coef 100\n"
+                      "Accelerate_After 0.5\nAccelerate_For 1\n");
+    WriteAfx("stops", "Move true\nLife_Time -1\nVel 0 0 30\nAccelerate_Coef 100\n"
+                      "Accelerate_For 1\n");
+    g_FXMgr.Init();
+    const strFX *pSlows = Spawn("slows");
+    const strFX *pStops = Spawn("stops");
+    const float SLOWS[] = {200, 175, 150, 125, 125, 125};
+    const float STOPS[] = {5, 0, 0, 0, 0, 0};
+    for (size_t i = 0; i < std::size(SLOWS); i++) {
+        SCOPED_TRACE(i + 1);
+        Step(0.25);
+        EXPECT_NEAR(pSlows->m_vVelocity.z, SLOWS[i], 1e-3);
+        EXPECT_NEAR(pStops->m_vVelocity.z, STOPS[i], 1e-3);
+    }
+    EXPECT_NEAR(pSlows->m_vForward.z, 1.0f, 1e-5);
+}
+
+TEST_F(FXMgrTest, RefusedStartsGiveThePlaceholder) {
+    WriteAfx("noname", "Type Sprite\nLife_Time 1\n");
+    WriteAfx("physical", "Type Mesh\nFilename prefabs\\demo\\box.x\nApply_Physics_To_Mesh true\n");
+    WriteAfx("plain", "Life_Time 1\n");
+    g_FXMgr.Init();
+    EXPECT_EQ(Spawn("noname"), g_FXMgr.GetPlaceholder());
+    EXPECT_EQ(Spawn("physical"), g_FXMgr.GetPlaceholder());
+    EXPECT_EQ(g_FXMgr.SpawnEffect(nullptr), nullptr);
+    EXPECT_EQ(Spawn("absent"), nullptr);
+    EXPECT_THAT(ConsoleLog(), HasSubstr("Effect absent not found"));
+
+    g_Config.AddFX = false;
+    const strFX *pRefused = Spawn("plain");
+    EXPECT_EQ(pRefused, g_FXMgr.GetPlaceholder());
+    EXPECT_FALSE(pRefused->m_bUsed);
+    g_FXMgr.KillEffect(pRefused->m_uSlot);
+    g_Config.AddFX = true;
+    EXPECT_NE(Spawn("plain"), g_FXMgr.GetPlaceholder());
+    EXPECT_EQ(CountLive("plain"), 1);
+}
+
+TEST_F(FXMgrTest, AFileTemplateWithItsOwnRotationStartsAlongZ) {
+    WriteAfx("turned", "Move true\nUse_Rotation true\nVel 30 0 40\nLife_Time 1\n");
+    g_FXMgr.Init();
+    const strFX *pFX = Spawn("turned");
+    EXPECT_NEAR(pFX->m_vVelocity.x, 0.0f, 1e-4);
+    EXPECT_NEAR(pFX->m_vVelocity.y, 0.0f, 1e-4);
+    EXPECT_NEAR(pFX->m_vVelocity.z, 50.0f, 1e-4);
+}
+
+TEST_F(FXMgrTest, MovingBloodDropsEndAtOnce) {
+    WriteAfx("blood", "Type BloodDrop\nMove true\nLife_Time -1\n");
+    WriteAfx("stain", "Type BloodDrop\nLife_Time -1\n");
+    WriteFile("scripts\\BloodDrops.txt", "blood1.tga\n");
+    g_FXMgr.Init();
+    const strFX *pBlood = Spawn("blood");
+    const strFX *pStain = Spawn("stain");
+    EXPECT_EQ(pStain->m_dwBlendFlags, FX_BLEND_MULTIPLY);
+    Step();
+    EXPECT_FALSE(pBlood->m_bUsed);
+    EXPECT_TRUE(pStain->m_bUsed);
+}
+
+TEST_F(FXMgrTest, MeshEffectsOwnTheirObjects) {
+    WriteAfx("debris", "Type Mesh\nFilename prefabs\\demo\\box.x\nScale 2 2 2\nLife_Time -1\n");
+    WriteAfx("nameless", "Type Mesh\nLife_Time -1\n");
+    g_FXMgr.Init();
+    const uint32_t dwBefore = g_Engine.GetObjectCount();
+    const strFX *pDebris = Spawn("debris", DV(5, 0, 0));
+    const HOBJECT hMesh = pDebris->m_hMesh;
+    ASSERT_TRUE(IsLive(hMesh));
+    EXPECT_EQ(hMesh->m_vPosition, DV(5, 0, 0));
+    EXPECT_EQ(hMesh->m_dwKind, 4u);
+    EXPECT_TRUE(hMesh->m_bWorldObject);
+    g_FXMgr.KillEffect(pDebris->m_uSlot);
+    EXPECT_FALSE(IsLive(hMesh));
+    EXPECT_EQ(g_Engine.GetObjectCount(), dwBefore);
+
+    // The engine makes no object of no file; the effect lives on without one.
+    const strFX *pNameless = Spawn("nameless");
+    EXPECT_THAT(ConsoleLog(), HasSubstr("nameless tworzy mesha bez nazwy!"));
+    EXPECT_TRUE(pNameless->m_bUsed);
+
+    // An object deleted by someone else and whose slot went to another object is not the
+    // effect's to delete.
+    pDebris = Spawn("debris");
+    const HOBJECT hOwn = pDebris->m_hMesh;
+    g_Engine.DeleteObject(hOwn);
+    const HOBJECT hStranger = Add(OT_MESH, "stranger");
+    ASSERT_EQ(hStranger, hOwn);
+    g_FXMgr.KillEffect(pDebris->m_uSlot);
+    EXPECT_TRUE(IsLive(hStranger));
+}
+
+TEST_F(FXMgrTest, ABombFallsAlongItsDropDirection) {
+    g_FXMgr.Init();
+    const DV vStart(0, 500, 0), vDirection(1, 0, 0);
+    g_FXMgr.DropBomb(&vStart, &vDirection);
+    const strFX *pBomb = nullptr;
+    for (unsigned uSlot = 1; uSlot < MAX_FX; uSlot++) {
+        if (g_FXMgr.GetEffect(uSlot).m_bUsed) {
+            pBomb = &g_FXMgr.GetEffect(uSlot);
+        }
+    }
+    ASSERT_TRUE(pBomb);
+    EXPECT_EQ(pBomb->m_vVelocity, DV(220, -80, 0));
+    ASSERT_TRUE(IsLive(pBomb->m_hMesh));
+
+    Step(0.1);
+    EXPECT_NEAR(pBomb->m_vVelocity.y, -120.0f, 1e-3);
+    EXPECT_NEAR(pBomb->m_vPosition.x, 22.0f, 1e-3);
+    EXPECT_EQ(pBomb->m_hMesh->m_vPosition, pBomb->m_vPosition);
+    EXPECT_LT(pBomb->m_hMesh->m_Orientation.m_vForward.y, 0.0f); // it noses down
+    for (int i = 0; i < 30; i++) {
+        Step(0.1);
+    }
+    EXPECT_EQ(pBomb->m_vVelocity.y, -900.0f);
+}
+
+TEST_F(FXMgrTest, AnObjectsEffectFollowsTheObject) {
+    WriteAfx("emitter", "Life_Time -1\n");
+    g_FXMgr.Init();
+    g_MainGame.m_dwFrame = 150;
+    const HOBJECT hObject = Add(OT_MESH, "chimney");
+    g_Engine.SetObjectEffect(hObject, "emitter");
+    const strFX *pFX = hObject->m_pFX;
+    ASSERT_TRUE(pFX && pFX->m_bUsed);
+    const DV vTo(7, 8, 9);
+    g_Engine.SetObjectPosition(hObject, &vTo, false);
+    EXPECT_EQ(pFX->m_vDrawPosition, vTo);
+    g_Engine.DeleteObject(hObject);
+    EXPECT_FALSE(pFX->m_bUsed);
+}
+
+// A cycle of children, unknown names and damaged numbers run without growing past the table.
+TEST_F(FXMgrTest, DamagedTemplatesRunWithinTheTable) {
+    WriteAfx("a", "Life_Time 1\nEvery 0 b\nAfter nan a\nSpinning_Sprite true\n"
+                  "Spinning_Speed 1e30\nGrow 1e30\nMove true\nVel nan inf -inf\n");
+    WriteAfx("b", "Life_Time 1\nEvery 0 a\nAnimated_Sprite_FPS 0\nLight_Sprite true\n");
+    WriteFile("afx\\c.afx", std::string("Type\0Sprite\n\xff\xfe\n", 15) + std::string(600, 'x'));
+    g_FXMgr.Init();
+    Spawn("a");
+    for (int i = 0; i < 40; i++) {
+        Step(0.05);
+    }
+    EXPECT_GT(CountLive("a") + CountLive("b"), 0);
+    EXPECT_LE(CountLive("a") + CountLive("b"), MAX_FX - 1);
+    EXPECT_TRUE(g_FXMgr.FindTemplate("c"));
 }
 
 } // namespace

@@ -1,30 +1,15 @@
-// ".afx" effect templates and blood-drop lists as every world start reads them, then the effect
-// started from them for a few frames.
-#include <cstdint>
-#include <cstdio>
-
-#include "fuzz/FuzzSandbox.h"
-#include "platform/os/File.h"
+// Effect templates ("afx\*.afx") and the blood-drop list as every world start reads them, then
+// an effect started from them for a few frames.
+#include "fuzz/support/FuzzFiles.h"
 #include "render/FXMgr.h"
-#include "world/Engine.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    // Mesh effects are engine objects.
-    static const bool s_bReady = [] {
-        if (!EnterFuzzSandbox() || !plat::MakeDirectory("afx") || !plat::MakeDirectory("scripts")) {
-            return false;
-        }
-        g_Engine.Init(plat::WindowHandle::None);
-        return true;
-    }();
-    if (!s_bReady) {
-        return 0;
-    }
-    // The same bytes serve as a template, as its child and as a blood-drop list.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t uSize) {
+    static const bool s_bStarted = StartFuzzing();
+    (void)s_bStarted;
+
+    // The same bytes serve as a template, as its child and as the list.
     for (const char *szPath : {"afx\\fuzz.afx", "afx\\child.afx", "scripts\\BloodDrops.txt"}) {
-        if (plat::FilePtr pFile = plat::OpenFile(szPath, "wb")) {
-            std::fwrite(data, 1, size, pFile.get());
-        }
+        WriteInput(szPath, pData, uSize);
     }
     g_FXMgr.Init();
     const DV vOrigin;
@@ -33,5 +18,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         g_FXMgr.Update();
     }
     g_FXMgr.Release();
+    ResetAfterInput();
     return 0;
 }

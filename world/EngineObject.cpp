@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include "audio/SoundMgr.h"
 #include "characters/SkinMesh.h"
 #include "game/LoadingScreen.h"
 #include "game/MainGame.h"
@@ -136,6 +137,16 @@ void EEngineObject::CarryOutAction(HOBJECT hObject) {
     // A script may end the world, which frees every object and this block with it.
     if (hObject->m_pAction.Get() != &action) {
         return;
+    }
+    const bool bForward = !hObject->m_pParams->m_bActionReturn;
+    const char *szEffect = bForward ? action.action_default_set_fx : action.action_default_unset_fx;
+    if (szEffect[0]) {
+        g_Engine.SetObjectEffect(hObject, szEffect);
+    }
+    const char *szSound =
+        bForward ? action.action_sounds_activate : action.action_sounds_deactivate;
+    if (szSound[0]) {
+        g_SoundMgr.PlayOneShot3D(szSound, &hObject->m_vPosition, action.action_sounds_range);
     }
     if (action.action_start_world[0]) {
         g_Engine.SetWorldToStart(action.action_start_world);

@@ -8,7 +8,10 @@
 #include "render/Camera.h"
 #include "shell/Config.h"
 #include "shell/FileIO.h"
+#include "shell/Text.h"
 #include "tests/support/RunningEngine.h"
+#include "world/ActionParams.h"
+#include "world/EngineObject.h"
 
 using testing::HasSubstr;
 using testing::Not;
@@ -437,6 +440,28 @@ TEST_F(FXMgrTest, AnObjectsEffectFollowsTheObject) {
     EXPECT_EQ(pFX->m_vDrawPosition, vTo);
     g_Engine.DeleteObject(hObject);
     EXPECT_FALSE(pFX->m_bUsed);
+}
+
+TEST_F(FXMgrTest, AnActionBindsItsEffectByDirection) {
+    WriteAfx("smoke", "Life_Time -1\n");
+    WriteAfx("dust", "Life_Time -1\n");
+    g_FXMgr.Init();
+    g_MainGame.m_dwFrame = 150;
+    const HOBJECT hObject = Add(OT_MESH, "chimney");
+    strActionParams &action = hObject->m_pAction.Ensure();
+    action.action_general_opt.bOn = true;
+    CopyCut(action.action_default_set_fx, "smoke");
+    CopyCut(action.action_default_unset_fx, "dust");
+
+    g_EngineObject.RunAction(hObject, false);
+    ASSERT_TRUE(hObject->m_pFX);
+    EXPECT_STREQ(hObject->m_pFX->name, "smoke");
+    hObject->m_pParams->m_bActionRunning = false;
+    hObject->m_pParams->m_bActionReturn = true;
+    g_EngineObject.RunAction(hObject, false);
+    ASSERT_TRUE(hObject->m_pFX);
+    EXPECT_STREQ(hObject->m_pFX->name, "dust");
+    EXPECT_EQ(CountLive("smoke"), 0);
 }
 
 // A cycle of children, unknown names and damaged numbers run without growing past the table.

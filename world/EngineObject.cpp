@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include <string>
+
 #include "audio/SoundMgr.h"
 #include "characters/SkinMesh.h"
 #include "game/LoadingScreen.h"
@@ -93,11 +95,25 @@ void EEngineObject::UpdateObjects() {
             object.Object.pSkinMesh->Update();
         }
 
+        RestartBoundEffect(&object);
         const strObjectParams &params = *object.m_pParams;
         if (bPlayerActive && object.m_pAction &&
             (params.m_bGiveActionPending || params.m_bActionRunning)) {
             UpdateMotion(&object);
         }
+    }
+}
+
+// A looping effect named before effects could start begins once the world is drawn.
+void EEngineObject::RestartBoundEffect(HOBJECT hObject) {
+    if (!hObject->m_szSetFX || hObject->m_pFX || !g_Engine.m_bWorldRendering) {
+        return;
+    }
+    const std::string sEffect = *hObject->m_szSetFX;
+    g_Engine.SetObjectEffect(hObject, sEffect.c_str());
+    if (!hObject->m_pFX) {
+        g_Console.Print3(hObject->m_pParams->m_szName,
+                         " - proba stworzenia FX nie powiodla sie: ", sEffect.c_str());
     }
 }
 

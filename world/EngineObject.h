@@ -38,6 +38,7 @@ public:
 private:
     void UpdateObjects();
     void CarryOutAction(HOBJECT hObject);
+    void RestartBoundEffect(HOBJECT hObject);
     void Translate(HOBJECT hObject, bool *pbBusy) const;
     void TurnKnob(HOBJECT hObject, bool *pbBusy) const;
     void SwingDoor(HOBJECT hObject, bool *pbBusy) const;

@@ -464,6 +464,39 @@ TEST_F(FXMgrTest, AnActionBindsItsEffectByDirection) {
     EXPECT_EQ(CountLive("smoke"), 0);
 }
 
+TEST_F(FXMgrTest, TheDemoEffectsLoadAndStart) {
+    CopyDemoData();
+    g_FXMgr.Init();
+    const strFXTemplate *pEmitter = g_FXMgr.FindTemplate("emitter");
+    ASSERT_TRUE(pEmitter);
+    for (uint32_t i = 0; i < pEmitter->dwEvery; i++) {
+        EXPECT_TRUE(pEmitter->Every[i].pLink) << pEmitter->Every[i].szName;
+    }
+    EXPECT_EQ(g_FXMgr.GetBloodDropCount(), 1);
+    EXPECT_FALSE(FileExists("!fx_bugs.txt"));
+
+    ASSERT_TRUE(g_Engine.StartWorld("worlds\\demo.w"));
+    const HOBJECT hCrate = g_Engine.FindObject("crate", true);
+    ASSERT_TRUE(hCrate);
+    EXPECT_FALSE(hCrate->m_pFX); // too early in the level
+    g_MainGame.m_dwFrame = 150;
+    g_Engine.m_bWorldRendering = true;
+    UpdateEngine();
+    ASSERT_TRUE(hCrate->m_pFX);
+    EXPECT_STREQ(hCrate->m_pFX->name, "emitter");
+    for (const char *szRecipe : {"z_wybuch_mozdzierz_piasek", "z_wybuch_mozdzierz_cement_caly",
+                                 "z_wybuch_mozdzierz_powietrze", "r_e_wybuch_duzy", "blood"}) {
+        EXPECT_NE(Spawn(szRecipe), g_FXMgr.GetPlaceholder()) << szRecipe;
+    }
+    g_FXMgr.SpawnMortarExplosion(hCrate, &hCrate->m_vPosition);
+    for (int i = 0; i < 20; i++) {
+        Step(0.1);
+    }
+    EXPECT_GT(CountLive("smoke"), 0);
+    EXPECT_GT(CountLive("sparks"), 0);
+    EXPECT_THAT(ConsoleLog(), Not(HasSubstr("not found")));
+}
+
 // A cycle of children, unknown names and damaged numbers run without growing past the table.
 TEST_F(FXMgrTest, DamagedTemplatesRunWithinTheTable) {
     WriteAfx("a", "Life_Time 1\nEvery 0 b\nAfter nan a\nSpinning_Sprite true\n"

@@ -7,3 +7,4 @@
 bool WriteForceFeedbackEffects();
 bool WriteDemoSounds();     // waves and music, each a tone of its own
 bool WriteDemoCharacters(); // skinned models and their animations
+bool WriteEffectTextures();

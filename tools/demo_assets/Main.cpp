@@ -7,5 +7,6 @@ int main() {
     const bool bEffects = WriteForceFeedbackEffects();
     const bool bSounds = WriteDemoSounds();
     const bool bCharacters = WriteDemoCharacters();
-    return bEffects && bSounds && bCharacters ? EXIT_SUCCESS : EXIT_FAILURE;
+    const bool bTextures = WriteEffectTextures();
+    return bEffects && bSounds && bCharacters && bTextures ? EXIT_SUCCESS : EXIT_FAILURE;
 }

@@ -62,6 +62,7 @@ xpos 10
 ypos 0.5
 zpos 15
 rotation_angles 0 30 0
+set_fx emitter
 rigid_body_physics_general 1 12 1
 object_light_control_params 1 0
 object_light_control2_light 0 lamp

@@ -1,15 +1,34 @@
 // render/LensFlare.h: the sun's lens flare, which is never switched on
 #pragma once
 
+#include <cstdint>
+
 #include "platform/os/NoCopy.h"
 #include "shell/DV.h"
+#include "shell/Orientation.h"
+#include "world/ObjectHandle.h"
 
+constexpr int MAX_LENS_FLARE_SPRITES = 11;
+
+// The frame loop and the world's end keep calling it, though nothing turns it on and it draws
+// nothing.
 class ELensFlare : plat::NoCopy {
 public:
     void Update();
-    void Release();
+    void Release(); // at every world's end
 
+    bool IsEnabled() const { return m_bEnabled; }
+    float GetIntensity() const { return m_fIntensity; }
+    bool HasSprites() const;
+
+    // TODO: the screen rectangle, released with the flare, once rectangles exist.
+    HOBJECT m_hSprites[MAX_LENS_FLARE_SPRITES] = {};
     DV m_vSunDirection;
+    EOrientation m_Orientation;
+
+private:
+    bool m_bEnabled = false;
+    bool m_bSpritesShown = false;
     float m_fIntensity = 0.0f;
 };
 

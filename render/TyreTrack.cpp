@@ -160,7 +160,8 @@ void ETyreTrack::Render() const {
     }
     pDevice->SetProgram(nullptr);
     pDevice->SetFvf(TRACK_FVF);
-    // TODO: bind m_Texture at stage 0 once the renderer binds textures by their id.
+    pDevice->SetTexture(0, nullptr); // a ribbon without its texture draws in its colour alone
+    g_Renderer.SetTexture(0, m_Texture);
     pDevice->SetStreamSource(m_pVertices.Get(), sizeof(strTrackVertex));
     pDevice->DrawPrimitive(gfx::Primitive::TriangleList, 0, 2 * m_iSegments);
 }

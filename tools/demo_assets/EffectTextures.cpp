@@ -1,5 +1,5 @@
 // The textures of the demo's effects: soft puffs, a glow, an animated fire sheet, a distortion
-// normal map and a blood stain, each a 32-bit ".tga" whose rows run from the top.
+// normal map and a blood stain.
 #include "tools/demo_assets/Assets.h"
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/os/File.h"
+#include "tools/demo_assets/TextureWriter.h"
 
 namespace {
 
@@ -18,9 +19,6 @@ struct strPixel {
 
 // u and v run from 0 to 1 across the picture.
 using Painter = std::function<strPixel(float u, float v)>;
-
-constexpr uint8_t TGA_TRUE_COLOUR = 2;
-constexpr uint8_t TGA_TOP_LEFT_WITH_ALPHA = 0x28;
 
 uint8_t ToByte(float fValue) {
     return static_cast<uint8_t>(std::clamp(fValue, 0.0f, 1.0f) * 255.0f + 0.5f);
@@ -32,23 +30,16 @@ float Falloff(float u, float v) {
     return std::clamp(1.0f - fDistance, 0.0f, 1.0f);
 }
 
-std::string EncodeTga(int iWidth, int iHeight, const Painter &paint) {
-    std::string bytes(18, '\0');
-    bytes[2] = static_cast<char>(TGA_TRUE_COLOUR);
-    bytes[12] = static_cast<char>(iWidth & 0xff);
-    bytes[13] = static_cast<char>(iWidth >> 8);
-    bytes[14] = static_cast<char>(iHeight & 0xff);
-    bytes[15] = static_cast<char>(iHeight >> 8);
-    bytes[16] = 32;
-    bytes[17] = static_cast<char>(TGA_TOP_LEFT_WITH_ALPHA);
+strPicture Paint(int iWidth, int iHeight, const Painter &paint) {
+    strPicture picture{iWidth, iHeight, {}};
     for (int y = 0; y < iHeight; y++) {
         for (int x = 0; x < iWidth; x++) {
             const strPixel pixel = paint((x + 0.5f) / iWidth, (y + 0.5f) / iHeight);
-            bytes += {static_cast<char>(pixel.b), static_cast<char>(pixel.g),
-                      static_cast<char>(pixel.r), static_cast<char>(pixel.a)};
+            picture.pixels.push_back(uint32_t{pixel.a} << 24 | uint32_t{pixel.r} << 16 |
+                                     uint32_t{pixel.g} << 8 | pixel.b);
         }
     }
-    return bytes;
+    return picture;
 }
 
 strPixel Smoke(float u, float v) {
@@ -84,7 +75,7 @@ strPixel Blood(float u, float v) {
 }
 
 bool WriteTga(const char *szPath, int iWidth, int iHeight, const Painter &paint) {
-    const std::string bytes = EncodeTga(iWidth, iHeight, paint);
+    const std::string bytes = EncodeTga(Paint(iWidth, iHeight, paint));
     const std::string sPath = szPath;
     const size_t uSlash = sPath.rfind('\\');
     if (uSlash != std::string::npos && !plat::MakeDirectory(sPath.substr(0, uSlash).c_str())) {

@@ -302,11 +302,3 @@ void EFXMgr::RefreshFreeSlots() {
         }
     }
 }
-
-void EFXMgr::PrepareRender() {
-    // TODO: fill the vertex buffers of the live effects.
-}
-
-void EFXMgr::Render() {
-    // TODO: draw the live effects.
-}

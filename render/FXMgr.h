@@ -129,8 +129,11 @@ public:
     void UpdateGlowVisibility(strFX *pFX);
     void RefreshFreeSlots();
 
+    // Drawing (FXMgr_Render.cpp)
     void PrepareRender();
     void Render();
+    uint32_t GetColor(const strFX *pFX) const; // 0x00RRGGBB from the colour keys
+    uint32_t GetAlpha(const strFX *pFX) const; // in bits 24 to 31, from the alpha keys
 
     const strFX *GetPlaceholder() const { return &m_Effects[0]; }
     const strFX &GetEffect(unsigned uSlot) const { return m_Effects[uSlot]; }

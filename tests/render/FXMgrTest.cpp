@@ -497,6 +497,57 @@ TEST_F(FXMgrTest, TheDemoEffectsLoadAndStart) {
     EXPECT_THAT(ConsoleLog(), Not(HasSubstr("not found")));
 }
 
+TEST_F(FXMgrTest, SpriteColoursFollowTheirKeysOverTheLife) {
+    strFX fx;
+    fx.Clear();
+    const struct {
+        uint32_t dwAlpha;
+        float fKeys[3], fTimes[3];
+        float fAge;
+        uint32_t dwExpected;
+    } ALPHAS[] = {
+        {3, {0, 255, 0}, {0, 0.5f, 1}, 0.25f, 127},   {3, {0, 255, 0}, {0, 0.5f, 1}, 0.5f, 255},
+        {3, {0, 255, 0}, {0, 0.5f, 1}, 0.75f, 127},   {3, {0, 255, 0}, {0, 0.5f, 0.6f}, 0.9f, 0},
+        {2, {0, 200, 0}, {0.9f, 0.9f, 0}, 0.5f, 100}, // two keys: their times are not read
+        {1, {80, 200, 0}, {0, 1, 0}, 0.5f, 80},       {0, {80, 200, 0}, {0, 1, 0}, 0.5f, 80},
+        {20, {0, 255, 0}, {0, 0.5f, 1}, 0.9f, 51}, // no key is read past the arrays
+        {1, {300, 0, 0}, {0, 0, 0}, 0.0f, 255},
+    };
+    for (const auto &c : ALPHAS) {
+        SCOPED_TRACE(c.fAge);
+        fx.dwAlpha = c.dwAlpha;
+        std::copy(std::begin(c.fKeys), std::end(c.fKeys), fx.Alpha);
+        std::copy(std::begin(c.fTimes), std::end(c.fTimes), fx.Alpha_Time);
+        fx.m_fLifeFraction = 1.0f - c.fAge;
+        EXPECT_EQ(g_FXMgr.GetAlpha(&fx), c.dwExpected << 24);
+    }
+
+    fx.dwColor = 3;
+    fx.Color[0] = DV(255, 0, 0);
+    fx.Color[1] = DV(0, 0, 255);
+    fx.Color[2] = DV(0, 255, 0);
+    fx.Color_Time[1] = 0.5f;
+    fx.Color_Time[2] = 0.75f;
+    for (const auto &[fAge, dwColor] :
+         {std::pair(0.25f, 0x7f007fu), {0.9f, 0x00ff00u}, {0.0f, 0xff0000u}}) {
+        fx.m_fLifeFraction = 1.0f - fAge;
+        EXPECT_EQ(g_FXMgr.GetColor(&fx), dwColor) << fAge;
+    }
+}
+
+TEST_F(FXMgrTest, FarSpritesStayAliveButAreNotCountedAsDrawn) {
+    WriteAfx("far", "Type Sprite\nFilename smoke.tga\nLife_Time -1\nDisappear_Distance 500\n"
+                    "dwAlpha 2\nAlpha 0 255\nAlpha 1 255\ndwColor 1\nColor 0 10 20 30\n");
+    g_FXMgr.Init();
+    const strFX *pNear = Spawn("far", DV(0, 0, 100));
+    const strFX *pFar = Spawn("far", DV(0, 0, 600));
+    Step();
+    g_FXMgr.PrepareRender();
+    EXPECT_TRUE(pFar->m_bUsed);
+    EXPECT_EQ(g_FXMgr.GetDrawnCount(), 1);
+    EXPECT_EQ(pNear->m_dwColor, 0xff0a141eu);
+}
+
 // A cycle of children, unknown names and damaged numbers run without growing past the table.
 TEST_F(FXMgrTest, DamagedTemplatesRunWithinTheTable) {
     WriteAfx("a", "Life_Time 1\nEvery 0 b\nAfter nan a\nSpinning_Sprite true\n"

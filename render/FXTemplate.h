@@ -1,4 +1,10 @@
 // render/FXTemplate.h: the description of one kind of effect, as ".afx" files and code give it
+//
+// "afx\boom.afx" holds the template boom. Each line is a key, named as the field it sets, and its
+// value: "Scale 64 64 64", "Move true" (only "true" is true), "Color 0 255 0 0" (key 0 of the
+// dwColor declared before it), "After 0.5 smoke 0.25" (start smoke half a second after, plus up
+// to a quarter more), "Every 0.2 smoke". A later line replaces an earlier one, but Filename, After
+// and Every add to a list. Any other line is a comment, and a field no line names is 0.
 #pragma once
 
 #include <cstdint>

@@ -16,11 +16,6 @@ namespace {
 constexpr float TWO_PI = 6.2831855f;
 constexpr float GLOW_RETEST_DISTANCE = 6048.0f; // units a second of waiting buys
 
-// TODO: ask the segment queries once they test meshes; until then every view is clear.
-bool IsViewBlocked(const DV &, const DV &) {
-    return false;
-}
-
 } // namespace
 
 void strFX::Clear() {
@@ -290,7 +285,12 @@ void EFXMgr::UpdateGlowVisibility(strFX *pFX) {
     }
     const DV &vCamera = g_Camera.GetPosition();
     pFX->m_fGlowTestTimer = plat::Length(pFX->m_vPosition - vCamera) / GLOW_RETEST_DISTANCE;
-    pFX->m_bGlowVisible = !IsViewBlocked(vCamera, pFX->m_vPosition);
+    pFX->m_bGlowVisible = !IsSegmentBlocked(vCamera, pFX->m_vPosition);
+}
+
+// TODO: ask the segment queries once they test meshes; until then nothing is in the way.
+bool EFXMgr::IsSegmentBlocked(const DV &, const DV &) {
+    return false;
 }
 
 void EFXMgr::RefreshFreeSlots() {

@@ -142,6 +142,7 @@ public:
     const char *GetBloodDrop(int i) const { return m_szBloodDrops[i]; }
 
 private:
+    static bool IsSegmentBlocked(const DV &vFrom, const DV &vTo);
     HOBJECT GetMeshObject(const strFX &fx) const; // null once the object is gone
     void DeleteMeshObject(strFX *pFX);
     strFX *TakeSlot();

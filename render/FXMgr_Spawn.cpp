@@ -58,11 +58,6 @@ uint32_t ToColorComponent(float fValue) {
     return static_cast<uint32_t>(static_cast<int>(fValue)) & 0xff;
 }
 
-// TODO: ask the segment queries once they test meshes; until then nothing is ever hit.
-bool IsSegmentBlocked(const DV &, const DV &) {
-    return false;
-}
-
 } // namespace
 
 strFX *EFXMgr::TakeSlot() {

@@ -548,6 +548,17 @@ TEST_F(FXMgrTest, FarSpritesStayAliveButAreNotCountedAsDrawn) {
     EXPECT_EQ(pNear->m_dwColor, 0xff0a141eu);
 }
 
+TEST_F(FXMgrTest, FarGlowsAreTestedLessOften) {
+    WriteAfx("glow", "Type Sprite\nFilename glow.tga\nLight_Sprite true\nLife_Time -1\n");
+    g_FXMgr.Init();
+    const strFX *pGlow = Spawn("glow", DV(0, 0, 6048));
+    EXPECT_FALSE(pGlow->m_bGlowVisible); // until its first test
+    EXPECT_EQ(pGlow->m_dwRenderFlags, FX_RENDER_GLOW);
+    Step(0.25);
+    EXPECT_TRUE(pGlow->m_bGlowVisible);
+    EXPECT_FLOAT_EQ(pGlow->m_fGlowTestTimer, 1.0f);
+}
+
 // A cycle of children, unknown names and damaged numbers run without growing past the table.
 TEST_F(FXMgrTest, DamagedTemplatesRunWithinTheTable) {
     WriteAfx("a", "Life_Time 1\nEvery 0 b\nAfter nan a\nSpinning_Sprite true\n"

@@ -6,10 +6,12 @@
 #include "game/MainGame.h"
 #include "platform/os/File.h"
 #include "render/Camera.h"
+#include "render/Renderer.h"
 #include "shell/Config.h"
 #include "shell/FileIO.h"
 #include "shell/Text.h"
 #include "tests/support/RunningEngine.h"
+#include "tools/demo_assets/TextureWriter.h"
 #include "world/ActionParams.h"
 #include "world/EngineObject.h"
 
@@ -24,6 +26,11 @@ protected:
 
     static void WriteAfx(const std::string &sName, std::string_view text) {
         WriteFile(("afx\\" + sName + ".afx").c_str(), text);
+    }
+
+    // A missing texture would end the program.
+    static void WriteTexture(const char *szName) {
+        WriteFile(szName, EncodeTga(SolidPicture(1, 1, 0xffffffff)));
     }
 
     // One frame of the effects with a fixed frame time.
@@ -362,6 +369,7 @@ TEST_F(FXMgrTest, MovingBloodDropsEndAtOnce) {
     WriteAfx("blood", "Type BloodDrop\nMove true\nLife_Time -1\n");
     WriteAfx("stain", "Type BloodDrop\nLife_Time -1\n");
     WriteFile("scripts\\BloodDrops.txt", "blood1.tga\n");
+    WriteTexture("blood1.tga");
     g_FXMgr.Init();
     const strFX *pBlood = Spawn("blood");
     const strFX *pStain = Spawn("stain");
@@ -369,6 +377,8 @@ TEST_F(FXMgrTest, MovingBloodDropsEndAtOnce) {
     Step();
     EXPECT_FALSE(pBlood->m_bUsed);
     EXPECT_TRUE(pStain->m_bUsed);
+    EXPECT_NE(pStain->m_Texture, NO_TEXTURE);
+    EXPECT_EQ(ErrorLog(), "");
 }
 
 TEST_F(FXMgrTest, MeshEffectsOwnTheirObjects) {
@@ -466,6 +476,7 @@ TEST_F(FXMgrTest, AnActionBindsItsEffectByDirection) {
 
 TEST_F(FXMgrTest, TheDemoEffectsLoadAndStart) {
     CopyDemoData();
+    g_Renderer.ScanTextures();
     g_FXMgr.Init();
     const strFXTemplate *pEmitter = g_FXMgr.FindTemplate("emitter");
     ASSERT_TRUE(pEmitter);
@@ -495,6 +506,7 @@ TEST_F(FXMgrTest, TheDemoEffectsLoadAndStart) {
     EXPECT_GT(CountLive("smoke"), 0);
     EXPECT_GT(CountLive("sparks"), 0);
     EXPECT_THAT(ConsoleLog(), Not(HasSubstr("not found")));
+    EXPECT_EQ(ErrorLog(), "");
 }
 
 TEST_F(FXMgrTest, SpriteColoursFollowTheirKeysOverTheLife) {
@@ -538,6 +550,7 @@ TEST_F(FXMgrTest, SpriteColoursFollowTheirKeysOverTheLife) {
 TEST_F(FXMgrTest, FarSpritesStayAliveButAreNotCountedAsDrawn) {
     WriteAfx("far", "Type Sprite\nFilename smoke.tga\nLife_Time -1\nDisappear_Distance 500\n"
                     "dwAlpha 2\nAlpha 0 255\nAlpha 1 255\ndwColor 1\nColor 0 10 20 30\n");
+    WriteTexture("smoke.tga");
     g_FXMgr.Init();
     const strFX *pNear = Spawn("far", DV(0, 0, 100));
     const strFX *pFar = Spawn("far", DV(0, 0, 600));
@@ -550,6 +563,7 @@ TEST_F(FXMgrTest, FarSpritesStayAliveButAreNotCountedAsDrawn) {
 
 TEST_F(FXMgrTest, FarGlowsAreTestedLessOften) {
     WriteAfx("glow", "Type Sprite\nFilename glow.tga\nLight_Sprite true\nLife_Time -1\n");
+    WriteTexture("glow.tga");
     g_FXMgr.Init();
     const strFX *pGlow = Spawn("glow", DV(0, 0, 6048));
     EXPECT_FALSE(pGlow->m_bGlowVisible); // until its first test

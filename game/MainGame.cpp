@@ -177,6 +177,7 @@ void CMainGame::UpdateLevelStart() {
         break;
     case FRAME_END_LOADING:
         g_Engine.m_bLevelStarted = true;
+        g_EngineObject.ForgetCameraRegion();
         break;
     case FRAME_MENU_WITHOUT_WORLD:
         if (!g_Engine.m_bWorldRunning) {

@@ -25,6 +25,28 @@ void ECubeShadowMgr::Update() {
 }
 
 void ECubeShadowMgr::RemoveLight(HOBJECT hLight) {
-    // TODO: free the light's slot.
+    for (HOBJECT &hSlot : m_hSlots) {
+        if (hSlot == hLight) {
+            hSlot = nullptr;
+        }
+    }
     hLight->m_pParams->m_bHasShadowSlot = false;
+    hLight->m_pParams->m_iShadowSlot = NO_SHADOW_SLOT;
+}
+
+bool ECubeShadowMgr::AddLight(HOBJECT hLight) {
+    if (!IsLive(hLight) || hLight->m_pParams->m_bHasShadowSlot) {
+        return IsLive(hLight);
+    }
+    // TODO: draw the light's cube map into its slot.
+    for (int i = 0; i < MAX_CUBE_SHADOWS; i++) {
+        if (!IsLive(m_hSlots[i])) {
+            m_hSlots[i] = hLight;
+            hLight->m_pParams->m_bHasShadowSlot = true;
+            hLight->m_pParams->m_iShadowSlot = i;
+            hLight->m_pParams->m_bShadowValid = false;
+            return true;
+        }
+    }
+    return false;
 }

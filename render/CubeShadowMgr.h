@@ -12,6 +12,12 @@ public:
     void OnResetDevice();
     void Update();
     void RemoveLight(HOBJECT hLight);
+    bool AddLight(HOBJECT hLight); // false when every slot is taken
+
+    static constexpr int MAX_CUBE_SHADOWS = 3;
+
+private:
+    HOBJECT m_hSlots[MAX_CUBE_SHADOWS] = {};
 };
 
 extern ECubeShadowMgr g_CubeShadowMgr;

@@ -1,6 +1,7 @@
 #include "render/Renderer.h"
 
 #include "shell/Config.h"
+#include "world/EngineObject.h"
 
 ERenderer g_Renderer;
 
@@ -19,6 +20,7 @@ void ERenderer::Update() {
 }
 
 void ERenderer::PrepareFrame() {
+    g_EngineObject.PrepareShaderData();
     BuildTextureLists();
     // TODO: collect the other frame lists and draw the off-screen passes.
 }

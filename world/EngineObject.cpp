@@ -1,8 +1,9 @@
 #include "world/EngineObject.h"
 
-#include <strings.h>
-
+#include <cmath>
+#include <numbers>
 #include <string>
+#include <strings.h>
 
 #include "audio/SoundMgr.h"
 #include "characters/SkinMesh.h"
@@ -13,16 +14,57 @@
 #include "render/CubeShadowMgr.h"
 #include "shell/Config.h"
 #include "shell/Console.h"
+#include "shell/FileIO.h"
+#include "shell/Geometry.h"
+#include "shell/Numbers.h"
+#include "shell/Profiler.h"
 #include "shell/Text.h"
 #include "world/ActionParams.h"
+#include "world/Blinking.h"
+#include "world/DeathParams.h"
 #include "world/Engine.h"
+#include "world/GameAI.h"
 
 EEngineObject g_EngineObject;
 
 namespace {
 
-// Objects wait for the player until this level frame is past.
-constexpr uint32_t FIRST_FRAME_OF_PLAYER = 202;
+// Level frames at which the pass changes what it does.
+constexpr uint32_t FIRST_FRAME_OF_PLAYER = 202;  // objects wait for the player until it is past
+constexpr uint32_t FIRST_FRAME_OF_SOUNDS = 200;  // looping object sounds start from here
+constexpr uint32_t FIRST_FRAME_OF_EFFECTS = 150; // bound effects are started from here
+constexpr uint32_t PHYSICS_REPORT_FRAME = 350;
+
+// Profiler slots of the passes.
+constexpr unsigned PROFILE_CAMERA_REGION = 32;
+constexpr unsigned PROFILE_AMBIENT_SOUND = 34;
+constexpr unsigned PROFILE_UPDATE_OBJECTS = 36;
+constexpr unsigned PROFILE_APPROVED_LIGHTS = 146;
+constexpr unsigned PROFILE_CAMERA_POSITIONING = 147;
+constexpr unsigned PROFILE_VISIBILITY = 148;
+constexpr unsigned PROFILE_TURN_TO_CAMERA = 149;
+
+constexpr float FAR_HIDE_DISTANCE = 2400.0f;
+constexpr float ANIMATED_SHADOW_DISTANCE = 1200.0f;
+constexpr float MIN_PROXIMITY_RANGE = 320.0f;
+constexpr float AMBIENT_FADE_SPEED = 0.5f; // of the volume, per second
+constexpr float TIE_JUMP_DISTANCE = 8.0f;  // an unseen tied object moves only when this far off
+constexpr float DEGREES_TO_RADIANS = std::numbers::pi_v<float> / 180.0f;
+
+// Knocked over by vehicles
+constexpr float KNOCK_PLAYER_RANGE = 80.0f;
+constexpr float KNOCK_DISTANCE = 5.0f;
+constexpr float KNOCK_SECONDS = 8.0f; // a knocked object stays loose this long once left alone
+constexpr float CONTACT_GROWTH = 1.25f;
+constexpr float HIT_POINT_RISE = 0.4f;
+
+constexpr uint32_t KIND_PHYSICAL = 8;
+constexpr uint32_t KIND_UPDATED = 0x1000;
+constexpr uint32_t FLAG2_KNOCKED_LOOSE = 0x10000000;
+constexpr uint32_t FLAG2_NO_ANIMATED_SHADOW = 0x8000000;
+constexpr uint32_t FLAG_NO_LIGHT_PROBE = 0x800;
+constexpr float LIGHT_PROBE_MOVE = 128.0f;
+constexpr uint32_t FLAG_FROZEN_POSE = 0x8000; // a skinned mesh whose matrices are left alone
 
 bool MayRunAction(const strObject &object, bool bFromProximity) {
     // TODO: test the level-script variables and the pause between two runs.
@@ -34,6 +76,40 @@ bool MayRunAction(const strObject &object, bool bFromProximity) {
     return action.action_general_opt.bOn &&
            (!bFromProximity || action.action_general_opt.bFromProximity) &&
            !(action.action_general_2.bOnlyOnce && params.m_bActionDone);
+}
+
+bool IsStageOn(ObjectStage stage) {
+    return g_Config.Disable != stage;
+}
+
+bool IsFinite(const DV &v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// An object that no distance can be taken to is left out of the pass, with one line in its life.
+bool IsPlaceUsable(strObject &object) {
+    if (IsFinite(object.m_vPosition) && std::isfinite(object.m_fRange)) {
+        return true;
+    }
+    if (!(object.m_pParams->m_byReported & REPORTED_BAD_PLACE)) {
+        object.m_pParams->m_byReported |= REPORTED_BAD_PLACE;
+        g_Console.Print2(object.m_pParams->m_szName,
+                         " - pozycja albo zasieg nie jest liczba, obiekt pominiety");
+    }
+    return false;
+}
+
+// Once in the object's life, so that a fault that lasts does not fill the console.
+void ReportOnce(strObject &object, uint8_t byFault, const char *szA, const char *szB) {
+    if (!(object.m_pParams->m_byReported & byFault)) {
+        object.m_pParams->m_byReported |= byFault;
+        g_Console.Print2(szA, szB);
+    }
+}
+
+// The value of one phase: its base plus a random share of its random part.
+float DrawValue(const strBlinking::strValue &value) {
+    return value.fBase + (value.fRandomPart > 0.0f ? RandomFloat(value.fRandomPart) : 0.0f);
 }
 
 } // namespace
@@ -49,78 +125,489 @@ void EEngineObject::SetAmbientSound(const char *szWave, float fVolume) {
 }
 
 void EEngineObject::OnWorldStart() {
-    // TODO: reset the ambient sound and the camera positioning, and create the camera's finder.
+    // TODO: reset the last shaker, the camera roll and positioning and the direction pointer.
+    m_iPhysicsStatistic = 0;
+    m_fAmbientVolume = 0.0f;
+    m_fAmbientTarget = 0.0f;
+    m_pAmbientSound = nullptr;
+    m_szAmbientRequest[0] = '\0';
+    m_szAmbientPlaying[0] = '\0';
+
+    m_CameraFinder.Set(&g_Camera.GetPosition(), &g_Camera.GetOrientation(), 10000.0f,
+                       std::numbers::pi_v<float> * 0.5f);
+    m_vRegionPos = g_Camera.GetPosition();
+    m_vRegionForward = g_Camera.GetForward();
+    m_fRegionFar = 10000.0f;
+    m_fRegionFOV = 0.0f;
+    m_fRegionTimer = 0.0f;
+    m_fRecheckTimer = 0.0f;
+    m_dwUpdateCounter = 0;
 }
 
 void EEngineObject::OnWorldEnd() {
-    // TODO: release the ambient sound and the camera's finder.
+    if (m_pAmbientSound) {
+        g_SoundMgr.StopSound(m_pAmbientSound);
+        g_SoundMgr.ReleaseSound(m_pAmbientSound);
+        m_pAmbientSound = nullptr;
+    }
+    m_szAmbientPlaying[0] = '\0';
+    m_szAmbientRequest[0] = '\0';
+    m_CameraFinder = EProjectorFinder();
 }
 
 void EEngineObject::Update() {
-    // TODO: run the ambient sound and the camera, light and visibility passes.
-    m_fFrameTime = g_Engine.GetFrameTime();
+    if (g_MainGame.m_dwFrame == PHYSICS_REPORT_FRAME) {
+        g_Console.Printf("Obiektow z fizyka: %d", m_iPhysicsStatistic);
+    }
+    std::fill(std::begin(m_dwFrameStats), std::end(m_dwFrameStats), 0u);
+    ++m_dwUpdateCounter;
     m_iObjectsProcessed = 0;
-    UpdateObjects();
+    m_fFrameTime = g_Engine.GetFrameTime();
+
+    const auto timed = [](unsigned uSlot, auto pass) {
+        const EProfiler::Scope scope(g_Profiler, uSlot);
+        pass();
+    };
+    timed(PROFILE_CAMERA_REGION, [this] { UpdateCameraRegion(); });
+    timed(PROFILE_AMBIENT_SOUND, [this] { UpdateAmbientSound(); });
+    timed(PROFILE_UPDATE_OBJECTS, [this] { UpdateObjects(); });
+    timed(PROFILE_APPROVED_LIGHTS, [this] { UpdateApprovedLights(); });
+    timed(PROFILE_CAMERA_POSITIONING, [] {
+        // TODO: the camera positioning of the object actions.
+    });
+    // TODO: the visibility set of the camera's cell narrows the candidates.
+    timed(PROFILE_VISIBILITY, [this] {
+        if (g_Config.DrawPhysics) {
+            UpdateVisibilityByFlag();
+        } else {
+            UpdateVisibility();
+        }
+    });
+    timed(PROFILE_TURN_TO_CAMERA, [this] { TurnToCamera(); });
 }
 
-namespace {
+void EEngineObject::UpdateAmbientSound() {
+    const float fStep = AMBIENT_FADE_SPEED * m_fFrameTime;
+    if (m_szAmbientRequest[0]) {
+        m_fAmbientVolume -= fStep;
+        if (m_fAmbientVolume < 0.0f) {
+            if (m_pAmbientSound) {
+                g_SoundMgr.StopSound(m_pAmbientSound);
+                g_SoundMgr.ReleaseSound(m_pAmbientSound);
+                m_pAmbientSound = nullptr;
+            }
+            m_szAmbientPlaying[0] = '\0';
+            m_fAmbientVolume = 0.0f;
+            if (FileExists(m_szAmbientRequest)) {
+                m_pAmbientSound = g_SoundMgr.CreateSound(m_szAmbientRequest, false);
+            }
+            if (m_pAmbientSound) {
+                g_SoundMgr.SetSoundVolume(m_pAmbientSound, 0.0f);
+                g_SoundMgr.PlaySound(m_pAmbientSound, true);
+                CopyCut(m_szAmbientPlaying, m_szAmbientRequest);
+            }
+            m_szAmbientRequest[0] = '\0';
+        }
+    } else if (m_fAmbientVolume < m_fAmbientTarget) {
+        m_fAmbientVolume = std::min(m_fAmbientTarget, m_fAmbientVolume + fStep);
+    } else {
+        m_fAmbientVolume = std::max(m_fAmbientTarget, m_fAmbientVolume - fStep);
+    }
 
-// The number of the object pass's stage that the console value Disable names.
-constexpr int ANIMATION_STAGE = 9;
-
-} // namespace
+    if (m_pAmbientSound) {
+        g_SoundMgr.SetSoundVolume(m_pAmbientSound, m_fAmbientVolume);
+    } else {
+        m_fAmbientVolume = 0.0f;
+    }
+}
 
 void EEngineObject::UpdateObjects() {
-    // TODO: step the movers, each object's effects, sounds, motion and death, and the ties.
-    if (!g_Config.UpdateObjects || !g_Config.UpdateObjectsLoop) {
+    if (!g_Config.UpdateObjects) {
         return;
     }
+    // TODO: while UpdateBezier is on, the bezier movers advance one frame here.
+
+    m_bPlayerActive = g_Engine.m_bWorldRunning && g_MainGame.m_dwFrame > FIRST_FRAME_OF_PLAYER &&
+                      !g_LoadingScreen.m_bShown;
+    m_vPlayerPos = g_Player.m_vPosition;
+    if (!m_bPlayerActive) {
+        m_vPrevPlayerPos = m_vPlayerPos;
+    }
     const DV vCameraPos = g_Camera.GetPosition();
-    const DV vPlayerPos = g_Player.m_vPosition;
-    const bool bPlayerActive = g_Engine.m_bWorldRunning &&
-                               g_MainGame.m_dwFrame > FIRST_FRAME_OF_PLAYER &&
-                               !g_LoadingScreen.m_bShown;
 
-    for (strObject &object : g_Engine.GetSlots(FIRST_MESH_SLOT, g_iLightMark)) {
-        if (!object.m_bUsed || object.m_bSectorHidden || (object.m_dwFlags & FLAG_NO_UPDATE)) {
-            continue;
+    if (g_Config.UpdateObjectsLoop) {
+        for (strObject &object : g_Engine.GetSlots(FIRST_MESH_SLOT, FIRST_SPRITE_SLOT)) {
+            if (object.m_bUsed && !object.m_bSectorHidden && !(object.m_dwFlags & FLAG_NO_UPDATE) &&
+                IsPlaceUsable(object)) {
+                UpdateObject(object, vCameraPos);
+            }
         }
-        object.m_fCameraDistance = plat::Distance(vCameraPos, object.m_vPosition);
-        object.m_fPlayerDistance = plat::Distance(vPlayerPos, object.m_vPosition);
-        object.m_fVisTimer -= m_fFrameTime;
-        object.m_pParams->m_fTimeSinceAction += m_fFrameTime;
-        ++object.m_pParams->m_dwFrames;
-        if (g_Config.Disable != ANIMATION_STAGE && object.m_Type == OT_SKINMESH &&
-            object.Object.pSkinMesh) {
-            object.Object.pSkinMesh->Update();
-        }
+    }
+    m_vPrevPlayerPos = m_vPlayerPos;
 
+    UpdateSkinMeshMatrices();
+    UpdateTies();
+}
+
+void EEngineObject::UpdateObject(strObject &object, const DV &vCameraPos) {
+    strObjectParams &params = *object.m_pParams;
+    object.m_fCameraDistance = plat::Distance(vCameraPos, object.m_vPosition);
+    object.m_fPlayerDistance = plat::Distance(m_vPlayerPos, object.m_vPosition);
+    object.m_fVisTimer -= m_fFrameTime;
+    params.m_fTimeSinceAction += m_fFrameTime;
+    ++params.m_dwFrames;
+
+    if ((object.m_dwFlags & FLAG_NOT_IMPORTANT) && object.m_fCameraDistance > FAR_HIDE_DISTANCE) {
+        object.m_bFarHidden = true;
+        object.m_bInView = false;
+        object.m_bInFront = false;
+        return;
+    }
+    object.m_bFarHidden = false;
+    object.m_bInFront = false;
+
+    if (!object.m_bNeedsUpdateKnown) {
+        CheckNeedsUpdate(&object);
+    }
+    if (object.m_dwFlags & FLAG_KNOCKABLE) {
+        UpdateKnockable(&object);
+    }
+    if (object.m_Type == OT_MESH || object.m_Type == OT_SKINMESH) {
+        object.m_bMovable = IsMovable(object);
+    }
+    params.m_bVisibleCopy = (object.m_dwFlags & FLAG_VISIBLE) != 0;
+    params.m_vPosCopy = object.m_vPosition;
+
+    if (object.m_bNeedsUpdate) {
+        ++m_iObjectsProcessed;
+        RunStages(object);
+    }
+}
+
+bool EEngineObject::IsMovable(const strObject &object) const {
+    return object.m_Type == OT_SKINMESH || object.m_pParams->m_bKnockDynamic ||
+           object.m_dwKind == KIND_PHYSICAL || (object.m_dwFlags & FLAG_MOVABLE) ||
+           (object.m_pDeath && object.m_pDeath->death_params_1.bOn);
+}
+
+void EEngineObject::RunStages(strObject &object) {
+    strObjectParams &params = *object.m_pParams;
+
+    if (IsStageOn(STAGE_ANIMATED_SHADOWS) && object.m_Type == OT_SKINMESH && object.m_bInView &&
+        (object.m_fCameraDistance < ANIMATED_SHADOW_DISTANCE || g_Config.WideScreen) &&
+        g_Config.DrawShadows && g_Config.DrawAnimatedShadows &&
+        !(object.m_dwFlags2 & FLAG2_NO_ANIMATED_SHADOW)) {
+        for (const HOBJECT hLight : std::span(object.m_hLights, object.m_iNumLights)) {
+            if (IsLive(hLight)) {
+                hLight->m_pParams->m_bShadowValid = false;
+            }
+        }
+    }
+    if (IsStageOn(STAGE_BOUND_EFFECT)) {
         RestartBoundEffect(&object);
-        const strObjectParams &params = *object.m_pParams;
-        if (bPlayerActive && object.m_pAction &&
-            (params.m_bGiveActionPending || params.m_bActionRunning)) {
+    }
+    if (IsStageOn(STAGE_OBJECT_SOUND) && object.m_pSound) {
+        UpdateObjectSound(&object);
+    }
+    if (IsStageOn(STAGE_BUSH_SOUND) && params.m_szBushSound[0]) {
+        UpdateBushSound(&object);
+    }
+    if (IsStageOn(STAGE_BLINKING) && object.m_pBlinking) {
+        UpdateBlinking(&object);
+    }
+    if (IsStageOn(STAGE_LIT_OBJECT) && (object.m_dwFlags2 & FLAG2_LIT_BY_GROUND)) {
+        params.m_fProbeTimer += m_fFrameTime;
+        UpdateLitObjectLights(&object);
+    }
+    if (IsStageOn(STAGE_ANIMATION) && object.m_Type == OT_SKINMESH && object.GetSkinMesh()) {
+        object.GetSkinMesh()->Update();
+    }
+    if (IsStageOn(STAGE_ACTION) && object.m_pAction && m_bPlayerActive) {
+        if (params.m_bGiveActionPending || params.m_bActionRunning) {
             UpdateMotion(&object);
+        }
+        if (IsLive(&object) && object.m_pAction) {
+            RunProximityTrigger(object);
+        }
+    }
+    if (IsStageOn(STAGE_WAITING_TO_DIE) && IsLive(&object) && params.m_fDeathCountdown > 0.0f) {
+        params.m_fDeathCountdown -= m_fFrameTime;
+        if (params.m_fDeathCountdown <= 0.0f) {
+            HandleDeath(&object, 0, 0);
         }
     }
 }
 
 // A looping effect named before effects could start begins once the world is drawn.
 void EEngineObject::RestartBoundEffect(HOBJECT hObject) {
-    if (!hObject->m_szSetFX || hObject->m_pFX || !g_Engine.m_bWorldRendering) {
+    if (!hObject->m_szSetFX || hObject->m_pFX || !g_Engine.m_bWorldRendering ||
+        g_MainGame.m_dwFrame < FIRST_FRAME_OF_EFFECTS) {
         return;
     }
     const std::string sEffect = *hObject->m_szSetFX;
     g_Engine.SetObjectEffect(hObject, sEffect.c_str());
     if (!hObject->m_pFX) {
-        g_Console.Print3(hObject->m_pParams->m_szName,
-                         " - proba stworzenia FX nie powiodla sie: ", sEffect.c_str());
+        const std::string sLine = std::string(hObject->m_pParams->m_szName) +
+                                  " - proba stworzenia FX nie powiodla sie: " + sEffect;
+        ReportOnce(*hObject, REPORTED_EFFECT, sLine.c_str(), "");
     }
 }
 
+void EEngineObject::RunProximityTrigger(strObject &object) {
+    const strActionParams &action = *object.m_pAction;
+    const strObjectParams &params = *object.m_pParams;
+    if (action.action_general_2.bOnPlayerCrossing && action.action_general_opt.bOn &&
+        action.action_general_opt.bFromProximity &&
+        (!action.action_general_2.bOnlyOnce || !params.m_bActionDone)) {
+        const float fDistance = plat::Distance(object.m_vPosition, m_vPlayerPos);
+        if (fDistance < object.m_fRange || fDistance < MIN_PROXIMITY_RANGE) {
+            ++m_dwFrameStats[STAT_PROXIMITY_TESTS];
+            if (IsPlayerCrossing(&object, &m_vPlayerPos, &m_vPrevPlayerPos)) {
+                RunAction(&object, true);
+            }
+        }
+    }
+    if (IsLive(&object) && object.m_pAction && object.m_pAction->action_respawn_character_name[0] &&
+        object.m_pParams->m_bActionDone) {
+        ++m_dwFrameStats[STAT_RESPAWN_TRIGGERS];
+    }
+}
+
+void EEngineObject::UpdateSkinMeshMatrices() {
+    for (strObject &object : g_Engine.GetSlots(FIRST_SKINMESH_SLOT, g_iSkinMeshMark)) {
+        if (object.m_bUsed && object.m_bInView && !object.m_bSectorHidden &&
+            !(object.m_dwFlags & FLAG_FROZEN_POSE) && object.GetSkinMesh()) {
+            object.GetSkinMesh()->UpdateMatrices();
+        }
+    }
+}
+
+void EEngineObject::UpdateTies() {
+    for (strObject &object : g_Engine.GetSlots(FIRST_MESH_SLOT, FIRST_SPRITE_SLOT)) {
+        if (object.m_bUsed && object.m_pParams->m_bTied) {
+            UpdateTie(object);
+        }
+    }
+}
+
+void EEngineObject::UpdateTie(strObject &object) {
+    strObjectParams &params = *object.m_pParams;
+    if (!IsLive(object.m_hTieTarget)) {
+        g_Engine.SetTieTarget(&object, g_Engine.FindObject(params.m_szTieObject, false));
+    }
+    const HOBJECT hTarget = object.m_hTieTarget;
+    if (!hTarget || hTarget == &object) {
+        // The lookup goes on every frame, for the target may be made later; the line comes once.
+        ReportOnce(object, REPORTED_TIE_TARGET, params.m_szName,
+                   " - niby przywiazany, ale nie ma obiektu do przywiazania!");
+        return;
+    }
+    if (!(hTarget->m_bInView || object.m_bInView) ||
+        !((object.m_dwFlags | hTarget->m_dwFlags) & FLAG_VISIBLE)) {
+        return;
+    }
+
+    DV vSocketPos;
+    EOrientation socketOrientation;
+    if (!g_Engine.GetSocketDV(hTarget, params.m_szTieSocket, &vSocketPos, &socketOrientation)) {
+        ReportOnce(object, REPORTED_TIE_SOCKET, "No socket to tie object: ", params.m_szTieSocket);
+        return;
+    }
+
+    const DV vPos = vSocketPos + params.m_vMoveOffset;
+    if (!IsFinite(vPos)) {
+        return;
+    }
+    if (plat::Distance(vPos, object.m_vPosition) > TIE_JUMP_DISTANCE || object.m_bInView) {
+        g_Engine.SetObjectPosition(&object, &vPos, false);
+    }
+
+    EOrientation orientation = socketOrientation;
+    if (params.m_bOwnOrientation) {
+        orientation = params.m_HomeOrientation;
+        orientation.Multiply(&socketOrientation.m_Quaternion);
+        if (object.m_pAction && params.m_bActionDone) {
+            // The action's turns are kept in degrees, like every angle of its motion.
+            const DV *const axes[3] = {&orientation.m_vForward, &orientation.m_vRight,
+                                       &orientation.m_vUp};
+            for (int i = 0; i < 3; i++) {
+                if (params.m_fRotation[i] != 0.0f) {
+                    const DV vAxis = *axes[i];
+                    orientation.RotateAxis(&vAxis, params.m_fRotation[i] * DEGREES_TO_RADIANS);
+                }
+            }
+        }
+    }
+    g_Engine.SetObjectOrientation(&object, &orientation);
+}
+
+void EEngineObject::CheckNeedsUpdate(HOBJECT hObject) {
+    if (!IsLive(hObject)) {
+        return;
+    }
+    const strObject &object = *hObject;
+    const strObjectParams &params = *object.m_pParams;
+    hObject->m_bNeedsUpdate = object.m_szSetFX || object.m_pSound || params.m_szBushSound[0] ||
+                              object.m_Type == OT_SKINMESH || params.m_bKnockDynamic ||
+                              object.m_dwKind == KIND_PHYSICAL || object.m_pFX ||
+                              (object.m_dwFlags2 & FLAG2_LIT_BY_GROUND) || params.m_bHelicopter ||
+                              (object.m_pAction && object.m_pAction->action_general_opt.bOn) ||
+                              (object.m_pDeath && object.m_pDeath->death_params_1.bOn) ||
+                              (object.m_dwKind & KIND_UPDATED) || object.m_pBlinking;
+    hObject->m_bNeedsUpdateKnown = true;
+}
+
+namespace {
+
+// Grown about their centres, so that a touch counts before the two really meet.
+bool TestContact(HOBJECT hA, HOBJECT hB, DV *pvMidpoint) {
+    DV vMinA, vMaxA, vMinB, vMaxB;
+    if (!EProjectorFinder::GetObjectBounds(hA, &vMinA, &vMaxA) ||
+        !EProjectorFinder::GetObjectBounds(hB, &vMinB, &vMaxB)) {
+        return false;
+    }
+    const auto grow = [](DV *pvMin, DV *pvMax) {
+        const DV vCentre = (*pvMin + *pvMax) * 0.5f;
+        *pvMin = vCentre + (*pvMin - vCentre) * CONTACT_GROWTH;
+        *pvMax = vCentre + (*pvMax - vCentre) * CONTACT_GROWTH;
+    };
+    grow(&vMinA, &vMaxA);
+    grow(&vMinB, &vMaxB);
+    if (vMaxA.x < vMinB.x || vMaxA.y < vMinB.y || vMaxA.z < vMinB.z || vMaxB.x < vMinA.x ||
+        vMaxB.y < vMinA.y || vMaxB.z < vMinA.z) {
+        return false;
+    }
+    *pvMidpoint = (hA->m_vPosition + hB->m_vPosition) * 0.5f;
+    return true;
+}
+
+} // namespace
+
+void EEngineObject::UpdateKnockable(HOBJECT hObject) {
+    if (!IsLive(hObject)) {
+        return;
+    }
+    strObjectParams &params = *hObject->m_pParams;
+    const bool bCountdownOver = g_Player.m_iCountdown <= 0;
+    if (hObject->m_fPlayerDistance > KNOCK_PLAYER_RANGE && bCountdownOver) {
+        // TODO: remove the dynamic box from the physics world.
+        params.m_bKnockDynamic = false;
+        return;
+    }
+
+    // TODO: the race's other cars, which count when nearer than the player.
+    const float fNearest = hObject->m_fPlayerDistance;
+    const HOBJECT hNearestCar = nullptr;
+
+    if (fNearest < KNOCK_DISTANCE) {
+        params.m_fKnockTimer = KNOCK_SECONDS;
+        if (!params.m_bKnockDynamic) {
+            // TODO: make the object a dynamic box: no speed, mass 0.1, no extra height.
+            params.m_bKnockDynamic = true;
+            g_Engine.SetObjectFlags2(hObject, FLAG2_KNOCKED_LOOSE, FLAG2_KNOCKED_LOOSE);
+        }
+        DV vMidpoint;
+        if (hNearestCar && !params.m_bKnocked && TestContact(hObject, hNearestCar, &vMidpoint)) {
+            params.m_bKnocked = true;
+        }
+    } else if (params.m_bKnockDynamic) {
+        params.m_fKnockTimer -= m_fFrameTime;
+        if (params.m_fKnockTimer < 0.0f) {
+            params.m_bKnockDynamic = false;
+        }
+    }
+
+    DV vMidpoint;
+    if (!params.m_bKnocked && hObject->m_fPlayerDistance < KNOCK_DISTANCE &&
+        TestContact(hObject, g_Player.m_hVehicle, &vMidpoint)) {
+        vMidpoint.y += HIT_POINT_RISE;
+        g_Player.OnHitObject(hObject, &vMidpoint);
+        params.m_bKnocked = true;
+    }
+}
+
+bool EEngineObject::IsPlayerCrossing(HOBJECT hObject, const DV *pvPos, const DV *pvPrevPos) const {
+    if (!IsLive(hObject) || !pvPos || !pvPrevPos) {
+        return false;
+    }
+    if (hObject->m_Type != OT_MESH) {
+        return true;
+    }
+    // TODO: the mesh's own collision box, turned with it, once meshes keep one.
+    DV vMin, vMax;
+    return hObject->GetMesh() && EProjectorFinder::GetObjectBounds(hObject, &vMin, &vMax) &&
+           IntersectSegmentAABB(pvPrevPos, pvPos, &vMin, &vMax);
+}
+
+void EEngineObject::UpdateObjectSound(HOBJECT hObject) {
+    if (!IsLive(hObject) || !hObject->m_pSound || g_MainGame.m_dwFrame < FIRST_FRAME_OF_SOUNDS) {
+        return;
+    }
+    strObjectSound &sound = *hObject->m_pSound;
+    const auto stop = [&sound] {
+        g_SoundMgr.StopSound(sound.m_pHandle);
+        g_SoundMgr.ReleaseSound(sound.m_pHandle);
+        sound.m_pHandle = nullptr;
+    };
+
+    if (sound.m_fRange < hObject->m_fCameraDistance) {
+        if (sound.m_pHandle) {
+            stop();
+        }
+        return;
+    }
+    const bool bAllowed = !sound.m_szIfSet[0] || g_GameAI.IsVariableSet(sound.m_szIfSet);
+    if (!sound.m_pHandle && bAllowed) {
+        sound.m_pHandle = g_SoundMgr.CreateSound3DAt(sound.m_szFileName, &hObject->m_vPosition,
+                                                     sound.m_fRange, true, true, false);
+    } else if (sound.m_pHandle && !bAllowed && g_SoundMgr.IsSoundPlaying(sound.m_pHandle)) {
+        stop();
+    }
+}
+
+void EEngineObject::UpdateBushSound(HOBJECT hObject) {
+    if (!IsLive(hObject)) {
+        return;
+    }
+    strObjectParams &params = *hObject->m_pParams;
+    params.m_fBushElapsed += m_fFrameTime;
+    if (params.m_fBushElapsed >= params.m_fBushInterval &&
+        hObject->m_fRange >= 1.2f * hObject->m_fPlayerDistance) {
+        params.m_fBushElapsed = 0.0f;
+        g_SoundMgr.PlayOneShot3D(params.m_szBushSound, &hObject->m_vPosition,
+                                 4.0f * hObject->m_fRange);
+    }
+}
+
+void EEngineObject::UpdateBlinking(HOBJECT hObject) {
+    if (!IsLive(hObject) || !hObject->m_pBlinking || !hObject->m_pBlinking->bOn) {
+        return;
+    }
+    const strBlinking &blinking = *hObject->m_pBlinking;
+    strObjectParams &params = *hObject->m_pParams;
+    params.m_fBlinkTimer -= m_fFrameTime;
+    if (params.m_fBlinkTimer > 0.0f) {
+        return;
+    }
+    params.m_fBlinkTimer = DrawValue(blinking.PhaseLength);
+    params.m_bBlinkPhase = !params.m_bBlinkPhase;
+    params.m_fLightIntensity = DrawValue(blinking.Power[params.m_bBlinkPhase ? 1 : 0]);
+    // TODO: a live effect takes the grey of the power's share of the brighter phase.
+}
+
 void EEngineObject::OnObjectMoved(HOBJECT hObject) {
-    // TODO: move the looping sound and keep the light-probe position.
-    if (IsLive(hObject) && !hObject->m_bIsLight) {
-        hObject->m_pParams->m_bLightsValid = false;
+    if (!IsLive(hObject) || hObject->m_bIsLight) {
+        return;
+    }
+    strObjectParams &params = *hObject->m_pParams;
+    params.m_bLightsValid = false;
+    if (hObject->m_pSound && hObject->m_pSound->m_pHandle) {
+        g_SoundMgr.SetSoundPosition(hObject->m_pSound->m_pHandle, &hObject->m_vPosition);
+    }
+    if ((hObject->m_dwFlags & FLAG_VISIBLE) && !(hObject->m_dwFlags & FLAG_NO_LIGHT_PROBE) &&
+        !(hObject->m_dwFlags2 & FLAG2_LIT_BY_GROUND) &&
+        plat::Distance(hObject->m_vPosition, params.m_vLastProbePos) >= LIGHT_PROBE_MOVE) {
+        params.m_vLastProbePos = hObject->m_vPosition;
     }
 }
 

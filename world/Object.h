@@ -42,10 +42,20 @@ constexpr int MAX_SET_FX_NAME = 64;
 constexpr int MAX_SOUND_FILE_NAME = 256;
 constexpr int MAX_SOUND_VARIABLE_NAME = 64;
 
-constexpr int MAX_OBJECT_LIGHTS = 10;
+constexpr int MAX_OBJECT_LIGHTS = 10; // room; the lists hold at most MAX_LISTED_LIGHTS
+constexpr int MAX_LISTED_LIGHTS = 9;
+constexpr int32_t NO_SHADOW_SLOT = 3;
 constexpr int MAX_TEXTURE_SWAPS = 2;
 
 constexpr float DEFAULT_OBJECT_RANGE = 320.0f;
+
+// Faults of an object that the frame pass reports once in its life, not every frame.
+enum : uint8_t {
+    REPORTED_TIE_TARGET = 0x1,
+    REPORTED_TIE_SOCKET = 0x2,
+    REPORTED_EFFECT = 0x4,
+    REPORTED_BAD_PLACE = 0x8,
+};
 constexpr float DEFAULT_LIGHT_RANGE = 2.0f;
 constexpr uint8_t NO_LASER_SLOT = 255;
 
@@ -133,10 +143,29 @@ struct strObjectParams {
     bool light_linear_scatter = false;
     bool ignore_calculating_player_visibility = false;
     bool m_bHasShadowSlot = false;
+    int32_t m_iShadowSlot = NO_SHADOW_SLOT;
     bool m_bShadowValid = false;
+    bool m_bApproved = false;   // among the nearest lights in view
+    bool m_bKeepShadow = false; // keeps its cube shadow through this choice of casters
+    bool m_bLitThisFrame = false;
 
     // Objects that lights shine on
     bool m_bLightsValid = false;
+    bool m_bProbeDone = false;  // the lights of the ground below are current
+    bool m_bProbeForce = false; // probe the ground at the next chance
+    float m_fProbeTimer = 0.0f;
+    DV m_vLastProbePos{};
+    DV m_vLitAmbient{}; // 0..1, for objects lit by what they stand on
+    bool m_bHelicopter = false;
+
+    // Blinking
+    bool m_bBlinkPhase = false;
+    float m_fBlinkTimer = 0.0f;
+
+    // Knocked over by vehicles
+    float m_fKnockTimer = 0.0f;
+    bool m_bKnockDynamic = false;
+    bool m_bKnocked = false;
 
     char m_szBushSound[MAX_SOUND_FILE_NAME] = {};
     float m_fBushInterval = 0.0f;
@@ -145,6 +174,8 @@ struct strObjectParams {
     // Switched off by a level script: the flags it had, to be given back when switched on
     bool m_bDeactivated = false;
     uint32_t m_dwSavedFlags = 0;
+
+    uint8_t m_byReported = 0; // REPORTED_... faults already on the console, each said once
 
     bool m_bGreenPoint = false;
     bool m_bRedPoint = false;
@@ -207,6 +238,15 @@ struct strObject {
     // Visibility
     bool m_bVisible = false; // follows FLAG_VISIBLE
     bool m_bInView = false;  // drawn in the last frame
+    bool m_bFarHidden = false;
+    bool m_bInFront = false; // before the camera
+    bool m_bSkyLit = false;
+    bool m_bSkyShadow = false;
+    bool m_bNeedsUpdate = false; // has per-frame work; known once m_bNeedsUpdateKnown is set
+    bool m_bNeedsUpdateKnown = false;
+    bool m_bMovable = false;
+    bool m_bPrepared = false; // the visibility pass has met it
+    int8_t m_iLod = -1;       // the level of detail drawn; -1 is the full mesh
     bool m_bSectorHidden = false;
     uint8_t m_bySector = 0; // 0 is no sector
     float m_fCameraDistance = 0.0f;

@@ -19,6 +19,7 @@
 #include "shell/CommandMgr.h"
 #include "shell/Mouse.h"
 #include "world/Engine.h"
+#include "world/EngineObject.h"
 #include "world/GameAI.h"
 
 namespace {
@@ -31,8 +32,9 @@ void Reconstruct(Managers &...managers) {
 } // namespace
 
 void ResetManagers() {
-    Reconstruct(g_Camera, g_CommandMgr, g_Engine, g_Environment, g_FXMgr, g_FocusMgr, g_GameAI,
-                g_LoadingScreen, g_MainGame, g_Menu, g_Mouse, g_Player, g_PostProcess, g_ProfileMgr,
-                g_SkyShadowMaps, g_TrackList, g_MusicPlaylist, g_RandomSounds);
+    Reconstruct(g_Camera, g_CommandMgr, g_Engine, g_EngineObject, g_Environment, g_FXMgr,
+                g_FocusMgr, g_GameAI, g_LoadingScreen, g_MainGame, g_Menu, g_Mouse, g_Player,
+                g_PostProcess, g_ProfileMgr, g_SkyShadowMaps, g_TrackList, g_MusicPlaylist,
+                g_RandomSounds);
     g_bGameActive = g_bWorldLoadedOnce = false;
 }

@@ -45,6 +45,7 @@ constexpr unsigned PROFILE_VISIBILITY = 148;
 constexpr unsigned PROFILE_TURN_TO_CAMERA = 149;
 
 constexpr float FAR_HIDE_DISTANCE = 2400.0f;
+constexpr float MAX_USABLE_RANGE = 1.0e6f;
 constexpr float ANIMATED_SHADOW_DISTANCE = 1200.0f;
 constexpr float MIN_PROXIMITY_RANGE = 320.0f;
 constexpr float AMBIENT_FADE_SPEED = 0.5f; // of the volume, per second
@@ -86,9 +87,13 @@ bool IsFinite(const DV &v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-// An object that no distance can be taken to is left out of the pass, with one line in its life.
-bool IsPlaceUsable(strObject &object) {
-    if (IsFinite(object.m_vPosition) && std::isfinite(object.m_fRange)) {
+} // namespace
+
+// An object that no distance can be taken to, or whose range no world could hold, is left out of
+// the passes, with one line in its life.
+bool EEngineObject::HasUsablePlace(strObject &object) {
+    if (IsFinite(object.m_vPosition) && object.m_fRange >= 0.0f &&
+        object.m_fRange <= MAX_USABLE_RANGE) {
         return true;
     }
     if (!(object.m_pParams->m_byReported & REPORTED_BAD_PLACE)) {
@@ -98,6 +103,8 @@ bool IsPlaceUsable(strObject &object) {
     }
     return false;
 }
+
+namespace {
 
 // Once in the object's life, so that a fault that lasts does not fill the console.
 void ReportOnce(strObject &object, uint8_t byFault, const char *szA, const char *szB) {
@@ -238,7 +245,7 @@ void EEngineObject::UpdateObjects() {
     if (g_Config.UpdateObjectsLoop) {
         for (strObject &object : g_Engine.GetSlots(FIRST_MESH_SLOT, FIRST_SPRITE_SLOT)) {
             if (object.m_bUsed && !object.m_bSectorHidden && !(object.m_dwFlags & FLAG_NO_UPDATE) &&
-                IsPlaceUsable(object)) {
+                HasUsablePlace(object)) {
                 UpdateObject(object, vCameraPos);
             }
         }

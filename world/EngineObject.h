@@ -136,6 +136,7 @@ public:
     enum { STAT_PROXIMITY_TESTS = 0, STAT_RESPAWN_TRIGGERS = 1 };
 
 private:
+    static bool HasUsablePlace(strObject &object);
     void UpdateAmbientSound();
     void UpdateObjects();
     void UpdateObject(strObject &object, const DV &vCameraPos);

@@ -139,13 +139,17 @@ void EEngineObject::UpdateVisibility() {
 
     // TODO: only the candidates of the visibility set of the camera's cell.
     for (strObject &object : g_Engine.GetSlots(FIRST_MESH_SLOT, g_iMeshMark)) {
-        if (object.m_bUsed && !object.m_bSectorHidden && !object.m_bFarHidden &&
-            IsVisibleFlag(object) && !(object.m_dwFlags & FLAG_NO_UPDATE)) {
+        if (object.m_bUsed && !HasUsablePlace(object)) {
+            object.m_bInView = false;
+        } else if (object.m_bUsed && !object.m_bSectorHidden && !object.m_bFarHidden &&
+                   IsVisibleFlag(object) && !(object.m_dwFlags & FLAG_NO_UPDATE)) {
             TestCandidate(object);
         }
     }
     for (strObject &object : g_Engine.GetSlots(FIRST_SKINMESH_SLOT, FIRST_SPRITE_SLOT)) {
-        if (object.m_bUsed && !(object.m_dwFlags & FLAG_NO_UPDATE)) {
+        if (object.m_bUsed && !HasUsablePlace(object)) {
+            object.m_bInView = false;
+        } else if (object.m_bUsed && !(object.m_dwFlags & FLAG_NO_UPDATE)) {
             TestSkinMeshOrLight(object);
         }
     }

@@ -140,7 +140,9 @@ void EEngineObject::OnWorldStart() {
     m_szAmbientRequest[0] = '\0';
     m_szAmbientPlaying[0] = '\0';
 
-    m_CameraFinder.Set(&g_Camera.GetPosition(), &g_Camera.GetOrientation(), 10000.0f,
+    EOrientation orientation;
+    orientation.SetForwardUp(&g_Camera.GetForward(), &g_Camera.GetUp());
+    m_CameraFinder.Set(&g_Camera.GetPosition(), &orientation, 10000.0f,
                        std::numbers::pi_v<float> * 0.5f);
     m_vRegionPos = g_Camera.GetPosition();
     m_vRegionForward = g_Camera.GetForward();

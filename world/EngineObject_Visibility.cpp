@@ -113,8 +113,10 @@ void EEngineObject::UpdateCameraRegion() {
     m_vRegionForward = vForward;
     m_fRegionFar = fFar;
     m_fRegionFOV = fFOV;
-    m_CameraFinder.Set(&vPos, &g_Camera.GetOrientation(), fFar,
-                       fFOV * std::numbers::pi_v<float> * 0.5f);
+    // From the axes the camera reports, which are those of the view drawn, shake included.
+    EOrientation orientation;
+    orientation.SetForwardUp(&vForward, &g_Camera.GetUp());
+    m_CameraFinder.Set(&vPos, &orientation, fFar, fFOV * std::numbers::pi_v<float> * 0.5f);
 }
 
 void EEngineObject::ForgetCameraRegion() {
@@ -315,10 +317,13 @@ void EEngineObject::TestLightVisibility(HOBJECT hObject) {
         return;
     }
 
-    // Behind the camera, and not so near that its light still reaches before it.
+    // Behind the camera, and not so near that its light still reaches before it. The direction to
+    // the edge of its range is taken as a unit vector: as a whole distance it would outweigh the
+    // rest, and every light but the nearest would count as ahead.
     const DV &vCamera = g_Camera.GetPosition();
     const DV vToCamera = plat::Normalize(vCamera - light.m_vPosition);
-    const DV vSide = light.m_vPosition + g_Camera.GetRight() * light.m_fRange - vCamera;
+    const DV vSide =
+        plat::Normalize(light.m_vPosition + g_Camera.GetRight() * light.m_fRange - vCamera);
     const float fBehind = plat::Dot(g_Camera.GetForward(), vToCamera);
     if (fBehind - std::fabs(plat::Dot(vToCamera, vSide)) > LIGHT_BEHIND_LIMIT) {
         light.m_bInView = false;

@@ -9,6 +9,7 @@
 
 #include "bench/TempStartDirectory.h"
 #include "game/MainGame.h"
+#include "physics/CollisionMgr.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Path.h"
 #include "render/Camera.h"
@@ -49,6 +50,7 @@ public:
         const DV vForward(0.0f, 0.0f, 1.0f);
         g_Camera.SetPosition(&vCamera);
         g_Camera.SetOrientation(&EOrientation().InitFromForward(&vForward));
+        g_EngineObject.OnWorldStart();
     }
     ~RunningLevel() {
         g_Engine.EndWorld();
@@ -68,13 +70,29 @@ private:
     plat::FakeClock m_Clock;
 };
 
+constexpr float RANGE = 50.0f; // a crate, a fence post, a tree
+
+// The files of the objects hold no geometry, so each mesh gets a cube of its range to be seen by.
+void GiveCubeRecord(HOBJECT hMesh) {
+    const float h = RANGE;
+    const DV corners[8] = {{-h, -h, -h}, {h, -h, -h}, {h, h, -h}, {-h, h, -h},
+                           {-h, -h, h},  {h, -h, h},  {h, h, h},  {-h, h, h}};
+    static const uint16_t FACES[36] = {0, 1, 2, 2, 3, 0, 5, 4, 7, 7, 6, 5, 4, 0, 3, 3, 7, 4,
+                                       1, 5, 6, 6, 2, 1, 3, 2, 6, 6, 7, 3, 4, 5, 1, 1, 0, 4};
+    g_CollisionMgr.AddObjectFrom(hMesh, {corners, FACES, {}, {}, corners[0], corners[6]});
+    g_CollisionMgr.UpdateObject(hMesh);
+}
+
 HOBJECT CreateAt(ObjectType type, int iSlot) {
     const DV vPos(static_cast<float>(iSlot % 64) * 100.0f, 0.0f,
                   static_cast<float>(iSlot / 64) * 100.0f);
     const HOBJECT hObject =
         g_Engine.CreateObject(type, "prefabs\\box.x", DEFAULT_OBJECT_FLAGS, 0, &vPos, nullptr);
     CopyCut(hObject->m_pParams->m_szName, "o" + std::to_string(iSlot));
-    hObject->m_fRange = 50.0f; // a crate, a fence post, a tree
+    hObject->m_fRange = RANGE;
+    if (type == OT_MESH) {
+        GiveCubeRecord(hObject);
+    }
     return hObject;
 }
 

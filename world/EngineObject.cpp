@@ -10,6 +10,8 @@
 #include "game/LoadingScreen.h"
 #include "game/MainGame.h"
 #include "game/Player.h"
+#include "physics/CollisionMgr.h"
+#include "physics/PhysXEngineMgr.h"
 #include "render/Camera.h"
 #include "render/CubeShadowMgr.h"
 #include "shell/Config.h"
@@ -56,7 +58,7 @@ constexpr float DEGREES_TO_RADIANS = std::numbers::pi_v<float> / 180.0f;
 constexpr float KNOCK_PLAYER_RANGE = 80.0f;
 constexpr float KNOCK_DISTANCE = 5.0f;
 constexpr float KNOCK_SECONDS = 8.0f; // a knocked object stays loose this long once left alone
-constexpr float CONTACT_GROWTH = 1.25f;
+constexpr float KNOCKED_BOX_MASS = 0.1f;
 constexpr float HIT_POINT_RISE = 0.4f;
 
 constexpr uint32_t KIND_PHYSICAL = 8;
@@ -142,8 +144,9 @@ void EEngineObject::OnWorldStart() {
 
     EOrientation orientation;
     orientation.SetForwardUp(&g_Camera.GetForward(), &g_Camera.GetUp());
-    m_CameraFinder.Set(&g_Camera.GetPosition(), &orientation, 10000.0f,
-                       std::numbers::pi_v<float> * 0.5f);
+    g_CollisionMgr.RemoveFinder(m_pCameraFinder);
+    m_pCameraFinder = g_CollisionMgr.AddProjectorFinder(&g_Camera.GetPosition(), &orientation,
+                                                        10000.0f, std::numbers::pi_v<float> * 0.5f);
     m_vRegionPos = g_Camera.GetPosition();
     m_vRegionForward = g_Camera.GetForward();
     m_fRegionFar = 10000.0f;
@@ -161,7 +164,8 @@ void EEngineObject::OnWorldEnd() {
     }
     m_szAmbientPlaying[0] = '\0';
     m_szAmbientRequest[0] = '\0';
-    m_CameraFinder = EProjectorFinder();
+    g_CollisionMgr.RemoveFinder(m_pCameraFinder);
+    m_pCameraFinder = nullptr;
 }
 
 void EEngineObject::Update() {
@@ -468,26 +472,11 @@ void EEngineObject::CheckNeedsUpdate(HOBJECT hObject) {
 
 namespace {
 
-// Grown about their centres, so that a touch counts before the two really meet.
-bool TestContact(HOBJECT hA, HOBJECT hB, DV *pvMidpoint) {
-    DV vMinA, vMaxA, vMinB, vMaxB;
-    if (!EProjectorFinder::GetObjectBounds(hA, &vMinA, &vMaxA) ||
-        !EProjectorFinder::GetObjectBounds(hB, &vMinB, &vMaxB)) {
-        return false;
+void ReleaseKnockedBox(HOBJECT hObject) {
+    if (hObject->m_pParams->m_bKnockDynamic) {
+        g_PhysXEngineMgr.RemoveObject(hObject);
+        hObject->m_pParams->m_bKnockDynamic = false;
     }
-    const auto grow = [](DV *pvMin, DV *pvMax) {
-        const DV vCentre = (*pvMin + *pvMax) * 0.5f;
-        *pvMin = vCentre + (*pvMin - vCentre) * CONTACT_GROWTH;
-        *pvMax = vCentre + (*pvMax - vCentre) * CONTACT_GROWTH;
-    };
-    grow(&vMinA, &vMaxA);
-    grow(&vMinB, &vMaxB);
-    if (vMaxA.x < vMinB.x || vMaxA.y < vMinB.y || vMaxA.z < vMinB.z || vMaxB.x < vMinA.x ||
-        vMaxB.y < vMinA.y || vMaxB.z < vMinA.z) {
-        return false;
-    }
-    *pvMidpoint = (hA->m_vPosition + hB->m_vPosition) * 0.5f;
-    return true;
 }
 
 } // namespace
@@ -499,8 +488,7 @@ void EEngineObject::UpdateKnockable(HOBJECT hObject) {
     strObjectParams &params = *hObject->m_pParams;
     const bool bCountdownOver = g_Player.m_iCountdown <= 0;
     if (hObject->m_fPlayerDistance > KNOCK_PLAYER_RANGE && bCountdownOver) {
-        // TODO: remove the dynamic box from the physics world.
-        params.m_bKnockDynamic = false;
+        ReleaseKnockedBox(hObject);
         return;
     }
 
@@ -511,24 +499,27 @@ void EEngineObject::UpdateKnockable(HOBJECT hObject) {
     if (fNearest < KNOCK_DISTANCE) {
         params.m_fKnockTimer = KNOCK_SECONDS;
         if (!params.m_bKnockDynamic) {
-            // TODO: make the object a dynamic box: no speed, mass 0.1, no extra height.
+            strBoxActorParams box;
+            box.m_fMass = KNOCKED_BOX_MASS;
+            g_PhysXEngineMgr.AddObject(hObject, &box);
             params.m_bKnockDynamic = true;
             g_Engine.SetObjectFlags2(hObject, FLAG2_KNOCKED_LOOSE, FLAG2_KNOCKED_LOOSE);
         }
         DV vMidpoint;
-        if (hNearestCar && !params.m_bKnocked && TestContact(hObject, hNearestCar, &vMidpoint)) {
+        if (hNearestCar && !params.m_bKnocked &&
+            g_PhysXEngineMgr.TestContact(hObject, hNearestCar, &vMidpoint)) {
             params.m_bKnocked = true;
         }
     } else if (params.m_bKnockDynamic) {
         params.m_fKnockTimer -= m_fFrameTime;
         if (params.m_fKnockTimer < 0.0f) {
-            params.m_bKnockDynamic = false;
+            ReleaseKnockedBox(hObject);
         }
     }
 
     DV vMidpoint;
     if (!params.m_bKnocked && hObject->m_fPlayerDistance < KNOCK_DISTANCE &&
-        TestContact(hObject, g_Player.m_hVehicle, &vMidpoint)) {
+        g_PhysXEngineMgr.TestContact(hObject, g_Player.m_hVehicle, &vMidpoint)) {
         vMidpoint.y += HIT_POINT_RISE;
         g_Player.OnHitObject(hObject, &vMidpoint);
         params.m_bKnocked = true;
@@ -542,10 +533,9 @@ bool EEngineObject::IsPlayerCrossing(HOBJECT hObject, const DV *pvPos, const DV 
     if (hObject->m_Type != OT_MESH) {
         return true;
     }
-    // TODO: the mesh's own collision box, turned with it, once meshes keep one.
-    DV vMin, vMax;
-    return hObject->GetMesh() && EProjectorFinder::GetObjectBounds(hObject, &vMin, &vMax) &&
-           IntersectSegmentAABB(pvPrevPos, pvPos, &vMin, &vMax);
+    const strCollisionObject *pRecord = g_CollisionMgr.GetRecord(hObject);
+    return hObject->GetMesh() && pRecord &&
+           IntersectSegmentBox(pvPrevPos, pvPos, pRecord->m_vCorners);
 }
 
 void EEngineObject::UpdateObjectSound(HOBJECT hObject) {

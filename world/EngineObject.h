@@ -9,8 +9,8 @@
 #include "world/Engine.h"
 #include "world/Object.h"
 #include "world/ObjectHandle.h"
-#include "world/ProjectorFinder.h"
 
+struct strFinder;
 struct strSound;
 
 constexpr int MAX_SHADER_LIGHTS = 3;
@@ -104,7 +104,7 @@ public:
     void TurnToCamera();
     // The racing game moves the stored camera region far away, so that the next frame recomputes.
     void ForgetCameraRegion();
-    const EProjectorFinder &GetCameraFinder() const { return m_CameraFinder; }
+    const strFinder *GetCameraFinder() const { return m_pCameraFinder; }
 
     // Lights and shader data (EngineObject_Lights.cpp)
     void UpdateApprovedLights();
@@ -163,7 +163,7 @@ private:
     float m_fFrameTime = 0.0f;
 
     // The camera region: the view volume as last recomputed, and the pose it was made for.
-    EProjectorFinder m_CameraFinder;
+    strFinder *m_pCameraFinder = nullptr; // of the collision manager, from world start to end
     DV m_vRegionPos{};
     DV m_vRegionForward{};
     float m_fRegionFar = 0.0f;

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "game/MainGame.h"
+#include "physics/CollisionMgr.h"
 #include "render/Camera.h"
 #include "render/CubeShadowMgr.h"
 #include "render/D3DMain.h"
@@ -79,17 +80,21 @@ bool IsInsideBounds(const DV &vPoint, const DV &vMin, const DV &vMax) {
 
 // The mesh first met on the way down from just above the object: the box whose top is highest
 // without being above the start.
-// TODO: the segment tester's nearest hit, once it tests the meshes' triangles.
+// TODO: the segment tester's nearest hit on the meshes' faces, once it tests them.
 HOBJECT FindGroundBelow(HOBJECT hObject) {
     const DV vStart = hObject->m_vPosition + plat::AXIS_Y * PROBE_HEIGHT;
     const DV vEnd = vStart - plat::AXIS_Y * PROBE_DEPTH;
     HOBJECT hGround = nullptr;
     float fBestTop = 0.0f;
     for (strObject &object : g_Engine.GetSlots(FIRST_MESH_SLOT, g_iMeshMark)) {
-        DV vMin, vMax;
-        if (&object == hObject || !object.m_bUsed || (object.m_dwFlags2 & FLAG2_SEE_THROUGH) ||
-            !EProjectorFinder::GetObjectBounds(&object, &vMin, &vMax) ||
-            !IsInsideBounds(vStart, vMin, vMax) ||
+        const strCollisionObject *pRecord =
+            object.m_bUsed ? g_CollisionMgr.GetRecord(&object) : nullptr;
+        if (&object == hObject || !pRecord || (object.m_dwFlags2 & FLAG2_SEE_THROUGH)) {
+            continue;
+        }
+        const DV &vMin = pRecord->m_vWorldMin;
+        const DV &vMax = pRecord->m_vWorldMax;
+        if (!IsInsideBounds(vStart, vMin, vMax) ||
             !IntersectSegmentAABB(&vStart, &vEnd, &vMin, &vMax)) {
             continue;
         }

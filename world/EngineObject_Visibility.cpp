@@ -8,6 +8,7 @@
 
 #include "characters/SkinMesh.h"
 #include "game/MainGame.h"
+#include "physics/CollisionMgr.h"
 #include "physics/RigidBodyMgr.h"
 #include "platform/os/Random.h"
 #include "render/Camera.h"
@@ -116,7 +117,8 @@ void EEngineObject::UpdateCameraRegion() {
     // From the axes the camera reports, which are those of the view drawn, shake included.
     EOrientation orientation;
     orientation.SetForwardUp(&vForward, &g_Camera.GetUp());
-    m_CameraFinder.Set(&vPos, &orientation, fFar, fFOV * std::numbers::pi_v<float> * 0.5f);
+    g_CollisionMgr.SetProjectorFinder(m_pCameraFinder, &vPos, &orientation, fFar,
+                                      fFOV * std::numbers::pi_v<float> * 0.5f);
 }
 
 void EEngineObject::ForgetCameraRegion() {
@@ -284,7 +286,7 @@ void EEngineObject::TestVisibility(HOBJECT hObject) {
         object.m_bInView = false;
         return;
     }
-    object.m_bInView = m_CameraFinder.IsObjectInFinder(&object, false) ||
+    object.m_bInView = g_CollisionMgr.IsObjectInFinder(m_pCameraFinder, &object, false) ||
                        (object.m_Type == OT_SKINMESH && fDistance < SKINMESH_SEEN_DISTANCE);
 }
 

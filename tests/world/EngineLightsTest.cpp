@@ -7,6 +7,7 @@
 #include "render/Environment.h"
 #include "shell/Config.h"
 #include "shell/Text.h"
+#include "tests/support/CollisionBox.h"
 #include "tests/support/RunningEngine.h"
 #include "world/Engine.h"
 #include "world/EngineObject.h"
@@ -160,11 +161,13 @@ TEST_F(EngineLightsTest, AnObjectLitByTheGroundTakesTheGroundsLightsAmbientAndFo
     const HOBJECT hLamp = AddLight("lamp", 0.0f);
     const HOBJECT hGround = Add(OT_MESH, "ground", DV(0.0f, -500.0f, 0.0f));
     hGround->m_fRange = 510.0f;
+    ASSERT_TRUE(GiveCubeRecord(hGround, 510.0f));
     g_Engine.SetObjectLights(hGround, std::span(&hLamp, 1));
     hGround->ambient_light_idx = 2;
     hGround->fog_idx = 1;
     const HOBJECT hBarrel = Add(OT_MESH, "barrel", DV(0.0f, 20.0f, 0.0f));
     hBarrel->m_fRange = 5.0f;
+    ASSERT_TRUE(GiveCubeRecord(hBarrel, 5.0f));
     g_Engine.SetObjectFlags2(hBarrel, FLAG2_LIT_BY_GROUND, FLAG2_LIT_BY_GROUND);
 
     g_EngineObject.ProbeGroundLights(hBarrel);

@@ -9,6 +9,7 @@
 #include "shell/Config.h"
 #include "shell/Console.h"
 #include "shell/Text.h"
+#include "tests/support/CollisionBox.h"
 #include "tests/support/RunningEngine.h"
 #include "tools/demo_assets/WaveWriter.h"
 #include "world/ActionParams.h"
@@ -83,6 +84,7 @@ HOBJECT MakeBlinking() {
 HOBJECT MakeProximityTrigger() {
     const HOBJECT hTrigger = Make(OT_MESH, "trigger", DV(0.0f, 0.0f, 40.0f));
     hTrigger->m_fRange = 10.0f;
+    GiveCubeRecord(hTrigger, 10.0f);
     strActionParams &action = hTrigger->m_pAction.Ensure();
     action.action_general_opt = {true, true};
     action.action_general_2 = {true, true};
@@ -220,7 +222,7 @@ TEST_F(EngineObjectPassTest, ABushSoundPlaysAtMostEverySixSeconds) {
 
 TEST_F(EngineObjectPassTest, AProximityActionFiresWithinThreeHundredTwentyUnits) {
     const HOBJECT hTrigger = MakeProximityTrigger();
-    hTrigger->m_fRange = 100.0f; // its box reaches from -60 to 140
+    hTrigger->m_fRange = 100.0f; // its box still reaches from 30 to 50
     g_Player.m_vPosition = DV(0.0f, 0.0f, 400.0f);
     Frame();
     EXPECT_EQ(g_EngineObject.m_dwFrameStats[EEngineObject::STAT_PROXIMITY_TESTS], 0u);

@@ -1,63 +1,20 @@
 #include <cmath>
 #include <limits>
-#include <numbers>
 #include <vector>
 
 #include "game/MainGame.h"
+#include "physics/CollisionMgr.h"
 #include "render/Camera.h"
 #include "shell/Config.h"
 #include "shell/Text.h"
+#include "tests/support/CollisionBox.h"
 #include "tests/support/RunningEngine.h"
 #include "world/Engine.h"
 #include "world/EngineObject.h"
-#include "world/ProjectorFinder.h"
 
 namespace {
 
 using testing::ElementsAre;
-
-constexpr float HALF_PI = std::numbers::pi_v<float> * 0.5f;
-
-// From the origin along +Z, reaching 1000, opening 45 degrees to each side.
-EProjectorFinder MakeFinder() {
-    const DV vApex;
-    const EOrientation orientation;
-    return EProjectorFinder(&vApex, &orientation, 1000.0f, HALF_PI);
-}
-
-struct strBoxCase {
-    const char *szName;
-    DV vMin;
-    DV vMax;
-    bool bInside;
-};
-
-TEST(ProjectorFinderTest, BoxesInsideOutsideAndAcrossTheVolume) {
-    const strBoxCase CASES[] = {
-        {"inside", {-10, -10, 490}, {10, 10, 510}, true},
-        {"behind", {-10, -10, -510}, {10, 10, -490}, false},
-        {"beside", {990, -10, 490}, {1010, 10, 510}, false},
-        {"across a side", {490, -10, 480}, {520, 10, 495}, true},
-        {"a slab through it, no corner inside", {-2000, -1, 500}, {2000, 1, 501}, true},
-        {"beyond the cap", {-10, -10, 1160}, {10, 10, 1170}, false},
-        {"within the far corners' reach", {-10, -10, 1100}, {10, 10, 1110}, true},
-        {"in the bounds, outside one side", {100, -5, 10}, {110, 5, 20}, false},
-        {"around the apex", {-1, -1, -1}, {1, 1, 1}, true},
-    };
-    const EProjectorFinder finder = MakeFinder();
-    for (const strBoxCase &box : CASES) {
-        EXPECT_EQ(finder.IsBoxInVolume(box.vMin, box.vMax), box.bInside) << box.szName;
-    }
-
-    // Turned to look along +X, the same box beside it is inside.
-    const DV vApex;
-    const DV vAlongX(1.0f, 0.0f, 0.0f);
-    const EProjectorFinder turned(&vApex, &EOrientation().InitFromForward(&vAlongX), 1000.0f,
-                                  HALF_PI);
-    EXPECT_TRUE(turned.IsBoxInVolume(CASES[2].vMin - DV(200.0f, 0.0f, 500.0f),
-                                     CASES[2].vMax - DV(200.0f, 0.0f, 500.0f)));
-    EXPECT_FALSE(turned.IsBoxInVolume(CASES[0].vMin, CASES[0].vMax));
-}
 
 class EngineVisibilityTest : public RunningEngineTest {
 protected:
@@ -66,6 +23,7 @@ protected:
         g_MainGame.m_dwFrame = 300;
         const EOrientation alongZ;
         g_Camera.SetOrientation(&alongZ);
+        g_EngineObject.OnWorldStart();
     }
 
     void Frame(double dSeconds = 0.125) {
@@ -77,6 +35,7 @@ protected:
     static HOBJECT AddMesh(const char *szName, const DV &vPos, float fRange) {
         const HOBJECT hMesh = Add(OT_MESH, szName, vPos);
         hMesh->m_fRange = fRange;
+        EXPECT_TRUE(GiveCubeRecord(hMesh, fRange));
         return hMesh;
     }
 };
@@ -116,8 +75,8 @@ TEST_F(EngineVisibilityTest, ObjectsInsideOutsideAndAcrossTheViewAndHiddenByDist
         EXPECT_TRUE(objects[i]->m_bPrepared) << CASES[i].szName;
     }
     EXPECT_FALSE(hInvisible->m_bInView);
-    EXPECT_FALSE(g_EngineObject.GetCameraFinder().IsObjectInFinder(hLight, false));
-    EXPECT_TRUE(g_EngineObject.GetCameraFinder().IsObjectInFinder(objects[0], false));
+    EXPECT_FALSE(g_CollisionMgr.IsObjectInFinder(g_EngineObject.GetCameraFinder(), hLight));
+    EXPECT_TRUE(g_CollisionMgr.IsObjectInFinder(g_EngineObject.GetCameraFinder(), objects[0]));
 }
 
 TEST_F(EngineVisibilityTest, AStillCameraRechecksEveryObjectAThirdOfASecondApart) {
@@ -131,7 +90,8 @@ TEST_F(EngineVisibilityTest, AStillCameraRechecksEveryObjectAThirdOfASecondApart
         }
         inView.push_back(hMesh->m_bInView);
         if (i == 1) {
-            hMesh->m_vPosition = DV(0.0f, 0.0f, -3000.0f); // behind, unseen until the recheck
+            const DV vBehind(0.0f, 0.0f, -3000.0f);
+            g_Engine.SetObjectPosition(hMesh, &vBehind, false); // unseen until the recheck
         }
     }
     EXPECT_THAT(rechecks, ElementsAre(1, 4, 7));

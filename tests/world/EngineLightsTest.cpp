@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -220,6 +221,39 @@ TEST_F(EngineLightsTest, TheShaderBlockHoldsTheFirstThreeLightsThatShine) {
     EXPECT_EQ(block.m_mWorld.m[3][0], 10.0f);
     // The camera at the origin, seen from the unturned crate.
     EXPECT_EQ(block.m_vEyeInObject, plat::Vec4(-10.0f, -20.0f, -30.0f, 1.0f));
+}
+
+TEST_F(EngineLightsTest, TheDemoWorldsLampsBlinkAndLightWhatNamesThem) {
+    CopyDemoData();
+    ASSERT_TRUE(g_Engine.StartWorld("worlds\\demo.w"));
+    const DV vCamera(10.0f, 20.0f, -60.0f);
+    const EOrientation alongZ;
+    g_Camera.SetPosition(&vCamera);
+    g_Camera.SetOrientation(&alongZ);
+
+    const HOBJECT hLamp = g_Engine.FindObject("lamp", true);
+    const HOBJECT hBeacon = g_Engine.FindObject("cart_lamp", true);
+    std::vector<float> lampPowers;
+    bool bBeaconOff = false, bBeaconOn = false;
+    for (int i = 0; i < 100; i++) {
+        UpdateEngine(0.05);
+        lampPowers.push_back(hLamp->m_pParams->m_fLightIntensity);
+        bBeaconOff = bBeaconOff || hBeacon->m_pParams->m_fLightIntensity == 0.0f;
+        bBeaconOn = bBeaconOn || hBeacon->m_pParams->m_fLightIntensity == 1.2f;
+    }
+    // Between 1.5 and 1.7 in one phase, 0.3 and 0.4 in the other.
+    EXPECT_THAT(lampPowers, testing::Each(testing::AnyOf(
+                                testing::AllOf(testing::Ge(0.3f), testing::Lt(0.4f)),
+                                testing::AllOf(testing::Ge(1.5f), testing::Lt(1.7f)))));
+    EXPECT_GT(std::ranges::count_if(lampPowers, [](float f) { return f < 1.0f; }), 10);
+    EXPECT_GT(std::ranges::count_if(lampPowers, [](float f) { return f > 1.0f; }), 10);
+    EXPECT_TRUE(bBeaconOff && bBeaconOn);
+
+    EXPECT_THAT(ListOf(g_Engine.FindObject("crate", true)), ElementsAre("lamp"));
+    EXPECT_THAT(ListOf(g_Engine.FindObject("cart_flag", true)),
+                ElementsAre("cart_lamp", "yard_light"));
+    EXPECT_THAT(Approved(), ElementsAre("lamp", "cart_lamp", "yard_light"));
+    EXPECT_EQ(WithShadowSlot().size(), 2u) << "the two lamps of flags 29 cast shadows";
 }
 
 } // namespace

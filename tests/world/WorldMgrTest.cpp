@@ -457,8 +457,9 @@ TEST_F(WorldMgrTest, DamagedFilesKeepWhatWasReadBeforeTheDamage) {
 TEST_F(WorldMgrTest, TheDemoWorldLoads) {
     CopyDemoData();
     ASSERT_TRUE(g_WorldMgr.LoadWorld("worlds\\demo.w"));
-    ASSERT_THAT(ObjectNames(), ElementsAre("ground", "level_start", "gate_trigger", "gate", "lift",
-                                           "crate", "cart", "lamp"));
+    ASSERT_THAT(ObjectNames(),
+                ElementsAre("ground", "level_start", "gate_trigger", "gate", "lift", "crate",
+                            "cart", "cart_flag", "lamp", "cart_lamp", "yard_light"));
     EXPECT_EQ(ErrorLog(), "");
     EXPECT_TRUE(g_Environment.IsFogOn());
 

@@ -94,3 +94,35 @@ range 40
 power 1.5
 diffuse 1 0.9 0.7
 blinking1 1 1.5 0.2 0.3 0.1 0.5 0.2
+
+mesh prefabs\demo\box.x
+pesel 1 1009 7
+name cart_flag
+xpos 25
+ypos 1.5
+scaling_axis 0.1 1 0.1
+link_by_socket 1 cart top
+object_light_control_params 1 0
+object_light_control2_light 0 cart_lamp
+object_light_control2_light 1 yard_light
+
+light
+pesel 1 1010 3801
+name cart_lamp
+xpos 25
+ypos 2
+flags 29
+range 60
+power 1.2
+diffuse 1 0.6 0.2
+light_link_by_socket 1 cart top
+blinking1 1 1.2 0 0 0 0.4 0
+
+light
+pesel 1 1011 3802
+name yard_light
+ypos 12
+zpos 30
+range 80
+power 1
+diffuse 0.8 0.9 1

@@ -76,6 +76,12 @@ bool HasRenderObject(const strObject &object) {
     return static_cast<bool>(object.Object);
 }
 
+// Every object's name is asked every frame: the first letter turns nearly all of them away.
+bool IsNamedMinigun(const char *szName) {
+    return (szName[0] == 'm' || szName[0] == 'M') &&
+           (strcasecmp(szName, "minigun") == 0 || strcasecmp(szName, "minigun_l") == 0);
+}
+
 void PreloadSound(const char *szFileName) {
     if (szFileName[0]) {
         g_Engine.Preload(szFileName, PRELOAD_SOUND);
@@ -417,8 +423,7 @@ void EEngineObject::PrepareObject(HOBJECT hObject) {
 void EEngineObject::TurnToCamera() {
     const DV &vCamera = g_Camera.GetPosition();
     for (strObject &object : g_Engine.GetSlots(FIRST_MESH_SLOT, FIRST_SPRITE_SLOT)) {
-        if (!object.m_bUsed || (strcasecmp(object.m_pParams->m_szName, "minigun") != 0 &&
-                                strcasecmp(object.m_pParams->m_szName, "minigun_l") != 0)) {
+        if (!object.m_bUsed || !IsNamedMinigun(object.m_pParams->m_szName)) {
             continue;
         }
         if (!(plat::Distance(vCamera, object.m_vPosition) < g_Camera.GetFarZ())) {

@@ -4,6 +4,7 @@
 #include "render/Camera.h"
 #include "render/SkyShadowMaps.h"
 #include "shell/Console.h"
+#include "tests/support/EngineData.h"
 #include "tests/support/Sandbox.h"
 #include "world/Engine.h"
 
@@ -77,6 +78,9 @@ TEST_F(EnvironmentTest, OnlyTheFirstPresetHasItsDistancesPutInOrder) {
 }
 
 TEST_F(EnvironmentTest, ThereIsOneSkyAndItsSlotIsForgottenWithIt) {
+    WriteTestMesh("prefabs\\day.x");
+    WriteTestMesh("prefabs\\night.x");
+    WriteTestBox();
     g_Environment.SetSkyMesh("prefabs\\day.x");
     g_Environment.SetSkyMesh("prefabs\\night.x");
     EXPECT_EQ(g_Engine.GetObjectCount(), 1u);

@@ -12,6 +12,7 @@
 #include "shell/Debug.h"
 #include "shell/Numbers.h"
 #include "shell/Text.h"
+#include "tests/support/EngineData.h"
 #include "tests/support/Managers.h"
 #include "tests/support/Sandbox.h"
 #include "world/ActionParams.h"
@@ -149,6 +150,7 @@ protected:
     }
 
     static HOBJECT AddMesh(const char *szFile, uint32_t dwFlags = 0, const DV &vPos = {}) {
+        WriteTestMesh(szFile);
         return g_Engine.CreateObject(OT_MESH, szFile, dwFlags, 0, &vPos, nullptr);
     }
 };

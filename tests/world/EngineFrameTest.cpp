@@ -4,6 +4,7 @@
 #include "shell/Debug.h"
 #include "shell/Text.h"
 #include "tests/support/CallTrace.h"
+#include "tests/support/EngineData.h"
 #include "tests/support/RunningEngine.h"
 #include "world/ActionParams.h"
 #include "world/EngineObject.h"
@@ -22,9 +23,7 @@ protected:
     // Without the console's values, which the engine adds to and never takes back.
     static int CountAllocations() {
         g_Console.FreeVariables();
-        // Textures and mesh files stay loaded until the next world start, which may want them.
-        return g_Debug.GetTotalAllocationCount() - g_Debug.GetAllocationCount("strtexture") -
-               g_Debug.GetAllocationCount("Texture") - g_Debug.GetAllocationCount("strmesh");
+        return CountObjectAllocations();
     }
 
     static strActionParams &GiveAction(HOBJECT hObject) {

@@ -6,6 +6,7 @@
 #include "render/FXMgr.h"
 #include "shell/Config.h"
 #include "shell/Debug.h"
+#include "tests/support/EngineData.h"
 #include "tests/support/RunningEngine.h"
 #include "world/ActionParams.h"
 #include "world/Blinking.h"
@@ -58,7 +59,7 @@ TEST_F(EngineObjectsTest, TheMarkFallsPastFreeSlotsAndAReusedSlotStartsClean) {
     EXPECT_EQ(g_iMeshMark, 1);
     EXPECT_EQ(g_Engine.GetObjectCount(), 1u);
 
-    const HOBJECT hNew = g_Engine.CreateObject(OT_MESH, "a.x", 0, 0, nullptr, nullptr);
+    const HOBJECT hNew = g_Engine.CreateObject(OT_MESH, "prefabs\\box.x", 0, 0, nullptr, nullptr);
     ASSERT_EQ(hNew, hMeshes[1]);
     EXPECT_STREQ(hNew->m_pParams->m_szName, "");
     EXPECT_FALSE(hNew->m_bWorldObject);
@@ -181,7 +182,7 @@ void GiveEveryBlock(HOBJECT hObject) {
 }
 
 TEST_F(EngineObjectsTest, DeletionFreesEveryBlock) {
-    const int iAllocations = g_Debug.GetTotalAllocationCount();
+    const int iAllocations = CountObjectAllocations();
     for (const ObjectType type : ALL_TYPES) {
         const HOBJECT hObject = Add(type);
         const int iBare = g_Debug.GetTotalAllocationCount();
@@ -191,12 +192,12 @@ TEST_F(EngineObjectsTest, DeletionFreesEveryBlock) {
         EXPECT_EQ(g_Debug.GetAllocationCount("ESkinMesh"), type == OT_SKINMESH);
 
         g_Engine.DeleteObject(hObject);
-        EXPECT_EQ(g_Debug.GetTotalAllocationCount(), iAllocations);
+        EXPECT_EQ(CountObjectAllocations(), iAllocations);
 
         // A stale handle must not hang a block on the free slot.
         g_Engine.SetObjectSound(hObject, "hum.wav", 100.0f, nullptr);
         g_Engine.SetObjectEffect(hObject, "smoke");
-        EXPECT_EQ(g_Debug.GetTotalAllocationCount(), iAllocations);
+        EXPECT_EQ(CountObjectAllocations(), iAllocations);
     }
     EXPECT_THAT(ConsoleLog(), Not(HasSubstr("nie ma odpowiednika")));
 }

@@ -193,7 +193,8 @@ TEST_F(EngineOperationsTest, DeletingEitherEndOfAForcedLookEndsIt) {
         const HOBJECT hEnds[] = {Add(OT_MESH), Add(OT_MESH)};
         g_Engine.ForceCameraToLook(hEnds[0], hEnds[1]);
         g_Engine.DeleteObject(hEnds[iDeleted]);
-        const HOBJECT hHeir = g_Engine.CreateObject(OT_MESH, "a.x", 0x41, 0, nullptr, nullptr);
+        const HOBJECT hHeir =
+            g_Engine.CreateObject(OT_MESH, "prefabs\\box.x", 0x41, 0, nullptr, nullptr);
         ASSERT_EQ(hHeir, hEnds[iDeleted]);
 
         g_Engine.UpdateCamera();

@@ -8,8 +8,10 @@
 #include "render/Camera.h"
 #include "render/Environment.h"
 #include "render/PostProcess.h"
+#include "render/Renderer.h"
 #include "render/SkyShadowMaps.h"
 #include "render/TextMgr.h"
+#include "render/Renderer.h"
 #include "shell/Config.h"
 #include "shell/Console.h"
 #include "shell/FileIO.h"
@@ -109,6 +111,10 @@ protected:
         ResetManagers();
         g_Config = {};
         g_Console.FreeVariables();
+        for (const char *szMesh : {"prefabs\\box.x", "prefabs\\sky.x", "visibility_blocker.x",
+                                   "prefabs\\my_visibility_blocker.x"}) {
+            WriteTestMesh(szMesh);
+        }
         WriteFile(CONSOLE_LOG, "");
         WriteFile(ERROR_LOG, "");
     }
@@ -456,6 +462,7 @@ TEST_F(WorldMgrTest, DamagedFilesKeepWhatWasReadBeforeTheDamage) {
 
 TEST_F(WorldMgrTest, TheDemoWorldLoads) {
     CopyDemoData();
+    g_Renderer.ScanTextures(); // the demo keeps its textures in folders
     ASSERT_TRUE(g_WorldMgr.LoadWorld("worlds\\demo.w"));
     ASSERT_THAT(ObjectNames(),
                 ElementsAre("ground", "level_start", "gate_trigger", "gate", "lift", "crate",

@@ -8,3 +8,5 @@ bool WriteForceFeedbackEffects();
 bool WriteDemoSounds();     // waves and music, each a tone of its own
 bool WriteDemoCharacters(); // skinned models and their animations
 bool WriteEffectTextures();
+bool WriteDemoTextures(); // those the engine asks for, and the demo world's
+bool WriteDemoMeshes();

@@ -7,6 +7,10 @@ int main() {
     const bool bEffects = WriteForceFeedbackEffects();
     const bool bSounds = WriteDemoSounds();
     const bool bCharacters = WriteDemoCharacters();
-    const bool bTextures = WriteEffectTextures();
-    return bEffects && bSounds && bCharacters && bTextures ? EXIT_SUCCESS : EXIT_FAILURE;
+    const bool bEffectTextures = WriteEffectTextures();
+    const bool bTextures = WriteDemoTextures();
+    const bool bMeshes = WriteDemoMeshes();
+    return bEffects && bSounds && bCharacters && bEffectTextures && bTextures && bMeshes
+               ? EXIT_SUCCESS
+               : EXIT_FAILURE;
 }

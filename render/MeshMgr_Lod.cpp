@@ -1,0 +1,276 @@
+// The levels of detail of static meshes: generated once into the cache folder, then loaded.
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "platform/d3dx/MeshOperations.h"
+#include "platform/d3dx/XMesh.h"
+#include "platform/os/File.h"
+#include "render/LOD_Generator.h"
+#include "render/Mesh.h"
+#include "render/MeshMgr.h"
+#include "render/Renderer.h"
+#include "shell/Config.h"
+#include "shell/Console.h"
+#include "shell/FileIO.h"
+#include "shell/Text.h"
+#include "world/Engine.h"
+#include "world/Object.h"
+
+namespace {
+
+constexpr int MAX_THRESHOLD_TRIES = 10;
+constexpr float LOD_WELD_EPSILON = 0.1f;
+
+struct strLodTarget {
+    float fStart;
+    float fStep;
+    float fRatio; // of the full mesh's faces
+    float fTolerance;
+};
+
+constexpr strLodTarget LOD_TARGETS[NUM_LOD_LEVELS] = {
+    {0.994f, 0.001f, 0.7f, 0.05f},
+    {0.98f, 0.005f, 0.5f, 0.1f},
+    {0.95f, 0.01f, 0.3f, 0.15f},
+};
+
+EMesh *GetUsedMesh(HOBJECT hObject) {
+    return hObject && hObject->m_bUsed && hObject->m_Type == OT_MESH ? hObject->GetMesh() : nullptr;
+}
+
+void Optimize(plat::Mesh *pMesh) {
+    plat::OptimizeMesh(pMesh, plat::OPTIMIZE_ATTRIBUTE_SORT);
+    plat::OptimizeMesh(pMesh, plat::OPTIMIZE_VERTEX_CACHE | plat::OPTIMIZE_ATTRIBUTE_SORT);
+}
+
+// Optimised, with tangents for the normal maps, and optimised again.
+void PrepareLodMesh(plat::Mesh *pMesh) {
+    Optimize(pMesh);
+    plat::ComputeTangentFrame(pMesh);
+    Optimize(pMesh);
+}
+
+bool CloneLod(const plat::LoadedMesh &loaded, const char *szFile, const char *szMessage,
+              plat::Mesh *pMesh) {
+    if (plat::CloneToPxMesh(loaded, pMesh)) {
+        return true;
+    }
+    AppendLineToFile(szFile);
+    AppendLineToFile(szMessage);
+    g_Console.Print(szMessage);
+    return false;
+}
+
+// A trial that collapsed to nothing is expected on the way, so it is no error of its own.
+bool CountTrialFaces(const char *szFile, size_t *puFaces) {
+    const std::optional<std::string> file = plat::ReadWholeFile(szFile);
+    plat::LoadedMesh trial;
+    std::string sError;
+    if (!file || plat::ReadMeshFromX(*file, szFile, &trial, &sError) != plat::XResult::Ok) {
+        return false;
+    }
+    *puFaces = trial.attributes.size();
+    return true;
+}
+
+} // namespace
+
+void EMeshMgr::PrepareLODs(HOBJECT hObject) {
+    EMesh *pMesh = GetUsedMesh(hObject);
+    if (!pMesh || !g_Config.UseLod || !pMesh->GetMeshRecord()) {
+        return;
+    }
+    if (!LoadLODs(hObject)) {
+        if (CLOD_Generator::FitsWorkTables(*pMesh->GetMeshRecord())) {
+            for (int iLevel = 0; iLevel < NUM_LOD_LEVELS; ++iLevel) {
+                CreateAndSaveLod(hObject, iLevel);
+            }
+        } else {
+            g_Console.Printf("%s is too large for levels of detail", pMesh->GetFileName());
+        }
+    }
+    BuildLODSubsetMap(hObject);
+}
+
+bool EMeshMgr::LoadLODs(HOBJECT hObject) {
+    const EMesh *pMesh = GetUsedMesh(hObject);
+    const strmesh *pRecord = pMesh ? pMesh->GetMeshRecord() : nullptr;
+    if (!pRecord) {
+        return false;
+    }
+    if (pRecord->lods[0]) {
+        return true;
+    }
+    if (!LoadLOD(hObject, 0)) {
+        return false;
+    }
+    LoadLOD(hObject, 1);
+    LoadLOD(hObject, 2);
+    return true;
+}
+
+bool EMeshMgr::LoadLOD(HOBJECT hObject, int iLevel) {
+    const EMesh *pMesh = GetUsedMesh(hObject);
+    strmesh *pRecord = pMesh ? pMesh->GetMeshRecord() : nullptr;
+    if (!pRecord || iLevel < 0 || iLevel >= NUM_LOD_LEVELS) {
+        return false;
+    }
+    const std::string sFile = GetLodFileName(pMesh->GetFileName(), iLevel);
+    if (sFile.empty() || !FileExists(sFile.c_str())) {
+        return false;
+    }
+    if (!IsValidFileName(sFile.c_str())) {
+        AppendLineToFile(sFile.c_str());
+        g_Engine.Quit();
+        return false;
+    }
+    plat::LoadedMesh loaded;
+    if (const plat::XResult result = plat::LoadMeshFromX(sFile.c_str(), &loaded);
+        result != plat::XResult::Ok) {
+        g_Console.Printf("D3DXLoadMeshFromX %s failed", sFile.c_str());
+        if (result == plat::XResult::InvalidCall) {
+            g_Console.Print("D3DERR_INVALIDCALL");
+        }
+        return false;
+    }
+    plat::Mesh mesh;
+    if (!CloneLod(loaded, sFile.c_str(), "CloneMesh failed", &mesh)) {
+        return false;
+    }
+    PrepareLodMesh(&mesh);
+    pRecord->lods[iLevel] = std::make_unique<EMeshBody>(std::move(mesh));
+    return true;
+}
+
+void EMeshMgr::CreateAndSaveLod(HOBJECT hObject, int iLevel) {
+    const EMesh *pMesh = GetUsedMesh(hObject);
+    if (!pMesh || !hObject->m_pParams || iLevel < 0 || iLevel >= NUM_LOD_LEVELS) {
+        return;
+    }
+    plat::RemoveFile(LOD_WORK_FILE);
+    FindLODThreshold(hObject, iLevel, LOD_WORK_FILE);
+    if (!FileExists(LOD_WORK_FILE)) {
+        g_Console.Printf("%s FAILED saving LOD %d", pMesh->GetFileName(), iLevel);
+        return;
+    }
+    strmesh *pRecord = pMesh->GetMeshRecord();
+    if (!pRecord) {
+        g_Console.Print("FAILURE to retrieve WskaznikNaStrmesh");
+        return;
+    }
+    plat::LoadedMesh loaded;
+    if (const plat::XResult result = plat::LoadMeshFromX(LOD_WORK_FILE, &loaded);
+        result != plat::XResult::Ok) {
+        g_Console.Printf("Reading LOD D3DXLoadMeshFromX %s failed", LOD_WORK_FILE);
+        if (result == plat::XResult::InvalidCall) {
+            g_Console.Print("D3DERR_INVALIDCALL");
+        }
+        return;
+    }
+    plat::Mesh mesh;
+    if (!CloneLod(loaded, LOD_WORK_FILE, "CreateAndSaveLod: CloneMesh failed", &mesh)) {
+        return;
+    }
+    std::string sError;
+    if (!plat::CleanMesh(&mesh, &sError)) {
+        g_Console.Print("CreateAndSaveLod:D3DXCleanMesh failed!");
+    }
+    plat::WeldVertices(&mesh, {LOD_WELD_EPSILON, LOD_WELD_EPSILON});
+    if (!plat::ValidateMesh(mesh, &sError)) {
+        g_Console.Printf("CreateAndSaveLod: D3DXValidMesh %s failed", LOD_WORK_FILE);
+        return;
+    }
+    PrepareLodMesh(&mesh);
+    const std::string sFile = GetLodFileName(pMesh->GetFileName(), iLevel);
+    if (!plat::SaveMeshToX(sFile.c_str(), mesh, pRecord->materials, plat::XSaveFormat::Binary)) {
+        g_Console.Print2("Failed to save ", sFile.c_str());
+    }
+    pRecord->lods[iLevel] = std::make_unique<EMeshBody>(std::move(mesh));
+}
+
+// Bisects the detail until the level has about its share of the faces, ten tries at most.
+void EMeshMgr::FindLODThreshold(HOBJECT hObject, int iLevel, const char *szFile) {
+    const EMesh *pMesh = hObject ? hObject->GetMesh() : nullptr;
+    const strmesh *pRecord = pMesh ? pMesh->GetMeshRecord() : nullptr;
+    if (!pRecord) {
+        g_Console.Print("Cannot retrieve *pstrmesh");
+        return;
+    }
+    if (!pRecord->m_pMesh) {
+        g_Console.Print("p->m_pMesh==0");
+        return;
+    }
+    if (iLevel < 0 || iLevel >= NUM_LOD_LEVELS) {
+        return;
+    }
+    const strLodTarget &target = LOD_TARGETS[iLevel];
+    const double dFaces = static_cast<double>(pRecord->m_pMesh->GetFaceCount());
+    const size_t uUpper = static_cast<size_t>(dFaces * (target.fRatio + target.fTolerance));
+    const size_t uLower = static_cast<size_t>(dFaces * (target.fRatio - target.fTolerance));
+    float f = target.fStart;
+    float fStep = target.fStep;
+    bool bIncreasing = false;
+    size_t uFaces = 0;
+    for (int iTry = 0; iTry < MAX_THRESHOLD_TRIES; ++iTry) {
+        CLOD_Generator::GenerateLODPrefab(hObject, f, szFile);
+        if (!CountTrialFaces(szFile, &uFaces)) {
+            g_Console.Print("Nie udalo sie wczytac Loda!");
+            f += fStep;
+            continue;
+        }
+        if (uFaces > uUpper) {
+            if (iTry > 0 && bIncreasing) {
+                fStep /= 2;
+            }
+            f -= fStep;
+            bIncreasing = false;
+        } else if (uFaces >= uLower) {
+            return;
+        } else {
+            if (iTry > 0 && !bIncreasing) {
+                fStep /= 2;
+            }
+            f += fStep;
+            bIncreasing = true;
+        }
+    }
+}
+
+void EMeshMgr::BuildLODSubsetMap(HOBJECT hObject) {
+    EMesh *pMesh = GetUsedMesh(hObject);
+    strmesh *pRecord = pMesh ? pMesh->GetMeshRecord() : nullptr;
+    if (!pRecord) {
+        return;
+    }
+    if (!pRecord->mapBuilt) {
+        uint8_t uNext = 0;
+        for (size_t i = 0; i < pRecord->attributeTable.size(); ++i) {
+            const plat::AttributeRange &range = pRecord->attributeTable[i];
+            const bool bDrawn = range.uFaceCount > 0 && range.uVertexCount > 0;
+            pRecord->lodSubsetMap[i] = bDrawn ? uNext++ : 0;
+        }
+        pRecord->mapBuilt = true;
+    }
+    pMesh->SetLodSubsetMap(pRecord->lodSubsetMap);
+}
+
+void EMeshMgr::SetLOD(HOBJECT hObject, int iLevel) {
+    EMesh *pMesh = GetUsedMesh(hObject);
+    if (!pMesh) {
+        return;
+    }
+    strmesh *pRecord = pMesh->GetMeshRecord();
+    if (!pRecord) {
+        pMesh->ShowMesh(nullptr, 0);
+        g_Renderer.SetMeshUserSubsets(hObject, false);
+        return;
+    }
+    if (iLevel < 0 || iLevel >= NUM_LOD_LEVELS || !pRecord->lods[iLevel]) {
+        pMesh->ShowMesh(pRecord->m_pMesh.get(), 0);
+        g_Renderer.SetMeshUserSubsets(hObject, false);
+        return;
+    }
+    pMesh->ShowMesh(pRecord->lods[iLevel].get(), iLevel + 1);
+    g_Renderer.SetMeshUserSubsets(hObject, true);
+}

@@ -1,0 +1,114 @@
+#include "tools/demo_assets/MeshShapes.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/d3dx/XMesh.h"
+
+namespace {
+
+plat::Material TexturedMaterial(const std::string &sTexture) {
+    plat::Material material;
+    material.diffuse = {1.0f, 1.0f, 1.0f, 1.0f};
+    material.fPower = 10.0f;
+    material.sTextureFile = sTexture;
+    return material;
+}
+
+void AddQuad(plat::Mesh *pMesh, const plat::Vec3 (&corners)[4], const plat::Vec3 &vNormal,
+             uint32_t uAttribute, uint32_t uColor = plat::PxVertex::DEFAULT_COLOR) {
+    const plat::Vec2 uvs[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+    const uint16_t uFirst = static_cast<uint16_t>(pMesh->vertices.size());
+    for (int i = 0; i < 4; ++i) {
+        plat::PxVertex vertex;
+        vertex.position = corners[i];
+        vertex.normal = vNormal;
+        vertex.uv = uvs[i];
+        vertex.color = uColor;
+        pMesh->vertices.push_back(vertex);
+    }
+    for (const int i : {0, 1, 2, 0, 2, 3}) {
+        pMesh->indices.push_back(static_cast<uint16_t>(uFirst + i));
+    }
+    pMesh->attributes.push_back(uAttribute);
+    pMesh->attributes.push_back(uAttribute);
+}
+
+} // namespace
+
+strMeshShape MakeBox(const plat::Vec3 &vMin, const plat::Vec3 &vMax, const char *szTexture) {
+    strMeshShape shape;
+    shape.materials.push_back(TexturedMaterial(szTexture));
+    const plat::Vec3 a = vMin, b = vMax;
+    // Clockwise seen from outside, the way the device culls.
+    const struct {
+        plat::Vec3 corners[4];
+        plat::Vec3 normal;
+    } faces[] = {
+        {{{a.x, a.y, a.z}, {a.x, b.y, a.z}, {b.x, b.y, a.z}, {b.x, a.y, a.z}}, {0, 0, -1}},
+        {{{b.x, a.y, b.z}, {b.x, b.y, b.z}, {a.x, b.y, b.z}, {a.x, a.y, b.z}}, {0, 0, 1}},
+        {{{a.x, a.y, b.z}, {a.x, b.y, b.z}, {a.x, b.y, a.z}, {a.x, a.y, a.z}}, {-1, 0, 0}},
+        {{{b.x, a.y, a.z}, {b.x, b.y, a.z}, {b.x, b.y, b.z}, {b.x, a.y, b.z}}, {1, 0, 0}},
+        {{{a.x, b.y, a.z}, {a.x, b.y, b.z}, {b.x, b.y, b.z}, {b.x, b.y, a.z}}, {0, 1, 0}},
+        {{{a.x, a.y, b.z}, {a.x, a.y, a.z}, {b.x, a.y, a.z}, {b.x, a.y, b.z}}, {0, -1, 0}},
+    };
+    for (const auto &face : faces) {
+        AddQuad(&shape.mesh, face.corners, face.normal, 0);
+    }
+    shape.mesh.uAttributeCount = 1;
+    return shape;
+}
+
+strMeshShape MakeGrid(int iCells, float fSize, const std::vector<std::string> &textures,
+                      bool bColors) {
+    strMeshShape shape;
+    for (const std::string &sTexture : textures) {
+        shape.materials.push_back(TexturedMaterial(sTexture));
+    }
+    const float fCell = fSize / static_cast<float>(iCells);
+    const float fStart = -fSize / 2;
+    for (int z = 0; z < iCells; ++z) {
+        for (int x = 0; x < iCells; ++x) {
+            const float x0 = fStart + x * fCell, z0 = fStart + z * fCell;
+            const plat::Vec3 corners[4] = {
+                {x0, 0, z0}, {x0, 0, z0 + fCell}, {x0 + fCell, 0, z0 + fCell}, {x0 + fCell, 0, z0}};
+            const int iRing = std::max(std::abs(2 * x + 1 - iCells), std::abs(2 * z + 1 - iCells));
+            const uint32_t uShade = 255 - static_cast<uint32_t>(iRing * 96 / std::max(iCells, 1));
+            const uint32_t uColor =
+                bColors ? 0xff000000u | uShade << 16 | uShade << 8 | uShade : 0xffffffffu;
+            const uint32_t uAttribute = textures.size() > 1 && z == iCells / 2 ? 1 : 0;
+            AddQuad(&shape.mesh, corners, {0, 1, 0}, uAttribute, uColor);
+        }
+    }
+    shape.mesh.uAttributeCount = static_cast<uint32_t>(textures.size());
+    return shape;
+}
+
+strMeshShape MakeQuad(float fWidth, float fHeight, const char *szTexture) {
+    strMeshShape shape;
+    shape.materials.push_back(TexturedMaterial(szTexture));
+    const float w = fWidth / 2;
+    const plat::Vec3 corners[4] = {{-w, 0, 0}, {-w, fHeight, 0}, {w, fHeight, 0}, {w, 0, 0}};
+    AddQuad(&shape.mesh, corners, {0, 0, -1}, 0);
+    shape.mesh.uAttributeCount = 1;
+    return shape;
+}
+
+void AppendShape(strMeshShape *pTo, const strMeshShape &shape) {
+    const uint16_t uOffset = static_cast<uint16_t>(pTo->mesh.vertices.size());
+    const uint32_t uMaterialOffset = static_cast<uint32_t>(pTo->materials.size());
+    pTo->mesh.vertices.insert(pTo->mesh.vertices.end(), shape.mesh.vertices.begin(),
+                              shape.mesh.vertices.end());
+    for (const uint16_t uIndex : shape.mesh.indices) {
+        pTo->mesh.indices.push_back(static_cast<uint16_t>(uIndex + uOffset));
+    }
+    for (const uint32_t uAttribute : shape.mesh.attributes) {
+        pTo->mesh.attributes.push_back(uAttribute + uMaterialOffset);
+    }
+    pTo->materials.insert(pTo->materials.end(), shape.materials.begin(), shape.materials.end());
+    pTo->mesh.uAttributeCount = static_cast<uint32_t>(pTo->materials.size());
+}
+
+std::string WriteShapeX(const strMeshShape &shape) {
+    return plat::WriteMeshToX(shape.mesh, shape.materials, plat::XSaveFormat::Text);
+}

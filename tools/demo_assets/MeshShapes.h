@@ -1,0 +1,29 @@
+// tools/demo_assets/MeshShapes.h: simple meshes for the demo and the tests, as ".x" files
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/d3dx/Mesh.h"
+
+struct strMeshShape {
+    plat::Mesh mesh;
+    std::vector<plat::Material> materials;
+};
+
+// Each face with normals of its own, all of the material of that texture.
+strMeshShape MakeBox(const plat::Vec3 &vMin, const plat::Vec3 &vMax, const char *szTexture);
+
+// A square of iCells x iCells cells in the plane y = 0, centred on the origin, facing up. Cells
+// alternate between the textures in rows when two are given; vertex colours shade from the
+// centre.
+strMeshShape MakeGrid(int iCells, float fSize, const std::vector<std::string> &textures,
+                      bool bColors);
+
+// One quad standing in the plane z = 0, facing -z, from (-w/2, 0) to (w/2, h).
+strMeshShape MakeQuad(float fWidth, float fHeight, const char *szTexture);
+
+void AppendShape(strMeshShape *pTo, const strMeshShape &shape);
+
+// The text form, as an artist's exporter would give it.
+std::string WriteShapeX(const strMeshShape &shape);

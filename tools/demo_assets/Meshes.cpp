@@ -1,0 +1,36 @@
+// The demo's meshes, as text ".x" files an exporter could have written.
+#include <cstdio>
+#include <string>
+
+#include "platform/os/File.h"
+#include "tools/demo_assets/Assets.h"
+#include "tools/demo_assets/MeshShapes.h"
+
+namespace {
+
+bool Write(const char *szPath, const std::string &sBytes) {
+    return plat::SaveFile(
+        szPath, [&](FILE *pFile) { std::fwrite(sBytes.data(), 1, sBytes.size(), pFile); });
+}
+
+} // namespace
+
+bool WriteDemoMeshes() {
+    // The crate stands off its origin, so loading centres it; its sockets are in the centred frame.
+    const struct {
+        const char *szPath;
+        strMeshShape shape;
+    } meshes[] = {
+        {"prefabs\\demo\\ground.x", MakeGrid(16, 4000.0f, {"grass.tga", "road.tga"}, true)},
+        {"prefabs\\demo\\box.x", MakeBox({-1, -1, -1}, {1, 1, 1}, "box.tga")},
+        {"prefabs\\demo\\crate.x", MakeBox({100, 0, 100}, {132, 32, 132}, "crate.tga")},
+        {"prefabs\\demo\\water_nocenter.x", MakeGrid(2, 400.0f, {"water.tga"}, false)},
+        {"prefabs\\demo\\flag_nocenter.x", MakeQuad(60.0f, 40.0f, "flag.tga")},
+        {"models\\demo\\rock.x", MakeBox({10, 0, 10}, {30, 12, 26}, "crate.tga")},
+    };
+    bool bWritten = Write("prefabs\\x_file_header.x", "xof 0303txt 0032\n");
+    for (const auto &mesh : meshes) {
+        bWritten = Write(mesh.szPath, WriteShapeX(mesh.shape)) && bWritten;
+    }
+    return bWritten;
+}

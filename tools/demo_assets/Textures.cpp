@@ -1,0 +1,75 @@
+// The demo's textures: those the engine asks for by name, and one for each kind of material.
+// The effects paint their own (EffectTextures.cpp).
+#include <cstdio>
+#include <string>
+
+#include "platform/os/File.h"
+#include "tools/demo_assets/Assets.h"
+#include "tools/demo_assets/TextureWriter.h"
+
+namespace {
+
+// The same noise on every run.
+strPicture Noise(int iSide, uint32_t uSeed, uint32_t uBase, uint32_t uSpread) {
+    strPicture picture = SolidPicture(iSide, iSide, 0);
+    uint32_t uState = uSeed;
+    for (uint32_t &uPixel : picture.pixels) {
+        uState = uState * 1664525u + 1013904223u;
+        const uint32_t uGrey = uBase + (uState >> 24) % uSpread;
+        uPixel = 0xff000000u | uGrey << 16 | uGrey << 8 | uGrey;
+    }
+    return picture;
+}
+
+strPicture Checker(int iSide, int iCell, uint32_t uA, uint32_t uB) {
+    strPicture picture = SolidPicture(iSide, iSide, uA);
+    for (int y = 0; y < iSide; ++y) {
+        for (int x = 0; x < iSide; ++x) {
+            if ((x / iCell + y / iCell) % 2) {
+                picture.pixels[y * iSide + x] = uB;
+            }
+        }
+    }
+    return picture;
+}
+
+bool Write(const char *szPath, const std::string &sBytes) {
+    return plat::SaveFile(
+        szPath, [&](FILE *pFile) { std::fwrite(sBytes.data(), 1, sBytes.size(), pFile); });
+}
+
+} // namespace
+
+bool WriteDemoTextures() {
+    const struct {
+        const char *szPath;
+        strPicture picture;
+    } tgas[] = {
+        {"bialy.tga", SolidPicture(4, 4, 0xffffffff)},
+        {"czarne.tga", SolidPicture(4, 4, 0xff000000)},
+        {"tc_clouds.tga", Noise(128, 1, 128, 96)},
+        {"tessal_noise.tga", Noise(64, 2, 0, 255)},
+        {"hud_progress_bar.tga", SolidPicture(8, 8, 0xff40c040)},
+        {"textures\\demo\\grass.tga", Noise(64, 3, 60, 40)},
+        {"textures\\demo\\grass_normal.tga", SolidPicture(64, 64, 0xff8080ff)},
+        {"textures\\demo\\detail.tga", Noise(64, 4, 100, 56)},
+        {"textures\\demo\\road.tga", Checker(64, 8, 0xff505050, 0xff606060)},
+        {"textures\\demo\\box.tga", Checker(64, 16, 0xff906030, 0xff704820)},
+        {"textures\\demo\\crate.tga", Checker(64, 32, 0xff807060, 0xff605040)},
+        {"textures\\demo\\water.tga", SolidPicture(16, 16, 0xff204060)},
+        {"textures\\demo\\flag.tga", SolidPicture(16, 16, 0xffc02020)},
+        {"textures\\demo\\flag1.tga", SolidPicture(16, 16, 0xffc02020)},
+        {"textures\\demo\\flag2.tga", SolidPicture(16, 16, 0xffc0c020)},
+    };
+    bool bWritten = true;
+    for (const auto &tga : tgas) {
+        bWritten = Write(tga.szPath, EncodeTga(tga.picture)) && bWritten;
+    }
+    // The road also comes compressed, so that the ".dds" file is what loads.
+    bWritten = Write("textures\\demo\\road.dds",
+                     EncodeDds(Checker(64, 8, 0xff505050, 0xff606060), EDdsKind::Dxt1, true)) &&
+               bWritten;
+    return Write("textures\\demo\\env_cube.dds",
+                 EncodeDds(Noise(16, 5, 150, 100), EDdsKind::Argb, false, true)) &&
+           bWritten;
+}

@@ -174,7 +174,7 @@ bool EMeshMgr::BuildFromSource(strmesh *pRecord, const char *szPath) {
         g_Console.Print("D3DXCleanMesh failed!");
     }
     plat::WeldVertices(&mesh, {WELD_EPSILON, WELD_EPSILON});
-    if (!plat::ValidateMesh(mesh, &sError)) {
+    if (!ValidateAfterWeld(&mesh, &sError)) {
         g_Console.Printf("D3DXValidMesh %s failed", szPath);
         g_Console.Print(pRecord->name);
         if (mesh.GetFaceCount() == 0) {

@@ -91,3 +91,6 @@ private:
 };
 
 extern EMeshMgr g_MeshMgr;
+
+// A mesh that welding left with a bowtie is cleaned once more before it is judged.
+bool ValidateAfterWeld(plat::Mesh *pMesh, std::string *psError);

@@ -76,6 +76,15 @@ bool CountTrialFaces(const char *szFile, size_t *puFaces) {
 
 } // namespace
 
+// Welding a clustered mesh can join two fans at one vertex; cleaning once more parts them, as it
+// did before the weld.
+bool ValidateAfterWeld(plat::Mesh *pMesh, std::string *psError) {
+    if (plat::ValidateMesh(*pMesh, psError)) {
+        return true;
+    }
+    return plat::CleanMesh(pMesh, psError) && plat::ValidateMesh(*pMesh, psError);
+}
+
 void EMeshMgr::PrepareLODs(HOBJECT hObject) {
     EMesh *pMesh = GetUsedMesh(hObject);
     if (!pMesh || !g_Config.UseLod || !pMesh->GetMeshRecord()) {
@@ -177,7 +186,7 @@ void EMeshMgr::CreateAndSaveLod(HOBJECT hObject, int iLevel) {
         g_Console.Print("CreateAndSaveLod:D3DXCleanMesh failed!");
     }
     plat::WeldVertices(&mesh, {LOD_WELD_EPSILON, LOD_WELD_EPSILON});
-    if (!plat::ValidateMesh(mesh, &sError)) {
+    if (!ValidateAfterWeld(&mesh, &sError)) {
         g_Console.Printf("CreateAndSaveLod: D3DXValidMesh %s failed", LOD_WORK_FILE);
         return;
     }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "bench/BenchMesh.h"
 #include "bench/TempStartDirectory.h"
 #include "platform/os/Path.h"
 #include "render/FocusMgr.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr const char *MESH_FILE = "prefabs\\box.x";
+constexpr const char *MESH_FILE = BENCH_MESH_FILE;
 
 struct strRangeEnd {
     ObjectType type;
@@ -27,11 +28,7 @@ constexpr strRangeEnd RANGE_ENDS[] = {{OT_MESH, FIRST_SKINMESH_SLOT},
 // A start directory where the objects' file exists, so that finding it is not what is timed.
 class BenchStartDirectory {
 public:
-    BenchStartDirectory() {
-        const std::filesystem::path file = plat::StartDirectory() + "/prefabs/box.x";
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file) << "xof 0303txt 0032\n";
-    }
+    BenchStartDirectory() { WriteBenchMesh(); }
 
 private:
     TempStartDirectory m_StartDirectory;

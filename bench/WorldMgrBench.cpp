@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchMesh.h"
 #include "bench/TempStartDirectory.h"
 #include "platform/os/File.h"
 #include "platform/os/Number.h"
@@ -41,6 +42,7 @@ std::string ObjectLines(int iSlot) {
 
 void LoadFullWorld(benchmark::State &state) {
     const TempStartDirectory startDirectory;
+    WriteBenchMesh();
     plat::SaveFile(WORLD, [](FILE *pFile) {
         for (int iSlot = 0; iSlot < NUM_OBJECTS; iSlot++) {
             std::fputs(ObjectLines(iSlot).c_str(), pFile);
@@ -67,6 +69,7 @@ constexpr int NUM_KEY_LINES = 20000;
 // lines that no key matches, which only go through the reader's key tables, as the baseline (0).
 void ReadManyKeyLines(benchmark::State &state) {
     const TempStartDirectory startDirectory;
+    WriteBenchMesh();
     const char *szLine = state.range(0) ? "action_moving 0 1 0 20 40\r\n" : "no_such_key 0 1\r\n";
     plat::SaveFile(WORLD, [szLine](FILE *pFile) {
         std::fputs("mesh prefabs\\box.x\r\naction_general_opt 1 1\r\n", pFile);

@@ -78,7 +78,9 @@ void SandboxTest::CopyDemoData() {
     for (const fs::directory_entry &entry : fs::directory_iterator(SourcePath("data/demo"))) {
         const std::string sName = entry.path().filename();
         if (sName != "save" && !sName.starts_with('!')) {
-            fs::copy(entry, fs::path(plat::StartDirectory()) / sName, fs::copy_options::recursive);
+            // Over what a fixture wrote before, such as the engine's own textures.
+            fs::copy(entry, fs::path(plat::StartDirectory()) / sName,
+                     fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         }
     }
 }

@@ -25,7 +25,8 @@ protected:
     static std::string ConsoleLog();
     static std::string ErrorLog();
 
-    // Copies data/demo into the start directory, without the logs and saves of earlier play.
+    // Copies data/demo into the start directory, without the logs and saves of earlier play,
+    // over the files of the same names.
     static void CopyDemoData();
 
 private:

@@ -10,6 +10,7 @@
 #include "shell/Config.h"
 #include "shell/FileIO.h"
 #include "shell/Text.h"
+#include "tests/support/EngineData.h"
 #include "tests/support/RunningEngine.h"
 #include "tools/demo_assets/TextureWriter.h"
 #include "world/ActionParams.h"
@@ -382,6 +383,7 @@ TEST_F(FXMgrTest, MovingBloodDropsEndAtOnce) {
 }
 
 TEST_F(FXMgrTest, MeshEffectsOwnTheirObjects) {
+    WriteTestMesh("prefabs\\demo\\box.x");
     WriteAfx("debris", "Type Mesh\nFilename prefabs\\demo\\box.x\nScale 2 2 2\nLife_Time -1\n");
     WriteAfx("nameless", "Type Mesh\nLife_Time -1\n");
     g_FXMgr.Init();
@@ -413,6 +415,7 @@ TEST_F(FXMgrTest, MeshEffectsOwnTheirObjects) {
 }
 
 TEST_F(FXMgrTest, ABombFallsAlongItsDropDirection) {
+    WriteTestMesh("prefabs\\special\\bomba.x");
     g_FXMgr.Init();
     const DV vStart(0, 500, 0), vDirection(1, 0, 0);
     g_FXMgr.DropBomb(&vStart, &vDirection);

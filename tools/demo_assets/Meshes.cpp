@@ -26,6 +26,7 @@ bool WriteDemoMeshes() {
         {"prefabs\\demo\\crate.x", MakeBox({100, 0, 100}, {132, 32, 132}, "crate.tga")},
         {"prefabs\\demo\\water_nocenter.x", MakeGrid(2, 400.0f, {"water.tga"}, false)},
         {"prefabs\\demo\\flag_nocenter.x", MakeQuad(60.0f, 40.0f, "flag.tga")},
+        {"prefabs\\special\\bomba.x", MakeBox({-2, -2, -4}, {2, 2, 4}, "box.tga")},
         {"models\\demo\\rock.x", MakeBox({10, 0, 10}, {30, 12, 26}, "crate.tga")},
     };
     bool bWritten = Write("prefabs\\x_file_header.x", "xof 0303txt 0032\n");

@@ -6,6 +6,7 @@
 #include "bench/TempStartDirectory.h"
 #include "platform/os/File.h"
 #include "platform/os/Number.h"
+#include "tools/demo_assets/Assets.h"
 #include "world/Engine.h"
 #include "world/WorldMgr.h"
 
@@ -19,7 +20,7 @@ constexpr int NUM_OBJECTS = FIRST_SPRITE_SLOT;
 // Every object is placed; one in ten also has an action, and another a body and a death.
 std::string ObjectLines(int iSlot) {
     std::string sLines = iSlot < FIRST_SKINMESH_SLOT ? "mesh prefabs\\box.x\r\n"
-                         : iSlot < FIRST_LIGHT_SLOT  ? "skinmesh models\\farmer.x\r\n"
+                         : iSlot < FIRST_LIGHT_SLOT  ? "skinmesh models\\farmer\\farmer.x\r\n"
                                                     : "light\r\nrange 400\r\ndiffuse 1 0.9 0.7\r\n";
     sLines +=
         plat::Format("pesel 123456 %d %d\r\nname object%d\r\n"
@@ -43,6 +44,7 @@ std::string ObjectLines(int iSlot) {
 void LoadFullWorld(benchmark::State &state) {
     const TempStartDirectory startDirectory;
     WriteBenchMesh();
+    WriteDemoCharacters();
     plat::SaveFile(WORLD, [](FILE *pFile) {
         for (int iSlot = 0; iSlot < NUM_OBJECTS; iSlot++) {
             std::fputs(ObjectLines(iSlot).c_str(), pFile);

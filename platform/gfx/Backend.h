@@ -42,6 +42,7 @@ public:
     virtual void Draw(const DeviceState &state, const Program &program, const DrawCall &draw) = 0;
 
     virtual void StretchTarget(const Surface &source, const Surface &dest, Stretch filter) = 0;
+    virtual void GenerateMips(const Texture &texture) = 0;
     virtual void ReadTarget(const Surface &source, Surface &dest) = 0;
     // A read that does not wait for the card: queued now, collected into dest once it has come.
     virtual void QueueRead(const Surface &source, const Surface &dest) = 0;

@@ -156,8 +156,9 @@ Result Device::SetRenderTarget(int iIndex, Surface *pSurface) {
     if (iIndex < 0 || iIndex >= MAX_RENDER_TARGETS) {
         return ReportFault("there is no render target " + std::to_string(iIndex));
     }
-    if (pSurface ? pSurface->GetUsage() != Usage::RenderTarget : iIndex == 0) {
-        return ReportFault("SetRenderTarget needs a render target");
+    if (pSurface ? pSurface->GetUsage() != Usage::RenderTarget || pSurface->GetLevel() != 0
+                 : iIndex == 0) {
+        return ReportFault("SetRenderTarget needs the first level of a render target");
     }
 
     m_State.pRenderTargets[iIndex] = pSurface;

@@ -103,6 +103,10 @@ public:
     Result QueueRenderTargetData(const Surface *pTarget, Surface *pDest);
     bool CollectRenderTargetData(Surface *pDest, bool bWait = false);
 
+    // Makes every lower level of a render target from its first, each an average of the one
+    // above: for a pass that reads a target's mean or a cheap blur of it.
+    Result GenerateMipSubLevels(Texture *pTexture);
+
     // A rectangle of a system surface onto a target of the same format, with its top left corner
     // at (iX, iY). What lies outside either surface is left out.
     Result UpdateSurface(const Surface *pSource, const Rect &rect, Surface *pTarget, int iX,

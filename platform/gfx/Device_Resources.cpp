@@ -126,6 +126,17 @@ Result Device::StretchRect(const Surface *pSource, Surface *pDest, Stretch filte
     return Result::Ok;
 }
 
+Result Device::GenerateMipSubLevels(Texture *pTexture) {
+    if (!pTexture || pTexture->GetDesc().usage != Usage::RenderTarget ||
+        pTexture->GetDesc().bCube || !pTexture->CanBeSampled()) {
+        return ReportFault("GenerateMipSubLevels needs a 2D render target");
+    }
+    if (pTexture->GetDesc().iLevels > 1) {
+        m_pBackend->GenerateMips(*pTexture);
+    }
+    return Result::Ok;
+}
+
 Result Device::CheckReadback(const Surface *pTarget, const Surface *pDest) {
     if (m_Status != Result::Ok) {
         return Result::DeviceLost;

@@ -26,6 +26,7 @@ public:
     void Draw(const DeviceState &, const Program &, const DrawCall &) override {}
 
     void StretchTarget(const Surface &, const Surface &, Stretch) override {}
+    void GenerateMips(const Texture &) override {}
     void ReadTarget(const Surface &, Surface &) override {}
     void QueueRead(const Surface &, const Surface &dest) override;
     bool CollectRead(Surface &dest, bool bWait) override;

@@ -14,7 +14,7 @@ class Texture;
 
 enum class Usage {
     Managed,      // locked and sampled; survives a reset
-    RenderTarget, // drawn to and sampled; one level; must be released before a reset
+    RenderTarget, // drawn to (level 0) and sampled; must be released before a reset
     DepthStencil, // one level; must be released before a reset
     SystemMemory, // locked only: the CPU's end of a copy to or from a target
 };

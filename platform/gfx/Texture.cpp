@@ -8,7 +8,7 @@ namespace gfx {
 namespace {
 
 int CountLevels(const TextureDesc &desc) {
-    if (desc.usage != Usage::Managed) {
+    if (desc.usage != Usage::Managed && desc.usage != Usage::RenderTarget) {
         return 1;
     }
     const int iFull = std::bit_width(static_cast<unsigned>(std::max(desc.iWidth, desc.iHeight)));

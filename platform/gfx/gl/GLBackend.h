@@ -31,6 +31,7 @@ public:
     void Draw(const DeviceState &state, const Program &program, const DrawCall &draw) override;
 
     void StretchTarget(const Surface &source, const Surface &dest, Stretch filter) override;
+    void GenerateMips(const Texture &texture) override;
     void ReadTarget(const Surface &source, Surface &dest) override;
     void QueueRead(const Surface &source, const Surface &dest) override;
     bool CollectRead(Surface &dest, bool bWait) override;

@@ -90,6 +90,11 @@ void GLBackend::StretchTarget(const Surface &source, const Surface &dest, Stretc
          filter == Stretch::Linear ? GL_LINEAR : GL_NEAREST);
 }
 
+void GLBackend::GenerateMips(const Texture &texture) {
+    BindTexture(SCRATCH_UNIT, GetGLObject<GLTexture>(texture).GetName());
+    glGenerateMipmap(GL_TEXTURE_2D);
+}
+
 void GLBackend::ReadTarget(const Surface &source, Surface &dest) {
     AttachForReading(source);
     const GLFormat format = GetGLFormat(dest.GetFormat());

@@ -611,6 +611,30 @@ void StretchRectFilters(Conformance &test, Device &device) {
     EXPECT_THAT(test.ReadPixel(W / 2, 0), IsColor(0xff7c8300));
 }
 
+// Lower levels of a target are averages of its first, and a target copies into a smaller one.
+void TargetMipChainAndShrinkingStretch(Conformance &test, Device &device) {
+    const auto pChain = device.CreateTexture(
+        "Chain", {2, 2, Format::A8R8G8B8, Usage::RenderTarget, FULL_MIP_CHAIN});
+    ASSERT_EQ(pChain->GetDesc().iLevels, 2);
+    EXPECT_EQ(device.SetRenderTarget(0, pChain->GetSurface(1)), Result::InvalidCall);
+    EXPECT_EQ(device.GenerateMipSubLevels(test.MakeTexture("Image", 1, {RED})),
+              Result::InvalidCall);
+    EXPECT_THAT(test.TakeFaults(), testing::SizeIs(2));
+
+    device.SetRenderTarget(0, pChain->GetSurface());
+    DrawQuadrants(test, device);
+    ASSERT_EQ(device.GenerateMipSubLevels(pChain), Result::Ok);
+    device.SetRenderTarget(0, device.GetBackBuffer());
+    device.SetTexture(0, pChain);
+    device.EditSampler(0) = {.mipFilter = Filter::Point, .fMipLodBias = 8.0f};
+    test.DrawRect({0, 0, 1, 1}, WHITE);
+    EXPECT_THAT(test.ReadPixel(0, 0), IsColor(0xff808080)) << "the mean of the four";
+
+    const Ref<Texture> pSmall = test.MakeTarget("Small", 1, 1);
+    device.StretchRect(device.GetBackBuffer(), pSmall->GetSurface(), Stretch::Point);
+    EXPECT_THAT(test.ReadPixel(0, 0, pSmall->GetSurface()), IsColor(BLACK));
+}
+
 void UpdateSurfaceCopiesAndClips(Conformance &test, Device &device) {
     const Ref<Surface> pPicture = device.CreateSystemSurface("Picture", 2, 2, Format::X8R8G8B8);
     SetPixels(*pPicture, {RED, GREEN, BLUE, WHITE});
@@ -734,6 +758,7 @@ constexpr Case CASES[] = {
     CASE(IndexedSkinnedVertices),
     CASE(BuffersAndIndicesSwitchIndependently),
     CASE(StretchRectFilters),
+    CASE(TargetMipChainAndShrinkingStretch),
     CASE(UpdateSurfaceCopiesAndClips),
     CASE(EndRestoresPassStates),
     CASE(SetByNameAndByHandle),

@@ -157,13 +157,12 @@ bool EPostProcess::CreateResources() {
     }
     m_iScreenWidth = iWidth;
     m_iScreenHeight = iHeight;
-    m_pNoise = g_Renderer.LoadTexture(NOISE_TEXTURE, false, false, false, false, false);
-
     const HEFFECT hEffect = g_EffectMgr.Find(EFFECT_NAME);
     if (!hEffect) {
         g_Console.Printf("PostProcess: no effect \"%s\"", EFFECT_NAME);
         return false;
     }
+    m_pNoise = g_Renderer.LoadTexture(NOISE_TEXTURE, false, false, false, false, false);
     m_pEffect = hEffect->pEffect.get();
     FindHandles();
 

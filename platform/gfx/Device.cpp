@@ -158,7 +158,7 @@ Result Device::SetRenderTarget(int iIndex, Surface *pSurface) {
     }
     if (pSurface ? pSurface->GetUsage() != Usage::RenderTarget || pSurface->GetLevel() != 0
                  : iIndex == 0) {
-        return ReportFault("SetRenderTarget needs the first level of a render target");
+        return ReportFault("SetRenderTarget needs a render target, at its first level");
     }
 
     m_State.pRenderTargets[iIndex] = pSurface;

@@ -304,6 +304,11 @@ TEST_F(PostProcessTest, SurvivesADeviceLoss) {
 }
 
 TEST_F(PostProcessTest, CreatingAndReleasingInTurnLeaksNothing) {
+    // The noise texture's record stays in the registry, which lets it go with the world.
+    Apply({});
+    g_PostProcess.Create();
+    g_PostProcess.ReleaseTargets();
+    g_PostProcess.Destroy();
     const int iBefore = g_Debug.GetTotalAllocationCount();
     for (const bool bEnable : {false, true, false, true}) {
         Apply({.bEnable = bEnable});

@@ -20,8 +20,9 @@ constexpr int POSTPROCESS_FIRST_FRAME = 151; // the level frame from which the p
 constexpr float HDR_ADAPTATION_RATE = 0.12f; // of the luminance, per second
 constexpr float MIN_LUMINANCE = 0.001f;      // the current luminance divides the target one
 
-// Every target of the passes. The Depth target holds the view depth divided by the far distance
-// in red; AOPosition and AONormal the view-space position and normal of the scene.
+// Every target of the passes. What the scene passes write into them: the Depth target holds the
+// view depth divided by the far distance in red; AOPosition and AONormal the view-space position
+// and normal of the scene; BW has alpha 1 where a listed object keeps its colours.
 enum EPostProcessTarget {
     PP_HDR,
     PP_HDR64,

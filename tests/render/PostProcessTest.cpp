@@ -284,6 +284,15 @@ TEST_F(PostProcessTest, BlackAndWhiteKeepsOnlyTheListedObjectsColoured) {
     EXPECT_NEAR(Channel(grey, 16), 0.2126 * 255, 2);
 }
 
+TEST_F(PostProcessTest, TheOcclusionOverlayCoversTheScreen) {
+    Apply({});
+    g_Config.AODrawSurface = true;
+    g_PostProcess.Create();
+    RunFrame(RED); // nothing occludes an empty position target
+    g_Config.AODrawSurface = false;
+    EXPECT_THAT(ReadPixel(30, 30), IsColor(WHITE));
+}
+
 TEST_F(PostProcessTest, SurvivesADeviceLoss) {
     Apply({});
     g_PostProcess.Create();

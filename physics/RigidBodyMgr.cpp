@@ -19,6 +19,10 @@ void ERigidBodyMgr::RemoveBody(strRigidBodySlot *) {
     // TODO: free the body and its construction object.
 }
 
+void ERigidBodyMgr::DetachJoints(HOBJECT) {
+    // TODO: free every joint that holds the object's body.
+}
+
 void ERigidBodyMgr::PutForce(HOBJECT, const double *, const double *) {
     // TODO: wake the body and push it.
 }

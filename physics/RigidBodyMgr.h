@@ -14,6 +14,7 @@ public:
 
     strRigidBodySlot *AddObject(HOBJECT hMesh); // null when it gets no body
     void RemoveBody(strRigidBodySlot *pSlot);
+    void DetachJoints(HOBJECT hObject); // takes the object's body off every joint
     // The point where the force acts comes first.
     void PutForce(HOBJECT hObject, const double pdPoint[3], const double pdForce[3]);
     void PutForceDV(HOBJECT hObject, const DV *pvPoint, const DV *pvForce);

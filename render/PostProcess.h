@@ -96,6 +96,8 @@ public:
     bool IsHDRCreated() const { return m_bHDRCreated; }
     gfx::Texture *GetTarget(EPostProcessTarget target) const { return m_pTargets[target]; }
 
+    // Switched by object actions; no pass of this renderer draws a monochrome look.
+    bool m_bMonochrome = false;
     float m_fMaxCoC = 1.0f; // the largest circle of confusion of the depth of field
     float m_fAOSampleRadius = 48.0f;
     float m_fAODistanceScale = 1500.0f;

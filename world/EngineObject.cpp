@@ -69,18 +69,6 @@ constexpr uint32_t FLAG_NO_LIGHT_PROBE = 0x800;
 constexpr float LIGHT_PROBE_MOVE = 128.0f;
 constexpr uint32_t FLAG_FROZEN_POSE = 0x8000; // a skinned mesh whose matrices are left alone
 
-bool MayRunAction(const strObject &object, bool bFromProximity) {
-    // TODO: test the level-script variables and the pause between two runs.
-    const strObjectParams &params = *object.m_pParams;
-    if (params.m_bInAction || params.m_bActionRunning || !object.m_pAction) {
-        return false;
-    }
-    const strActionParams &action = *object.m_pAction;
-    return action.action_general_opt.bOn &&
-           (!bFromProximity || action.action_general_opt.bFromProximity) &&
-           !(action.action_general_2.bOnlyOnce && params.m_bActionDone);
-}
-
 bool IsStageOn(ObjectStage stage) {
     return g_Config.Disable != stage;
 }
@@ -134,7 +122,7 @@ void EEngineObject::SetAmbientSound(const char *szWave, float fVolume) {
 }
 
 void EEngineObject::OnWorldStart() {
-    // TODO: reset the last shaker, the camera roll and positioning and the direction pointer.
+    ResetActionState();
     m_iPhysicsStatistic = 0;
     m_fAmbientVolume = 0.0f;
     m_fAmbientTarget = 0.0f;
@@ -610,51 +598,6 @@ void EEngineObject::OnObjectMoved(HOBJECT hObject) {
     }
 }
 
-void EEngineObject::RunAction(HOBJECT hObject, bool bFromProximity) {
-    if (!IsLive(hObject) || !MayRunAction(*hObject, bFromProximity)) {
-        return;
-    }
-    strObjectParams &params = *hObject->m_pParams;
-    params.m_bActionDone = true;
-    params.m_fTimeSinceAction = 0.0f;
-
-    // An effect may delete this very object, or come back round to this very action.
-    const EEngine::DeferredDeletion deferral;
-    params.m_bInAction = true;
-    CarryOutAction(hObject);
-    params.m_bInAction = false;
-}
-
-void EEngineObject::CarryOutAction(HOBJECT hObject) {
-    // TODO: the other effects, the debug lines, and the start of the motion.
-    const strActionParams &action = *hObject->m_pAction;
-
-    DeleteSector(action.action_render_params_delete_sector);
-    if (action.action_console_print[0]) {
-        g_Console.Print(action.action_console_print);
-    }
-    if (action.action_run_script[0]) {
-        g_Console.RunScript(action.action_run_script);
-    }
-    // A script may end the world, which frees every object and this block with it.
-    if (hObject->m_pAction.Get() != &action) {
-        return;
-    }
-    const bool bForward = !hObject->m_pParams->m_bActionReturn;
-    const char *szEffect = bForward ? action.action_default_set_fx : action.action_default_unset_fx;
-    if (szEffect[0]) {
-        g_Engine.SetObjectEffect(hObject, szEffect);
-    }
-    const char *szSound =
-        bForward ? action.action_sounds_activate : action.action_sounds_deactivate;
-    if (szSound[0]) {
-        g_SoundMgr.PlayOneShot3D(szSound, &hObject->m_vPosition, action.action_sounds_range);
-    }
-    if (action.action_start_world[0]) {
-        g_Engine.SetWorldToStart(action.action_start_world);
-    }
-}
-
 void EEngineObject::SetSectorHidden(int iSector, bool bHidden) {
     if (iSector == 0) {
         return;
@@ -679,8 +622,4 @@ void EEngineObject::DeleteSector(int iSector) {
             g_Engine.DeleteObject(&object);
         }
     }
-}
-
-void EEngineObject::HandleDeath(HOBJECT, int, int) {
-    // TODO: carry out the object's death block.
 }

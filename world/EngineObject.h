@@ -7,6 +7,7 @@
 #include "platform/d3dx/Matrix.h"
 #include "platform/os/NoCopy.h"
 #include "world/Engine.h"
+#include "world/ActionParams.h"
 #include "world/Object.h"
 #include "world/ObjectHandle.h"
 
@@ -68,8 +69,21 @@ public:
     void Update();
     void OnObjectMoved(HOBJECT hObject);
 
+    // Actions (EngineObject_Actions.cpp). A run refuses an action whose effects are being carried
+    // out at the moment, so that actions handing control round in a ring end.
     void RunAction(HOBJECT hObject, bool bFromProximity);
+    void RunActionOf(const char *szName); // any type of object; nothing when there is none
+    void StartCameraPositioning(HOBJECT hObject);
+    void UpdateCameraPositioning();
+    void SetDirectionPointer(const char *szName);
+    void PlayVoice(HOBJECT hObject);
+    void RespawnCharacter(HOBJECT hObject);
+    void ResetActionState(); // at world start
+
+    // Deaths (EngineObject_Deaths.cpp). The two numbers only go on to a chained death.
     void HandleDeath(HOBJECT hObject, int iA, int iB);
+    void TeleportObjectHereOnDeath(HOBJECT hDying);
+    HOBJECT CopyObject(HOBJECT hObject); // of a mesh or a skinned mesh; null for other types
 
     // Motion of an action (EngineObject_Motion.cpp), frame by frame until every part arrives
     void UpdateMotion(HOBJECT hObject);
@@ -84,6 +98,9 @@ public:
     // Sector 0 is no sector: it cannot be hidden or deleted.
     void SetSectorHidden(int iSector, bool bHidden);
     void DeleteSector(int iSector);
+    // Each list has MAX_ACTION_SECTORS entries; 0 is an unused one.
+    void HideSectors(const int *piSectors);
+    void ShowSectors(const int *piSectors); // and has every object's visibility tested again
 
     // Steps of the object pass (EngineObject.cpp)
     void CheckNeedsUpdate(HOBJECT hObject);
@@ -135,6 +152,14 @@ public:
     // Frame statistics that the object pass counts.
     enum { STAT_PROXIMITY_TESTS = 0, STAT_RESPAWN_TRIGGERS = 1 };
 
+    // What actions leave for the frame to carry on with
+    HOBJECT m_hLastShaker = nullptr; // an object does not shake the screen twice in a row
+    float m_fCameraRoll = 0.0f;
+    bool m_bCameraPositioning = false;
+    strCameraPositioning m_CameraPositioning;
+    char m_szDirectionPointer[64] = {};
+    HOBJECT m_hDirectionPointer = nullptr;
+
 private:
     static bool HasUsablePlace(strObject &object);
     void UpdateAmbientSound();
@@ -153,7 +178,7 @@ private:
     void FillShaderLights(const strObject &object, strShaderBlock *pBlock) const;
     void ChooseShadowCasters(const HOBJECT *phLights, int iCount) const;
 
-    void CarryOutAction(HOBJECT hObject);
+    void CarryOutAction(HOBJECT hObject, bool bFromProximity);
     void RestartBoundEffect(HOBJECT hObject);
     void Translate(HOBJECT hObject, bool *pbBusy) const;
     void TurnKnob(HOBJECT hObject, bool *pbBusy) const;

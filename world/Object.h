@@ -179,6 +179,7 @@ struct strObjectParams {
 
     bool m_bGreenPoint = false;
     bool m_bRedPoint = false;
+    int32_t m_iRespawnCount = 0;
     bool m_bScriptedVehicle = false;
 };
 

@@ -17,3 +17,7 @@ void EVehicleMgr::ReleaseObject(HOBJECT) {
 void EVehicleMgr::ReleaseAll() {
     // TODO: release every vehicle.
 }
+
+void EVehicleMgr::SetTarget(const char *, HOBJECT) {
+    // TODO: give the vehicle its target once vehicles drive.
+}

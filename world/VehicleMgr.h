@@ -10,6 +10,8 @@ public:
     void Update();
     void ReleaseObject(HOBJECT hBody);
     void ReleaseAll();
+    // The named vehicle drives at the object; a null object ends its targeting.
+    void SetTarget(const char *szVehicle, HOBJECT hTarget);
 };
 
 extern EVehicleMgr g_VehicleMgr;

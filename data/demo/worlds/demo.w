@@ -22,6 +22,8 @@ invisible_in_game 1
 action_general_opt 1 0
 action_default_set started
 action_console_print Welcome to the farm.
+action_give_action_to___mesh lift
+action_give_action_to___delay 1
 
 mesh prefabs\demo\box.x
 pesel 1 1003 2
@@ -43,8 +45,19 @@ zpos 40
 scaling_axis 6 2 0.2
 action_general_opt 1 0
 action_door 1 1 80 40 0
+action_knob_general 1 45 90
+action_knob_object gate_knob
+action_knob_socket knob
 action_sounds_activate sounds\demo\creak.wav
 action_sounds_range 400
+
+mesh prefabs\demo\box.x
+pesel 1 1009 7
+name gate_knob
+xpos 2
+ypos 1
+zpos 40.2
+scaling_axis 0.2 0.2 0.2
 
 mesh prefabs\demo\box.x
 pesel 1 1005 4
@@ -54,6 +67,7 @@ zpos 30
 action_general_opt 1 0
 action_moving 0 1 0 2 4
 action_rotation 0 90 0 45
+action_give_action_to___mesh gate
 
 mesh prefabs\demo\box.x
 pesel 1 1006 5

@@ -13,3 +13,8 @@ void EIntersectSegment::Remove(HOBJECT) {
 void EIntersectSegment::Update(HOBJECT) {
     // TODO: refresh the object's entries in the query lists.
 }
+
+bool EIntersectSegment::Intersect(const strSegmentQuery *, strSegmentHit *) {
+    // TODO: test the segment against the objects in the query lists.
+    return false;
+}

@@ -129,6 +129,11 @@ public:
     void UpdateGlowVisibility(strFX *pFX);
     void RefreshFreeSlots();
 
+    // Whether anything stands between the points (FXMgr_Segment.cpp): 0 for nothing, 1 for a
+    // static mesh, 2 for another type, and then the points become the hit and its normal.
+    int TestSegment(DV *pvFrom, DV *pvTo, HOBJECT hSkip, bool bSkipKind4, HOBJECT hSkip2,
+                    bool bSkipKinds2And32, bool bSkipKind16, bool bSeeThrough);
+
     // Drawing (FXMgr_Render.cpp)
     void PrepareRender();
     void Render();

@@ -169,6 +169,9 @@ public:
 
     void RunObjectAction(const char *szName, bool bFromProximity = false);
 
+    // Pushes and hurts the objects around the centre (Engine_Explosion.cpp).
+    void ApplyExplosion(const DV *pvCentre, float fStrength);
+
     // Blocks (Engine_Blocks.cpp). They are copied whole; a getter gives the defaults for a block
     // that the object does not have. Action, death and light-control blocks are kept only while
     // their own switch is on.

@@ -228,7 +228,7 @@ void EBezierMgr::PlaceMovers() {
         if (moving.bezier_moving_____params0.bStartAtWorldStart) {
             g_Engine.StartBezierMoving(&object);
         } else if (moving.bezier_moving_____params1.bPlaceOnPathAtWorldStart) {
-            FollowPath(&object, 0.0);
+            MoveObject(&object, 0.0);
         }
     }
 }
@@ -428,24 +428,5 @@ void EBezierMgr::FindNearestPoint(const char *szStart, const DV *pvPoint, DV *pv
 void EBezierMgr::ClearVisited() {
     for (strBezierNode *pNode = m_pNodes; pNode; pNode = pNode->pListNext) {
         pNode->bVisited = 0;
-    }
-}
-
-// Movement
-
-void EBezierMgr::OnEnterNode(HOBJECT, strBezierNode *) {
-    // TODO: fire the node's events.
-}
-
-void EBezierMgr::FollowPath(HOBJECT hObject, double dTime) {
-    // TODO: advance the mover along its path and turn it with the path. Until then an object to be
-    // placed on its path only goes to the start node.
-    if (!IsLive(hObject) || dTime != 0.0) {
-        return;
-    }
-    const strBezierNode *pStart =
-        FindNode(hObject->m_pBezierMoving->bezier_moving_____start_node_name);
-    if (pStart) {
-        g_Engine.SetObjectPosition(hObject, &pStart->pos, false);
     }
 }

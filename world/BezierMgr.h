@@ -80,7 +80,10 @@ public:
     double GetPathLengthFromNode(strBezierNode *pStart);
     void FindNearestPoint(const char *szStart, const DV *pvPoint, DV *pvNearest, double *pdAlong);
 
-    // Movement
+    // Movement (BezierMover_Path.cpp). FollowPath only works out the mover's pose; the two
+    // others also put the object there.
+    void UpdateMovers(); // every active one, by the frame time
+    void MoveObject(HOBJECT hObject, double dTime);
     void OnEnterNode(HOBJECT hObject, strBezierNode *pNode);
     void FollowPath(HOBJECT hObject, double dTime);
 
@@ -90,6 +93,11 @@ private:
     void PlaceMovers();
     void ClearVisited();
     double LoopLength(const strBezierNode *pOnLoop) const;
+    bool FindStartNode(HOBJECT hObject);
+    void Advance(HOBJECT hObject, double dTime);
+    bool WaitAtNode(HOBJECT hObject, double *pdTime);
+    bool GoToNextNode(HOBJECT hObject, int *piEntriesWithoutProgress);
+    void ComputePose(HOBJECT hObject);
 
     strBezierNode *m_pNodes = nullptr;
     int m_iNodeCount = 0;

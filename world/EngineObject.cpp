@@ -22,6 +22,7 @@
 #include "shell/Profiler.h"
 #include "shell/Text.h"
 #include "world/ActionParams.h"
+#include "world/BezierMgr.h"
 #include "world/Blinking.h"
 #include "world/DeathParams.h"
 #include "world/Engine.h"
@@ -173,9 +174,7 @@ void EEngineObject::Update() {
     timed(PROFILE_AMBIENT_SOUND, [this] { UpdateAmbientSound(); });
     timed(PROFILE_UPDATE_OBJECTS, [this] { UpdateObjects(); });
     timed(PROFILE_APPROVED_LIGHTS, [this] { UpdateApprovedLights(); });
-    timed(PROFILE_CAMERA_POSITIONING, [] {
-        // TODO: the camera positioning of the object actions.
-    });
+    timed(PROFILE_CAMERA_POSITIONING, [this] { UpdateCameraPositioning(); });
     // TODO: the visibility set of the camera's cell narrows the candidates.
     timed(PROFILE_VISIBILITY, [this] {
         if (g_Config.DrawPhysics) {
@@ -226,7 +225,9 @@ void EEngineObject::UpdateObjects() {
     if (!g_Config.UpdateObjects) {
         return;
     }
-    // TODO: while UpdateBezier is on, the bezier movers advance one frame here.
+    if (g_Config.UpdateBezier) {
+        g_BezierMgr.UpdateMovers();
+    }
 
     m_bPlayerActive = g_Engine.m_bWorldRunning && g_MainGame.m_dwFrame > FIRST_FRAME_OF_PLAYER &&
                       !g_LoadingScreen.m_bShown;

@@ -15,7 +15,7 @@
 namespace {
 
 constexpr double FRAME_TIME = 0.02;
-constexpr int FRAMES = 500;
+constexpr int FRAMES = 800;
 constexpr int FRAMES_PER_LINE = 50;
 constexpr const char *TRACED[] = {"lift", "gate", "cart", "crate", "crate_broken"};
 

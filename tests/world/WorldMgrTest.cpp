@@ -464,9 +464,9 @@ TEST_F(WorldMgrTest, TheDemoWorldLoads) {
     CopyDemoData();
     g_Renderer.ScanTextures(); // the demo keeps its textures in folders
     ASSERT_TRUE(g_WorldMgr.LoadWorld("worlds\\demo.w"));
-    ASSERT_THAT(ObjectNames(),
-                ElementsAre("ground", "level_start", "gate_trigger", "gate", "lift", "crate",
-                            "cart", "cart_flag", "lamp", "cart_lamp", "yard_light"));
+    ASSERT_THAT(ObjectNames(), ElementsAre("ground", "level_start", "gate_trigger", "gate",
+                                           "gate_knob", "lift", "crate", "cart", "cart_flag",
+                                           "lamp", "cart_lamp", "yard_light"));
     EXPECT_EQ(ErrorLog(), "");
     EXPECT_TRUE(g_Environment.IsFogOn());
 

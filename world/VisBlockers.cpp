@@ -1,12 +1,75 @@
 #include "world/VisBlockers.h"
 
+#include <algorithm>
+
+#include "shell/Console.h"
+#include "shell/Geometry.h"
+#include "world/Object.h"
+
 EVisBlockers g_VisBlockers;
 
 void EVisBlockers::Reset() {
-    // TODO: free every blocker.
+    for (strBlocker &blocker : m_Blockers) {
+        blocker = strBlocker();
+    }
+    m_iCount = 0;
 }
 
 bool EVisBlockers::AddBlocker(HOBJECT hMesh) {
-    // TODO: keep the mesh's first two triangles.
-    return hMesh != nullptr;
+    if (!hMesh) {
+        return false;
+    }
+    for (int iSlot = 0; iSlot < MAX_VISIBILITY_BLOCKERS; iSlot++) {
+        if (!m_Blockers[iSlot].bUsed) {
+            m_iCount = std::max(m_iCount, iSlot + 1);
+            return FillBlocker(hMesh, iSlot);
+        }
+    }
+    g_Console.Print("* VisBlockers.cpp * AddBlocker() * MAX_VISIBILITY_BLOCKERS exceeded!");
+    return false;
+}
+
+bool EVisBlockers::FillBlocker(HOBJECT hMesh, int iSlot) {
+    strBlocker *pBlocker = EditBlocker(iSlot);
+    if (!pBlocker) {
+        return false;
+    }
+    *pBlocker = strBlocker();
+    // TODO: take the mesh's first two faces into world space, once meshes keep their geometry.
+    pBlocker->bUsed = true;
+    pBlocker->hObject = hMesh;
+    return true;
+}
+
+bool EVisBlockers::IsLineBlocked(const DV *pvFrom, const DV *pvTo) const {
+    for (int i = 0; i < m_iCount; i++) {
+        const strBlocker &blocker = m_Blockers[i];
+        if (!blocker.bUsed) {
+            continue;
+        }
+        for (const auto &vCorners : blocker.vTriangles) {
+            if (IntersectSegmentTriangle(pvFrom, pvTo, &vCorners[0], &vCorners[1], &vCorners[2])) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool EVisBlockers::ArePointsHidden(const DV *pvViewpoint, const DV *pvPoints, int iCount) const {
+    for (int i = 0; i < iCount; i++) {
+        if (!IsLineBlocked(pvViewpoint, &pvPoints[i])) {
+            return false;
+        }
+    }
+    return iCount > 0;
+}
+
+bool EVisBlockers::IsObjectHidden(const DV *pvViewpoint, HOBJECT hObject) const {
+    if (!pvViewpoint || !IsLive(hObject) || hObject->m_Type != OT_SKINMESH ||
+        !hObject->GetSkinMesh()) {
+        return false;
+    }
+    // TODO: probe the corners of the skinned mesh's box too, once skinned meshes keep it.
+    return ArePointsHidden(pvViewpoint, &hObject->m_vPosition, 1);
 }

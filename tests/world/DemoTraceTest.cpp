@@ -11,13 +11,14 @@
 #include "tests/support/RunningEngine.h"
 #include "world/Engine.h"
 #include "world/GameAI.h"
+#include "world/VisBlockers.h"
 
 namespace {
 
 constexpr double FRAME_TIME = 0.02;
 constexpr int FRAMES = 800;
 constexpr int FRAMES_PER_LINE = 50;
-constexpr const char *TRACED[] = {"lift", "gate", "cart", "crate", "crate_broken"};
+constexpr const char *TRACED[] = {"lift", "gate", "cart", "crate", "crate_broken", "barrel"};
 
 class DemoTraceTest : public RunningEngineTest {
 protected:
@@ -46,6 +47,7 @@ protected:
         g_TextMgr.Init();
         g_GameAI.Load();
         EXPECT_TRUE(g_Engine.StartWorld("worlds\\demo.w"));
+        EXPECT_EQ(g_VisBlockers.GetCount(), 1) << "the barn's wall";
         g_MainGame.m_bRunning = true;
         g_MainGame.SetStarted();
 
@@ -71,6 +73,7 @@ TEST_F(DemoTraceTest, TheDemoWorldMovesTheSameWayOnEveryRun) {
     sExpected << expected.rdbuf();
     EXPECT_EQ(sTrace, sExpected.str());
     EXPECT_THAT(ConsoleLog(), testing::HasSubstr("Welcome to the farm."));
+    EXPECT_THAT(ConsoleLog(), testing::HasSubstr("The barrel went up."));
 }
 
 } // namespace

@@ -466,7 +466,7 @@ TEST_F(WorldMgrTest, TheDemoWorldLoads) {
     ASSERT_TRUE(g_WorldMgr.LoadWorld("worlds\\demo.w"));
     ASSERT_THAT(ObjectNames(), ElementsAre("ground", "level_start", "gate_trigger", "gate",
                                            "gate_knob", "lift", "crate", "cart", "cart_flag",
-                                           "lamp", "cart_lamp", "yard_light"));
+                                           "barrel", "lamp", "cart_lamp", "yard_light"));
     EXPECT_EQ(ErrorLog(), "");
     EXPECT_TRUE(g_Environment.IsFogOn());
 

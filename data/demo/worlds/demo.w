@@ -52,7 +52,7 @@ action_sounds_activate sounds\demo\creak.wav
 action_sounds_range 400
 
 mesh prefabs\demo\box.x
-pesel 1 1009 7
+pesel 1 1020 10
 name gate_knob
 xpos 2
 ypos 1
@@ -80,7 +80,9 @@ set_fx emitter
 rigid_body_physics_general 1 12 1
 object_light_control_params 1 0
 object_light_control2_light 0 lamp
-death_params_1 1 0 0 0 0 1 1 1 1 1 100
+death_params_1 1 0 0 0 1 1 1 1 1 1 100
+death_params_DestroyObjectName barrel
+death_params_DestroyOtherPause 0
 death_params_SoundName sounds\demo\crash.wav
 death_params_SetWhenDead crate_dead
 death_params_CreateMeshOnDeath prefabs\demo\box.x
@@ -140,3 +142,19 @@ zpos 30
 range 80
 power 1
 diffuse 0.8 0.9 1
+
+mesh prefabs\demo\box.x
+pesel 1 1021 11
+name barrel
+xpos 14
+ypos 0.5
+zpos 15
+scaling_axis 0.6 1 0.6
+death_params_1 1 0 0 0 0 1 1 1 1 1 50
+death_params_console_print The barrel went up.
+
+mesh prefabs\demo\visibility_blocker.x
+pesel 1 1022 12
+name barn_wall
+xpos -5
+zpos 25

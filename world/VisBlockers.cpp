@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "characters/SkinMesh.h"
 #include "shell/Console.h"
 #include "shell/Geometry.h"
 #include "world/Object.h"
@@ -70,6 +71,12 @@ bool EVisBlockers::IsObjectHidden(const DV *pvViewpoint, HOBJECT hObject) const 
         !hObject->GetSkinMesh()) {
         return false;
     }
-    // TODO: probe the corners of the skinned mesh's box too, once skinned meshes keep it.
-    return ArePointsHidden(pvViewpoint, &hObject->m_vPosition, 1);
+    DV vMin, vMax;
+    hObject->GetSkinMesh()->GetBounds(&vMin, &vMax);
+    DV vProbes[PROBES];
+    for (int i = 0; i < 8; i++) {
+        vProbes[i] = DV(i & 1 ? vMax.x : vMin.x, i & 2 ? vMax.y : vMin.y, i & 4 ? vMax.z : vMin.z);
+    }
+    vProbes[8] = hObject->m_vPosition;
+    return ArePointsHidden(pvViewpoint, vProbes, PROBES);
 }

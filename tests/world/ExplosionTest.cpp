@@ -106,7 +106,8 @@ TEST_F(ExplosionTest, PushesGoOutwardToSixteenLooseObjectsWithinRange) {
     }
     Explode(0.5f);
 
-    ASSERT_EQ(m_Physics.m_Pushes.size(), 16u) << "the one at the centre is not pushed and not counted";
+    ASSERT_EQ(m_Physics.m_Pushes.size(), 16u)
+        << "the one at the centre is not pushed and not counted";
     EXPECT_EQ(m_Physics.m_Pushes[0].hObject, hFirst);
     EXPECT_EQ(m_Physics.m_Pushes[0].vPoint, hFirst->m_vPosition);
     EXPECT_NEAR(m_Physics.m_Pushes[0].vForce.z, 2000.0f, 1e-2);

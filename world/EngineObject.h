@@ -78,7 +78,8 @@ public:
     void SetDirectionPointer(const char *szName);
     void PlayVoice(HOBJECT hObject);
     void RespawnCharacter(HOBJECT hObject);
-    void ResetActionState(); // at world start
+    void ResetActionState();              // at world start
+    void OnDeleteObject(HOBJECT hObject); // forgets what actions left pointing at it
 
     // Deaths (EngineObject_Deaths.cpp). The two numbers only go on to a chained death.
     void HandleDeath(HOBJECT hObject, int iA, int iB);

@@ -719,3 +719,13 @@ void EEngineObject::ResetActionState() {
     m_fCameraRoll = 0.0f;
     m_bRecheckVisibility = false;
 }
+
+void EEngineObject::OnDeleteObject(HOBJECT hObject) {
+    if (hObject == m_hLastShaker) {
+        m_hLastShaker = nullptr;
+    }
+    if (hObject == m_hDirectionPointer) {
+        m_hDirectionPointer = nullptr;
+        m_szDirectionPointer[0] = '\0';
+    }
+}

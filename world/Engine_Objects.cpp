@@ -25,6 +25,7 @@
 #include "world/ActionParams.h"
 #include "world/BezierMover.h"
 #include "world/BezierMoving.h"
+#include "world/EngineObject.h"
 #include "world/VehicleMgr.h"
 
 int g_iMeshMark = FIRST_MESH_SLOT;
@@ -309,6 +310,7 @@ void EEngine::RetireObject(HOBJECT hObject) {
 
     g_Camera.OnDeleteObject(hObject);
     g_Environment.OnDeleteObject(hObject);
+    g_EngineObject.OnDeleteObject(hObject);
     if (hObject == m_hForcedLookFrom || hObject == m_hForcedLookAt) {
         ForceCameraToLook(nullptr, nullptr);
     }

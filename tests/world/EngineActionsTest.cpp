@@ -208,6 +208,15 @@ TEST_F(EngineActionsTest, AnObjectDoesNotShakeTheScreenTwiceInARow) {
     EXPECT_FALSE(Shakes("a"));
     EXPECT_TRUE(Shakes("b"));
     EXPECT_TRUE(Shakes("a"));
+
+    // Another object given the slot of the last shaker is a new one.
+    const int iSlot = Find("a")->m_iSlot;
+    g_Engine.DeleteObject(Find("a"));
+    const HOBJECT hNew = Add(OT_MESH, "a");
+    ASSERT_EQ(hNew->m_iSlot, iSlot);
+    strActionParams &action = GiveAction("a");
+    action.action_shake_screen = action.action_short_shake_screen = true;
+    EXPECT_TRUE(Shakes("a"));
 }
 
 TEST_F(EngineActionsTest, ARingOfActionsHandedOnAtOnceEndsWithALine) {

@@ -503,7 +503,9 @@ TEST_F(FXMgrTest, TheDemoEffectsLoadAndStart) {
         EXPECT_NE(Spawn(szRecipe), g_FXMgr.GetPlaceholder()) << szRecipe;
     }
     g_FXMgr.SpawnMortarExplosion(hCrate, &hCrate->m_vPosition);
-    for (int i = 0; i < 20; i++) {
+    // The chimney's first sparks come 1 to 1.5 s after it starts and last at least 0.8 s, so at
+    // 1.6 s they are there whatever the random numbers drawn before.
+    for (int i = 0; i < 16; i++) {
         Step(0.1);
     }
     EXPECT_GT(CountLive("smoke"), 0);

@@ -61,7 +61,7 @@ TEST_F(VisBlockersTest, TheFiftyFirstBlockerIsRefusedWithALine) {
 }
 
 TEST_F(VisBlockersTest, TheBezierCameraMakesItsMarkersAndTakesThemAway) {
-    WriteFile("prefabs\\special\\marker.x", "");
+    CopyDemoData();
     g_BezierCamera.Start("loop_a the cart");
     ASSERT_TRUE(g_BezierCamera.IsRunning());
     EXPECT_NE(g_Engine.FindObject("Bezier camera", true), nullptr);

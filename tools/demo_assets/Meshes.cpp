@@ -27,6 +27,9 @@ bool WriteDemoMeshes() {
         {"prefabs\\demo\\water_nocenter.x", MakeGrid(2, 400.0f, {"water.tga"}, false)},
         {"prefabs\\demo\\flag_nocenter.x", MakeQuad(60.0f, 40.0f, "flag.tga")},
         {"prefabs\\special\\bomba.x", MakeBox({-2, -2, -4}, {2, 2, 4}, "box.tga")},
+        {"prefabs\\special\\marker.x",
+         MakeBox({-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, "box.tga")},
+        {"prefabs\\demo\\visibility_blocker.x", MakeQuad(20.0f, 8.0f, "box.tga")},
         {"models\\demo\\rock.x", MakeBox({10, 0, 10}, {30, 12, 26}, "crate.tga")},
     };
     bool bWritten = Write("prefabs\\x_file_header.x", "xof 0303txt 0032\n");

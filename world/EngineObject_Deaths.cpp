@@ -181,7 +181,9 @@ void SwapMesh(HOBJECT hDying) {
             g_Console.PrintFloat("Ustawiam czas znikniecia na ",
                                  death.death_params_time_to_disappear_created_mesh);
         }
-        // TODO: let the mesh fade out once meshes can disappear.
+        if (EMesh *pMesh = hMesh->GetMesh()) {
+            pMesh->SetDisappear(true, death.death_params_time_to_disappear_created_mesh);
+        }
     }
 }
 

@@ -1,13 +1,43 @@
 #include "world/VisBlockers.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "characters/SkinMesh.h"
+#include "render/Mesh.h"
+#include "render/MeshMgr.h"
 #include "shell/Console.h"
 #include "shell/Geometry.h"
 #include "world/Object.h"
 
 EVisBlockers g_VisBlockers;
+
+namespace {
+
+// The mesh's first two faces, in world space; a mesh with fewer leaves the rest zero.
+void KeepFirstFaces(HOBJECT hMesh, EVisBlockers::strBlocker *pBlocker) {
+    const EMesh *pMesh = IsLive(hMesh) ? hMesh->GetMesh() : nullptr;
+    const EMeshBody *pBody = pMesh ? g_MeshMgr.GetMesh(pMesh->GetMeshIndex()) : nullptr;
+    if (!pBody) {
+        return;
+    }
+    const plat::Mesh &mesh = pBody->GetMesh();
+    plat::Mat4 matWorld;
+    pMesh->GetWorldMatrix(&matWorld);
+    const size_t uFaces = std::min<size_t>(mesh.GetFaceCount(), 2);
+    for (size_t uFace = 0; uFace < uFaces; uFace++) {
+        for (size_t uCorner = 0; uCorner < 3; uCorner++) {
+            const size_t uAt = uFace * 3 + uCorner;
+            const size_t uIndex = uAt < mesh.indices.size() ? mesh.indices[uAt] : SIZE_MAX;
+            if (uIndex < mesh.vertices.size()) {
+                pBlocker->vTriangles[uFace][uCorner] =
+                    plat::TransformCoord(mesh.vertices[uIndex].position, matWorld);
+            }
+        }
+    }
+}
+
+} // namespace
 
 void EVisBlockers::Reset() {
     for (strBlocker &blocker : m_Blockers) {
@@ -36,7 +66,7 @@ bool EVisBlockers::FillBlocker(HOBJECT hMesh, int iSlot) {
         return false;
     }
     *pBlocker = strBlocker();
-    // TODO: take the mesh's first two faces into world space, once meshes keep their geometry.
+    KeepFirstFaces(hMesh, pBlocker);
     pBlocker->bUsed = true;
     pBlocker->hObject = hMesh;
     return true;

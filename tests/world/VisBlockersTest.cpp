@@ -47,6 +47,21 @@ TEST_F(VisBlockersTest, PointsAreHiddenOnlyWhenEveryLineToThemCrossesABlocker) {
     EXPECT_FALSE(g_VisBlockers.IsObjectHidden(nullptr, hCharacter));
 }
 
+TEST_F(VisBlockersTest, ABlockerKeepsItsMarkersFirstTwoFacesWhereTheMarkerStands) {
+    CopyDemoData();
+    const DV vAt(100.0f, 0.0f, 50.0f);
+    const HOBJECT hMarker = g_Engine.CreateObject(OT_MESH, "prefabs\\demo\\visibility_blocker.x",
+                                                  DEFAULT_OBJECT_FLAGS, 0, &vAt, nullptr);
+    ASSERT_TRUE(g_VisBlockers.AddBlocker(hMarker));
+    for (const auto &vCorners : g_VisBlockers.EditBlocker(0)->vTriangles) {
+        EXPECT_NE(vCorners[0], vCorners[1]);
+        EXPECT_NE(vCorners[1], vCorners[2]);
+        for (const DV &vCorner : vCorners) {
+            EXPECT_LE(plat::Distance(vCorner, vAt), 20.0f);
+        }
+    }
+}
+
 TEST_F(VisBlockersTest, TheFiftyFirstBlockerIsRefusedWithALine) {
     const HOBJECT hMarker = Add(OT_MESH, "marker");
     for (int i = 0; i < MAX_VISIBILITY_BLOCKERS; i++) {

@@ -160,6 +160,9 @@ void CMainGame::EndGame() {
 void CMainGame::UpdateLevelStart() {
     // TODO: the console's loading screen, the level's music, the camera memory of the object pass,
     // the "self_delete" objects, the opponents, the countdown and the fade.
+    if (m_dwFrame < FRAME_END_LOADING) {
+        g_Console.AddLoadingProgress(1);
+    }
     switch (++m_dwFrame) {
     case FRAME_LOAD_PLAYER:
         g_Player.Load();
@@ -187,6 +190,7 @@ void CMainGame::UpdateLevelStart() {
         break;
     case FRAME_SHOW_WORLD:
         g_Engine.m_bWorldRendering = true;
+        g_Console.EndLoadingScreen();
         g_LoadingScreen.End();
         break;
     }

@@ -13,6 +13,8 @@
 #include "render/PostProcess.h"
 #include "render/RenderStateCache.h"
 #include "render/Renderer.h"
+#include "render/Font.h"
+#include "render/ScreenTexture.h"
 #include "render/SpriteMgr.h"
 #include "render/TTFontMgr.h"
 #include "render/TextMgr.h"
@@ -210,7 +212,7 @@ void D3DMain::Create(plat::WindowHandle hWnd) {
     g_d3dpp = params;
 
     if (!g_TTFontMgr.CreateFonts()) {
-        g_Console.Print("TrueType fonts are not made yet; their texts are left out");
+        g_Console.Print("No TrueType font could be made; texts are left out");
     }
     RenderFirstFrame();
     ReadCaps();
@@ -320,7 +322,8 @@ void D3DMain::RenderFirstFrame() const {
     gfx::Device &device = *g_pD3DInterface;
     device.Clear(gfx::CLEAR_ALL, g_Camera.GetBackgroundColor(), 1.0f, 0);
     device.BeginScene();
-    // TODO: let the bitmap fonts load their glyph sheets and draw the console's loading caption.
+    g_Font.BuildGlyphSheets();
+    g_Console.DrawLoadingCaption();
     device.EndScene();
     device.Present();
 }
@@ -377,6 +380,7 @@ void D3DMain::Release() {
     }
 
     ReleaseDeviceObjects();
+    ReleaseScreenTextures();
     g_pD3DInterface = nullptr;
     s_pDevice.reset();
     g_pD3D.reset();
@@ -409,7 +413,7 @@ void D3DMain::DrawFrame() {
 
     device.BeginScene();
     RenderScene();
-    // TODO: the console's lines (EConsole::Render).
+    g_Console.Render();
     g_Profiler.Stop(PROFILE_RENDER);
     g_Profiler.EndFrame();
     g_Profiler.Draw();

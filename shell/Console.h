@@ -10,9 +10,16 @@
 #include <thread>
 #include <vector>
 
+#include "platform/gfx/Ref.h"
 #include "platform/os/NoCopy.h"
 #include "platform/os/StringMap.h"
+#include "render/Rect.h"
+#include "render/ScreenPicture.h"
 #include "shell/DV.h"
+
+namespace gfx {
+class VertexBuffer;
+} // namespace gfx
 
 constexpr const char *CONSOLE_LOG = "!console.txt";
 constexpr const char *CONFIG_FILE = "px.cfg";
@@ -20,6 +27,12 @@ constexpr const char *CONFIG_FILE = "px.cfg";
 constexpr int MAX_CONSOLE_LINES = 128;
 constexpr int MAX_CONSOLE_LINE = 80;
 constexpr int MAX_VARIABLE_NAME = 128;
+
+constexpr const char *DEFAULT_LOADING_PICTURE = "misc\\loading\\loading1.bmp";
+constexpr const char *PROGRESS_BAR_TEXTURE = "hud_progress_bar.tga";
+constexpr int LOADING_BASE_TOTAL = 321; // progress units of a world without meshes
+constexpr double LOADING_REDRAW_SECONDS = 0.5;
+constexpr uint32_t LOADING_LAST_FRAME = 199; // the level frame from which the game draws
 
 struct strConsoleVariable {
     char szName[MAX_VARIABLE_NAME] = "";
@@ -30,6 +43,9 @@ struct strConsoleVariable {
 // until the main thread prints, or calls PrintQueuedLines.
 class EConsole : plat::NoCopy {
 public:
+    EConsole();
+    ~EConsole();
+
     // Clears the scroll-back and takes over the log lines of the platform layers, which go to
     // stderr until then. Writes no file itself. The thread that calls it is the main thread.
     void Init();
@@ -75,9 +91,31 @@ public:
     void ExecFile(const char *szPath);
     void RunScript(const char *szPath);
 
-    // The loading screen
+    // The newest lines over the game, and the loading screen's caption before the first frame.
+    void Render();
+    void DrawLoadingCaption();
+
+    // The loading screen, which draws and presents by itself at most twice a second while the
+    // world loads.
     void Reset();
     void BeginLoadingScreen(const char *szWorld);
+    void DrawLoadingScreen();
+    void AddLoadingProgress(int iUnits);
+    void AdvanceLoadingStep();
+    void EndLoadingScreen();
+    void ReleaseLoadingPicture();
+    void DrawLoadingPicture();
+
+    bool m_bLoadingActive = false;
+    double m_dLastRedraw = 0.0; // seconds of the absolute timer
+    int m_iRedrawCounter = 255; // 0..7, one step for each redraw
+    int m_iProgress = 0;
+    uint32_t m_uTotal = LOADING_BASE_TOTAL;
+    int m_iMeshLines = 0;
+    int m_iMeshesLoaded = 0;
+    int m_iStep = -1;
+    EScreenPicture m_LoadingPicture;
+    ERect m_ProgressBar;
 
 private:
     struct strQueuedLine {
@@ -93,6 +131,12 @@ private:
     strConsoleVariable *AddVariableNode();
     strConsoleVariable *FindIndexed(std::string_view name) const;
     void InterpretLine(const char *szLine, bool bFromConfig);
+    void CountMeshLines(const char *szWorld);
+    void PlaceLoadingPicture();
+    void CreateProgressFrame();
+    void DrawProgressBar();
+
+    gfx::Ref<gfx::VertexBuffer> m_pProgressFrame;
 
     char m_szLines[MAX_CONSOLE_LINES][MAX_CONSOLE_LINE] = {}; // a ring
     int m_iNewestLine = 0;

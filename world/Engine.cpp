@@ -101,6 +101,8 @@ void EEngine::Shutdown() {
     g_MeshMgr.ReleaseAll();
     g_Renderer.Shutdown();
     g_SoundMgr.Shutdown();
+    g_Console.EndLoadingScreen();
+    g_Console.ReleaseLoadingPicture();
     g_Font.Release();
     g_TTFontMgr.ReleaseFonts();
     g_TTFontMgr.RemoveFonts();

@@ -192,7 +192,7 @@ TEST_F(D3DMainTest, TheDeviceStartsWithTheDefaultStatesAndTheEngine) {
     const std::string sLog = ConsoleLog();
     EXPECT_THAT(sLog, HasSubstr("> Driver: \n> Description: \n"));
     EXPECT_THAT(sLog, HasSubstr("PixelShader model 3.0 detected.\n"));
-    EXPECT_THAT(sLog, HasSubstr("TrueType fonts are not made yet"));
+    EXPECT_THAT(sLog, Not(HasSubstr("No TrueType font could be made")));
     EXPECT_EQ(g_Camera.GetFarZ(), DEFAULT_FAR_Z);
     EXPECT_FALSE(g_VideoOptions.ForcePS20);
 }

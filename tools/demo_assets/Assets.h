@@ -10,3 +10,5 @@ bool WriteDemoCharacters(); // skinned models and their animations
 bool WriteEffectTextures();
 bool WriteDemoTextures(); // those the engine asks for, and the demo world's
 bool WriteDemoMeshes();
+bool WriteDemoFonts();    // copies of Debian's DejaVu fonts, with their licence
+bool WriteDemoPictures(); // the loading picture

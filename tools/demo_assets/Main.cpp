@@ -10,7 +10,10 @@ int main() {
     const bool bEffectTextures = WriteEffectTextures();
     const bool bTextures = WriteDemoTextures();
     const bool bMeshes = WriteDemoMeshes();
-    return bEffects && bSounds && bCharacters && bEffectTextures && bTextures && bMeshes
+    const bool bFonts = WriteDemoFonts();
+    const bool bPictures = WriteDemoPictures();
+    return bEffects && bSounds && bCharacters && bEffectTextures && bTextures && bMeshes &&
+                   bFonts && bPictures
                ? EXIT_SUCCESS
                : EXIT_FAILURE;
 }

@@ -1,0 +1,86 @@
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/d3dx/BmpWriter.h"
+#include "platform/os/File.h"
+#include "platform/os/Log.h"
+#include "tools/demo_assets/Assets.h"
+
+namespace {
+
+// Where Debian's fonts-dejavu-core puts its fonts and their licence.
+constexpr const char *DEJAVU_FOLDER = "/usr/share/fonts/truetype/dejavu/";
+constexpr const char *DEJAVU_LICENCE = "/usr/share/doc/fonts-dejavu-core/copyright";
+constexpr const char *FONT_FILES[] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"};
+
+constexpr int PICTURE_WIDTH = 400; // the 1600 x 1024 shape the loading screen wants
+constexpr int PICTURE_HEIGHT = 256;
+
+bool CopyHostFile(const std::string &sFrom, const char *szTo) {
+    std::error_code error;
+    std::filesystem::copy_file(sFrom, szTo, std::filesystem::copy_options::overwrite_existing,
+                               error);
+    if (error) {
+        plat::Log("%s cannot be copied to %s: %s", sFrom.c_str(), szTo, error.message().c_str());
+        return false;
+    }
+    return true;
+}
+
+uint32_t Mix(uint32_t uA, uint32_t uB, float f) {
+    uint32_t uResult = 0xff000000;
+    for (int iShift = 0; iShift < 24; iShift += 8) {
+        const float a = float((uA >> iShift) & 0xff), b = float((uB >> iShift) & 0xff);
+        uResult |= uint32_t(std::lround(a + (b - a) * f)) << iShift;
+    }
+    return uResult;
+}
+
+// A field under an evening sky, with a low sun.
+uint32_t LoadingPixel(int iX, int iY) {
+    const int iHorizon = PICTURE_HEIGHT * 5 / 8;
+    if (iY >= iHorizon) {
+        const float f = float(iY - iHorizon) / float(PICTURE_HEIGHT - iHorizon);
+        const bool bFurrow = ((iY - iHorizon) / 6 + iX / 40) % 2 == 0;
+        return Mix(bFurrow ? 0xff6b5a2e : 0xff7d6a38, 0xff3a2f16, f);
+    }
+    const float dx = float(iX - PICTURE_WIDTH * 3 / 4), dy = float(iY - iHorizon + 20);
+    if (dx * dx + dy * dy < 18.0f * 18.0f) {
+        return 0xfff4d88a;
+    }
+    return Mix(0xff2c4a7a, 0xffe0a060, float(iY) / float(iHorizon));
+}
+
+bool WriteBytes(const char *szPath, const std::string &sBytes) {
+    return plat::SaveFile(
+        szPath, [&sBytes](FILE *pFile) { fwrite(sBytes.data(), 1, sBytes.size(), pFile); });
+}
+
+} // namespace
+
+bool WriteDemoFonts() {
+    bool bOk = plat::MakeDirectory("misc") && plat::MakeDirectory("misc\\fonts");
+    for (const char *szFile : FONT_FILES) {
+        bOk = bOk && CopyHostFile(std::string(DEJAVU_FOLDER) + szFile,
+                                  (std::string("misc/fonts/") + szFile).c_str());
+    }
+    return bOk && CopyHostFile(DEJAVU_LICENCE, "misc/fonts/DejaVu-LICENSE.txt");
+}
+
+bool WriteDemoPictures() {
+    std::vector<uint32_t> pixels(size_t(PICTURE_WIDTH) * PICTURE_HEIGHT);
+    for (int iY = 0; iY < PICTURE_HEIGHT; ++iY) {
+        for (int iX = 0; iX < PICTURE_WIDTH; ++iX) {
+            pixels[size_t(iY) * PICTURE_WIDTH + iX] = LoadingPixel(iX, iY);
+        }
+    }
+    const std::string sBmp =
+        plat::EncodeBmp(PICTURE_WIDTH, PICTURE_HEIGHT,
+                        {reinterpret_cast<const std::byte *>(pixels.data()), pixels.size() * 4});
+    return plat::MakeDirectory("misc") && plat::MakeDirectory("misc\\loading") &&
+           WriteBytes("misc\\loading\\loading1.bmp", sBmp);
+}

@@ -1,6 +1,10 @@
 #include "shell/Profiler.h"
 
+#include <cstdio>
+
 #include "platform/os/Clock.h"
+#include "render/Font.h"
+#include "shell/Config.h"
 
 EProfiler g_Profiler;
 
@@ -86,7 +90,30 @@ void EProfiler::EndFrame() {
 }
 
 void EProfiler::Draw() const {
-    // TODO: list the named slots with their share of the frame, once there is a font to draw with.
+    if (!IsEnabled()) {
+        return;
+    }
+    constexpr float TEXT_SIZE = 14.0f;
+    constexpr uint32_t TEXT_COLOR = 0xffffffff;
+    const float x0 = 512.0f * g_Config.sx;
+    float y = 32.0f * g_Config.sy;
+    char szText[MAX_PROFILER_LINE];
+    g_Font.BeginRender();
+    for (const strProfilerSlot &slot : m_Slots) {
+        if (!slot.szName) {
+            continue;
+        }
+        std::snprintf(szText, sizeof(szText), "%s:  ", slot.szName);
+        g_Font.DrawText(szText, x0, y, TEXT_COLOR, TEXT_SIZE, 0, false, true);
+        const double dShare = m_dFrameSeconds > 0.0 ? slot.dSeconds * 100.0 / m_dFrameSeconds : 0.0;
+        std::snprintf(szText, sizeof(szText), "  %f - %.2f%%", slot.dSeconds, dShare);
+        g_Font.DrawText(szText, x0 + 12.0f * g_Config.sx * float(slot.iLevel), y, TEXT_COLOR,
+                        TEXT_SIZE, 0, false, false);
+        y += TEXT_SIZE * g_Config.sy;
+    }
+    std::snprintf(szText, sizeof(szText), "Objects updated: %i:  ", m_iObjectsUpdated);
+    g_Font.DrawText(szText, x0, y, TEXT_COLOR, TEXT_SIZE, 0, false, true);
+    g_Font.EndRender();
 }
 
 void EProfiler::Start(unsigned uSlot) {

@@ -7,6 +7,7 @@
 #include "platform/os/NoCopy.h"
 
 constexpr unsigned MAX_PROFILER_SLOTS = 512;
+constexpr int MAX_PROFILER_LINE = 320;
 
 // The stages that the frame code times.
 enum : unsigned {
@@ -60,6 +61,9 @@ public:
 
     const strProfilerSlot &GetSlot(unsigned uSlot) const { return m_Slots[uSlot]; }
     double GetFrameSeconds() const { return m_dFrameSeconds; }
+
+    // The object pass's count for this frame, which the overlay shows.
+    int m_iObjectsUpdated = 0;
 
 private:
     std::array<strProfilerSlot, MAX_PROFILER_SLOTS> m_Slots;

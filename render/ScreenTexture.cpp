@@ -1,7 +1,9 @@
 #include "render/ScreenTexture.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/d3dx/device/DeviceTexture.h"
 #include "platform/os/Ascii.h"
@@ -23,6 +25,11 @@ std::string Lowered(const char *szText) {
         c = plat::ToLowerAscii(c);
     }
     return s;
+}
+
+std::vector<gfx::Texture *> &Numbered() {
+    static std::vector<gfx::Texture *> s_numbered;
+    return s_numbered;
 }
 
 } // namespace
@@ -47,9 +54,24 @@ gfx::Texture *FindScreenTexture(const char *szFileName) {
     }
     gfx::Texture *pResult = pTexture.Get();
     Loaded()[sKey] = std::move(pTexture);
+    Numbered().push_back(pResult);
     return pResult;
 }
 
 void ReleaseScreenTextures() {
+    Numbered().clear();
     Loaded().clear();
+}
+
+TextureID FindScreenTextureID(const char *szFileName) {
+    const gfx::Texture *pTexture = FindScreenTexture(szFileName);
+    if (!pTexture) {
+        return NO_TEXTURE;
+    }
+    const auto found = std::ranges::find(Numbered(), pTexture);
+    return static_cast<TextureID>(found - Numbered().begin()) + 1;
+}
+
+gfx::Texture *GetScreenTexture(TextureID id) {
+    return id != NO_TEXTURE && id <= Numbered().size() ? Numbered()[id - 1] : nullptr;
 }

@@ -15,6 +15,7 @@
 #include "shell/CommandMgr.h"
 #include "shell/Config.h"
 #include "shell/Console.h"
+#include "shell/Debug.h"
 #include "world/Engine.h"
 #include "world/EngineObject.h"
 #include "world/GameAI.h"
@@ -131,8 +132,9 @@ void CMainGame::Update() {
 }
 
 void CMainGame::Render() {
-    // TODO: add to the loading progress, and draw the press-a-key screen or the HUD.
+    // TODO: draw the press-a-key screen or the HUD.
     g_MusicPlaylist.DrawNowPlaying();
+    g_Debug.DrawPages();
 }
 
 void CMainGame::OnKeyDown(int) {

@@ -13,6 +13,7 @@
 #include "render/TextMgr.h"
 #include "shell/Config.h"
 #include "shell/Console.h"
+#include "shell/Debug.h"
 #include "shell/FileIO.h"
 #include "shell/JoystickMgr.h"
 #include "shell/Launcher.h"
@@ -126,16 +127,23 @@ void RunFrame() {
     g_Console.PrintQueuedLines();
     g_Profiler.BeginFrame();
 
-    g_Profiler.Start(PROFILE_ENGINE_UPDATE);
-    g_Engine.Update();
-    g_Profiler.Stop(PROFILE_ENGINE_UPDATE);
-
-    g_Profiler.Start(PROFILE_GAME_UPDATE);
-    g_MainGame.Update();
-    g_LensFlare.Update();
-    g_Profiler.Stop(PROFILE_GAME_UPDATE);
+    {
+        const EPerformanceTimer update(&g_Debug.m_Performance.dUpdate);
+        {
+            const EPerformanceTimer engine(&g_Debug.m_Performance.dEngine);
+            g_Profiler.Start(PROFILE_ENGINE_UPDATE);
+            g_Engine.Update();
+            g_Profiler.Stop(PROFILE_ENGINE_UPDATE);
+        }
+        const EPerformanceTimer game(&g_Debug.m_Performance.dMainGame);
+        g_Profiler.Start(PROFILE_GAME_UPDATE);
+        g_MainGame.Update();
+        g_LensFlare.Update();
+        g_Profiler.Stop(PROFILE_GAME_UPDATE);
+    }
 
     if (g_Engine.m_bWorldRendering || g_Menu.m_bActive) {
+        const EPerformanceTimer render(&g_Debug.m_Performance.dRender);
         g_D3DMain.Render();
     }
     if (g_LoadingScreen.m_bShown) {

@@ -1,6 +1,7 @@
 // shell/Debug.h: the allocation tracker, general timers and the figures of the debug pages
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,6 @@ struct strPerformanceTimes {
     double dRender = 0.0;
 };
 
-// TODO: draw the pages, and add the DebugLights page, once there are fonts and lights.
 class EDebug : plat::NoCopy {
 public:
     // Forgets every count, time and figure.
@@ -69,6 +69,12 @@ public:
 
     void PrintPerformance() const;
 
+    // The pages over the game, each frame while their console values are on.
+    void DrawVideoMemory() const;
+    void DrawPolygonCount() const;
+    void DrawLights() const;
+    void DrawPages() const; // those that are on
+
     strRenderStats m_RenderStats;
     strPerformanceTimes m_Performance;
 
@@ -90,3 +96,14 @@ private:
 };
 
 extern EDebug g_Debug;
+
+// Stores the seconds of its scope in one of the performance times while DebugPerformance is on.
+class EPerformanceTimer : plat::NoCopy {
+public:
+    explicit EPerformanceTimer(double *pdSeconds);
+    ~EPerformanceTimer();
+
+private:
+    double *m_pdSeconds;
+    int64_t m_iStart;
+};

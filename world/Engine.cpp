@@ -24,6 +24,7 @@
 #include "shell/CommandMgr.h"
 #include "shell/Config.h"
 #include "shell/Console.h"
+#include "shell/Debug.h"
 #include "shell/FileIO.h"
 #include "shell/Mouse.h"
 #include "shell/Profiler.h"
@@ -177,13 +178,16 @@ void EEngine::UpdateSubsystems() {
     }
     {
         const EProfiler::Scope timed(g_Profiler, PROFILE_OBJECTS_UPDATE);
+        const EPerformanceTimer measured(&g_Debug.m_Performance.dEngineObject);
         g_EngineObject.Update();
     }
     {
         const EProfiler::Scope timed(g_Profiler, PROFILE_RENDERER_UPDATE);
+        const EPerformanceTimer measured(&g_Debug.m_Performance.dRenderer);
         g_Renderer.Update();
     }
     g_PostProcess.StopMotionBlur();
+    const EPerformanceTimer measured(&g_Debug.m_Performance.dMovable);
     g_VehicleMgr.Update();
 }
 

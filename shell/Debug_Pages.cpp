@@ -1,0 +1,74 @@
+#include "shell/Debug.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/os/Clock.h"
+#include "platform/os/Number.h"
+#include "render/TTFontMgr.h"
+#include "shell/Config.h"
+
+namespace {
+
+constexpr uint32_t SHADOW = 0xff000000;
+constexpr uint32_t VIDEO_MEMORY_COLOR = 0xffd0d0ff;
+constexpr uint32_t PAGE_COLOR = 0xffffffd0;
+constexpr float LINE_STEP = 20.0f;
+
+// Each line twice: a black shadow two layout units down and right, then in its colour.
+void DrawPage(const std::vector<std::string> &lines, float fX, float fY, uint32_t dwColor,
+              bool bRightAligned) {
+    const float sw = g_Config.sx, sh = g_Config.sy;
+    g_TTFontMgr.SelectFont(0);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const float x = fX * sw, y = (fY + LINE_STEP * float(i)) * sh;
+        g_TTFontMgr.DrawText(lines[i].c_str(), x + 2.0f * sw, y + 2.0f * sw, SHADOW, false,
+                             bRightAligned);
+        g_TTFontMgr.DrawText(lines[i].c_str(), x, y, dwColor, false, bRightAligned);
+    }
+}
+
+} // namespace
+
+void EDebug::DrawVideoMemory() const {
+    DrawPage(GetVideoMemoryPage(), 504.0f, 260.0f, VIDEO_MEMORY_COLOR, true);
+}
+
+void EDebug::DrawPolygonCount() const {
+    DrawPage(GetPolygonCountPage(), 504.0f, 390.0f, PAGE_COLOR, true);
+}
+
+void EDebug::DrawLights() const {
+    // TODO: the effect manager's drawn count and the lights' rendered flags, once effects and
+    // lights are drawn; then the segment query along the view and the detail of the object hit.
+    const int iEffects = 0;
+    const int iLights = 0;
+    DrawPage({plat::Format("Total FX rendered: %i", iEffects),
+              plat::Format("Total lights rendered: %i", iLights)},
+             520.0f, 260.0f, PAGE_COLOR, false);
+}
+
+void EDebug::DrawPages() const {
+    if (g_Config.PrintPolygonCount) {
+        DrawPolygonCount();
+    }
+    if (g_Config.DebugPerformance) {
+        PrintPerformance();
+    }
+    if (g_Config.DebugLights) {
+        DrawLights();
+    }
+    if (g_Config.DebugVM) {
+        DrawVideoMemory();
+    }
+}
+
+EPerformanceTimer::EPerformanceTimer(double *pdSeconds)
+    : m_pdSeconds(g_Config.DebugPerformance ? pdSeconds : nullptr),
+      m_iStart(m_pdSeconds ? plat::ReadCounter() : 0) {}
+
+EPerformanceTimer::~EPerformanceTimer() {
+    if (m_pdSeconds) {
+        *m_pdSeconds = double(plat::ReadCounter() - m_iStart) / plat::COUNTER_FREQUENCY;
+    }
+}

@@ -143,8 +143,9 @@ void ESpriteMgr::AddSprite(HOBJECT hObject, const strObjectDesc *pDesc) {
     if (!g_Config.DrawSprites) {
         return;
     }
+    // A texture that cannot be loaded has been reported; its sprites share the untextured block.
     const TextureID id = FindSpriteTexture(pDesc->m_szFileName);
-    strSprites *pBlock = id == NO_TEXTURE ? nullptr : FindOrMakeBlock(id, pDesc->m_dwFlags2);
+    strSprites *pBlock = FindOrMakeBlock(id, pDesc->m_dwFlags2);
     if (!pBlock) {
         return;
     }

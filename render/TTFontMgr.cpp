@@ -94,6 +94,9 @@ bool ETTFontMgr::CreateFonts() {
         m_pTTFont[i] = plat::DeviceFont::Create(*g_pD3DInterface, szFace, iHeight, slot.iWeight);
         if (!m_pTTFont[i]) {
             g_Console.Printf("TTFont[%i] creation failed!", i);
+        } else if (m_pTTFont[i]->GetFace().IsFromSystem()) {
+            g_Console.Printf("Font \"%s\" is not among the game's fonts; fontconfig gives %s",
+                             szFace, m_pTTFont[i]->GetFace().GetFile().c_str());
         }
         bAny = bAny || m_pTTFont[i];
     }

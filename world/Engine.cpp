@@ -20,6 +20,7 @@
 #include "render/PVS.h"
 #include "render/PostProcess.h"
 #include "render/Renderer.h"
+#include "render/SpriteMgr.h"
 #include "render/TTFontMgr.h"
 #include "shell/CommandMgr.h"
 #include "shell/Config.h"
@@ -95,6 +96,7 @@ void EEngine::Shutdown() {
     for (strObject &object : m_hObjects) {
         DeleteObject(&object);
     }
+    g_SpriteMgr.ReleaseAll();
     m_bInitialised = false;
 
     g_EffectMgr.Release();

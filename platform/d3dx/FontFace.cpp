@@ -173,10 +173,9 @@ FontFace::~FontFace() {
 std::unique_ptr<FontFace> FontFace::Create(const char *szFace, int iHeight, int iWeight) {
     int iIndex = 0;
     std::string sFile = FindAddedFile(szFace);
-    if (sFile.empty()) {
+    const bool bFromSystem = sFile.empty();
+    if (bFromSystem) {
         sFile = FindSystemFile(szFace, iWeight, &iIndex);
-        Log("Font \"%s\" is not among the game's fonts; fontconfig gives %s", szFace,
-            sFile.empty() ? "nothing" : sFile.c_str());
     }
     FT_Face face = sFile.empty() ? nullptr : OpenFace(sFile, iIndex);
     if (!face) {
@@ -189,6 +188,7 @@ std::unique_ptr<FontFace> FontFace::Create(const char *szFace, int iHeight, int 
     pImpl->bEmbolden = iWeight >= BOLD_WEIGHT && !(face->style_flags & FT_STYLE_FLAG_BOLD);
     std::unique_ptr<FontFace> pFont(new FontFace(std::move(pImpl)));
     pFont->m_sFile = sFile;
+    pFont->m_bFromSystem = bFromSystem;
 
     const int iHeightPixels = std::max(1, iHeight);
     const double dScale = double(iHeightPixels) / CellUnits(face);

@@ -44,6 +44,7 @@ public:
     int GetCellHeight() const { return m_iCellHeight; }
     int GetAscent() const { return m_iAscent; }
     const std::string &GetFile() const { return m_sFile; }
+    bool IsFromSystem() const { return m_bFromSystem; } // fontconfig's, not an added file
 
     // Cached; the reference stays valid as long as the face.
     const Glyph &GetGlyph(char32_t codePoint);
@@ -67,6 +68,7 @@ private:
 
     std::unique_ptr<Impl> m_pImpl;
     std::string m_sFile;
+    bool m_bFromSystem = false;
     int m_iCellHeight = 0;
     int m_iAscent = 0;
     std::unordered_map<char32_t, Glyph> m_Glyphs;

@@ -176,7 +176,9 @@ TEST_F(SpriteMgrTest, WithoutDrawSpritesNoSpriteIsMade) {
     g_Config.DrawSprites = false;
     EXPECT_FALSE(Add(0, "glow.tga", 0));
     g_Config.DrawSprites = true;
-    EXPECT_FALSE(Add(0, "missing.tga", 0));
+    strSingleSprite *pSprite = Add(0, "missing.tga", 0);
+    ASSERT_TRUE(pSprite);
+    EXPECT_EQ(pSprite->m_pBlock->m_TextureID, NO_TEXTURE);
 }
 
 } // namespace

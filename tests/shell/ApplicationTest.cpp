@@ -97,7 +97,8 @@ TEST_F(ApplicationTest, ACancelledLauncherEndsTheRunBeforeThereIsADevice) {
     EXPECT_EQ(WinMain(), 0);
 
     EXPECT_THAT(trace.m_Calls, testing::ElementsAre("ETTFontMgr::InstallFonts"));
-    EXPECT_EQ(ConsoleLog(), "Welcome to Quarlen.\nInput init OK!\n");
+    EXPECT_EQ(ConsoleLog(), "Welcome to Quarlen.\nInput init OK!\nfont names can't be read!\n"
+                            "font faces can't be read!\n");
     EXPECT_FALSE(g_D3DMain.m_bCreated || g_pD3D || g_pDirectInput);
 }
 

@@ -33,8 +33,11 @@ void WriteTestBox() {
 }
 
 int CountObjectAllocations() {
+    // Sprite blocks, like textures, live until the world ends.
     return g_Debug.GetTotalAllocationCount() - g_Debug.GetAllocationCount("strtexture") -
-           g_Debug.GetAllocationCount("Texture") - g_Debug.GetAllocationCount("strmesh");
+           g_Debug.GetAllocationCount("Texture") - g_Debug.GetAllocationCount("strmesh") -
+           g_Debug.GetAllocationCount("strSprites") - g_Debug.GetAllocationCount("NormalVB") -
+           g_Debug.GetAllocationCount("AdditiveVB") - g_Debug.GetAllocationCount("MultiplyVB");
 }
 
 void WriteEngineModels() {

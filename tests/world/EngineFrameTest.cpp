@@ -114,7 +114,8 @@ TEST_F(EngineFrameTest, AnActionMayDeleteItsOwnObject) {
 
     UpdateEngine();
     EXPECT_EQ(g_Engine.GetObjectCount(), 0u);
-    EXPECT_EQ(CountAllocations(), iAllocations);
+    // The sprite's block of its texture lives until the world ends.
+    EXPECT_EQ(CountAllocations() - g_Debug.GetAllocationCount("strSprites"), iAllocations);
 }
 
 TEST_F(EngineFrameTest, AScriptRunInsideAFrameMayRepeatItsActionAndWipeItOut) {

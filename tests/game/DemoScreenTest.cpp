@@ -1,0 +1,89 @@
+#include <cstring>
+#include <fstream>
+
+#include <gmock/gmock.h>
+
+#include "game/MainGame.h"
+#include "game/TrackList.h"
+#include "platform/d3dx/BmpWriter.h"
+#include "platform/gfx/Device.h"
+#include "platform/gfx/Surface.h"
+#include "render/D3DMain.h"
+#include "shell/Console.h"
+#include "shell/Text.h"
+#include "tests/support/Application.h"
+
+namespace {
+
+constexpr double FRAME_SECONDS = 1.0 / 60.0;
+
+// The demo world started as the player would: the console's loading screen, then the world with
+// the newest console lines over it.
+class DemoScreenTest : public ApplicationTest {
+protected:
+    void RunGameFrames(int iCount) {
+        for (int i = 0; i < iCount; ++i) {
+            m_Clock.Advance(FRAME_SECONDS);
+            RunFrames(1);
+        }
+    }
+
+    // What the screen shows, as 0xAARRGGBB rows from the top.
+    std::vector<uint32_t> Screen(int *piWidth) {
+        gfx::Device &device = *g_pD3DInterface;
+        const gfx::Ref<gfx::Surface> pBack = device.GetBackBuffer();
+        *piWidth = pBack->GetWidth();
+        gfx::Ref<gfx::Surface> pCopy = device.CreateSystemSurface(
+            "Screen", pBack->GetWidth(), pBack->GetHeight(), pBack->GetFormat());
+        EXPECT_EQ(device.GetFrontBufferData(pCopy.Get()), gfx::Result::Ok);
+        std::vector<uint32_t> pixels(pCopy->GetPixels().size() / 4);
+        std::memcpy(pixels.data(), pCopy->GetPixels().data(), pixels.size() * 4);
+        if (const char *szSave = std::getenv("QUARLEN_SAVE_SCREENS")) {
+            std::ofstream(std::string(szSave) + std::to_string(m_iSaved++) + ".bmp",
+                          std::ios::binary)
+                << plat::EncodeBmp(
+                       *piWidth, int(pixels.size()) / *piWidth,
+                       {reinterpret_cast<const std::byte *>(pixels.data()), pixels.size() * 4});
+        }
+        return pixels;
+    }
+
+    int m_iSaved = 0;
+};
+
+TEST_F(DemoScreenTest, TheLoadingScreenShowsThePictureAndAGrowingBarThenTheConsoleLines) {
+    CopyDemoData();
+    CopyCut(g_TrackList.m_Tracks[1].szWorld, "worlds\\demo.w");
+    g_TrackList.m_dwTrasy = 2;
+    Start("OstatniaTrasa 1\nScreenWidth 640\nScreenHeight 480\n");
+
+    RunGameFrames(1);
+    int iWidth = 0;
+    const std::vector<uint32_t> first = Screen(&iWidth);
+    ASSERT_TRUE(g_Console.m_bLoadingActive) << ConsoleLog();
+    // The picture fills the top left; the bar has not begun.
+    EXPECT_NE(first[10 * iWidth + 10] & 0xffffff, 0u);
+    const float fBarStart = g_Console.m_ProgressBar.GetVertices()[2].fX;
+
+    RunGameFrames(120); // two seconds of loading frames
+    const std::vector<uint32_t> later = Screen(&iWidth);
+    const float fBarLater = g_Console.m_ProgressBar.GetVertices()[2].fX;
+    EXPECT_GT(fBarLater, fBarStart + 50.0f);
+    // The bar's row, just inside its left end, is the bar's colour.
+    const int iBarY = int(732.0f * 480.0f / 768.0f);
+    EXPECT_EQ(later[iBarY * iWidth + int(fBarStart) + 2] & 0xffffff, 0xa6a392u);
+
+    RunGameFrames(100); // past the loading frames: the world and the console lines
+    const std::vector<uint32_t> played = Screen(&iWidth);
+    EXPECT_FALSE(g_Console.m_bLoadingActive);
+    int iGreen = 0;
+    for (int iY = 0; iY < 100; ++iY) {
+        for (int iX = 0; iX < 300; ++iX) {
+            const uint32_t c = played[iY * iWidth + iX];
+            iGreen += ((c >> 8) & 0xff) > 0xc0 && ((c >> 16) & 0xff) < 0xa0;
+        }
+    }
+    EXPECT_GT(iGreen, 50); // the lines' 0xff80ff80
+}
+
+} // namespace

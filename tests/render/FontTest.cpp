@@ -82,7 +82,9 @@ TEST_F(FontTest, MeasuredWidthsStayAsTheyWere) {
     };
     const strCase cases[] = {
         {"Quarlen", 84, 64},
-        {"Zaczynamy wy\x9c" "cig!", 206, 163},
+        {"Zaczynamy wy\x9c"
+         "cig!",
+         206, 163},
         {"", 0, 0},
     };
     g_TTFontMgr.SelectFont(0);
@@ -125,6 +127,32 @@ TEST_F(FontTest, ATrueTypeTextLightsPixelsRightAlignedTextEndsAtItsX) {
     EXPECT_GT(iLit, 20);
     EXPECT_LT(iRightmost, 40);
     EXPECT_GE(iRightmost, 40 - iWidth);
+}
+
+TEST_F(FontTest, TextsStillDrawAfterADeviceResetThatNothingOfTheFontsHeldUp) {
+    MakeFonts();
+    g_TTFontMgr.OnLostDevice();
+    ASSERT_EQ(m_pDevice->Reset(PARAMS), gfx::Result::Ok);
+    g_TTFontMgr.OnResetDevice();
+
+    m_pDevice->Clear(gfx::CLEAR_TARGET, BLACK);
+    m_pDevice->EditRenderStates().bLighting = false;
+    m_pDevice->BeginScene();
+    g_TTFontMgr.SelectFont(0);
+    g_TTFontMgr.DrawText("W", 2.0f, 2.0f, WHITE, false, false);
+    g_Font.BeginRender();
+    g_Font.DrawText("W", 32.0f, 2.0f, WHITE, 32.0f, 0, false, false);
+    g_Font.EndRender();
+    m_pDevice->EndScene();
+    for (const int iLeft : {0, 32}) {
+        int iLit = 0;
+        for (int iY = 0; iY < 32; ++iY) {
+            for (int iX = iLeft; iX < iLeft + 30; ++iX) {
+                iLit += (ReadPixel(iX, iY) & 0xff) > 128;
+            }
+        }
+        EXPECT_GT(iLit, 20) << iLeft;
+    }
 }
 
 TEST_F(FontTest, MissingAndDamagedFontFilesAreNamed) {

@@ -6,26 +6,11 @@
 #include "render/ScreenPicture.h"
 #include "render/ScreenTexture.h"
 #include "tests/support/Graphics.h"
+#include "tools/demo_assets/TextureWriter.h"
 
 using testing::HasSubstr;
 
 namespace {
-
-// An uncompressed 32-bit picture, rows from the top.
-std::string Tga(int iWidth, int iHeight, uint32_t uColor) {
-    std::string sFile(18, '\0');
-    sFile[2] = 2;
-    sFile[12] = char(iWidth);
-    sFile[14] = char(iHeight);
-    sFile[16] = 32;
-    sFile[17] = 0x28;
-    for (int i = 0; i < iWidth * iHeight; ++i) {
-        for (int iShift = 0; iShift < 32; iShift += 8) {
-            sFile.push_back(char((uColor >> iShift) & 0xff));
-        }
-    }
-    return sFile;
-}
 
 std::string Bmp(int iWidth, int iHeight, uint32_t uColor) {
     const std::vector<uint32_t> pixels(size_t(iWidth) * iHeight, uColor);
@@ -37,7 +22,7 @@ class RectTest : public GraphicsTest {
 protected:
     void SetUp() override {
         GraphicsTest::SetUp();
-        WriteFile("textures\\white.tga", Tga(4, 4, WHITE));
+        WriteFile("textures\\white.tga", EncodeTga(SolidPicture(4, 4, WHITE)));
     }
     void TearDown() override {
         ReleaseScreenTextures();

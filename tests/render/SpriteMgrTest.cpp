@@ -6,22 +6,9 @@
 #include "render/ScreenTexture.h"
 #include "shell/Config.h"
 #include "tests/support/Graphics.h"
+#include "tools/demo_assets/TextureWriter.h"
 
 namespace {
-
-std::string Tga(uint32_t uColor) {
-    std::string sFile(18, '\0');
-    sFile[2] = 2;
-    sFile[12] = sFile[14] = 2;
-    sFile[16] = 32;
-    sFile[17] = 0x28;
-    for (int i = 0; i < 4; ++i) {
-        for (int iShift = 0; iShift < 32; iShift += 8) {
-            sFile.push_back(char((uColor >> iShift) & 0xff));
-        }
-    }
-    return sFile;
-}
 
 // The camera at the origin looks along +Z, 1000 units far.
 const DV CAMERA{0.0f, 0.0f, 0.0f};
@@ -32,8 +19,8 @@ class SpriteMgrTest : public GraphicsTest {
 protected:
     void SetUp() override {
         GraphicsTest::SetUp();
-        WriteFile("textures\\glow.tga", Tga(WHITE));
-        WriteFile("textures\\lamp.tga", Tga(WHITE));
+        WriteFile("textures\\glow.tga", EncodeTga(SolidPicture(2, 2, WHITE)));
+        WriteFile("textures\\lamp.tga", EncodeTga(SolidPicture(2, 2, WHITE)));
         m_pObjects = std::make_unique<strObject[]>(MAX_SPRITES_IN_BLOCK + 1);
         g_SpriteMgr.Init();
         m_pDevice->EditRenderStates().bLighting = false; // as the game's default states have it

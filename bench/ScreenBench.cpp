@@ -12,7 +12,7 @@
 #include "platform/os/File.h"
 #include "render/D3DMain.h"
 #include "render/Font.h"
-#include "render/ScreenTexture.h"
+#include "render/Renderer.h"
 #include "render/SpriteMgr.h"
 #include "render/TTFontMgr.h"
 #include "shell/Config.h"
@@ -117,6 +117,7 @@ void SpritesOfAWorldAndAFullBlock(benchmark::State &state) {
         fwrite(s.data(), 1, s.size(), pFile);
     });
     plat::CopyFileTo("a.tga", "b.tga");
+    g_Renderer.ScanTextures();
     const std::unique_ptr<gfx::Adapter> pAdapter = gfx::Adapter::OpenNull();
     std::unique_ptr<gfx::Device> pDevice = pAdapter->CreateDevice({256, 256});
     g_pD3DInterface = pDevice.get();
@@ -161,7 +162,7 @@ void SpritesOfAWorldAndAFullBlock(benchmark::State &state) {
     state.counters["ratio"] = dLayer / dPlain;
 
     g_SpriteMgr.ReleaseAll();
-    ReleaseScreenTextures();
+    g_Renderer.Shutdown();
     g_pD3DInterface = nullptr;
 }
 BENCHMARK(SpritesOfAWorldAndAFullBlock)->Unit(benchmark::kMillisecond);

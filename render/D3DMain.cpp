@@ -14,7 +14,6 @@
 #include "render/RenderStateCache.h"
 #include "render/Renderer.h"
 #include "render/Font.h"
-#include "render/ScreenTexture.h"
 #include "render/SpriteMgr.h"
 #include "render/TTFontMgr.h"
 #include "render/TextMgr.h"
@@ -380,7 +379,6 @@ void D3DMain::Release() {
     }
 
     ReleaseDeviceObjects();
-    ReleaseScreenTextures();
     g_pD3DInterface = nullptr;
     s_pDevice.reset();
     g_pD3D.reset();

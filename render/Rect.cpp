@@ -3,8 +3,8 @@
 #include "platform/gfx/Buffer.h"
 #include "platform/gfx/Texture.h"
 #include "render/D3DMain.h"
+#include "render/Renderer.h"
 #include "render/ScreenStates.h"
-#include "render/ScreenTexture.h"
 #include "shell/Console.h"
 #include "shell/Debug.h"
 
@@ -44,8 +44,8 @@ ERect::~ERect() {
 bool ERect::Create(const char *szTextureFile, float fLeft, float fTop, float fRight, float fBottom,
                    uint32_t dwColor) {
     Release();
-    m_pTexture = FindScreenTexture(szTextureFile);
-    if (!m_pTexture) {
+    m_TextureID = g_Renderer.GetTextureID(szTextureFile);
+    if (m_TextureID == NO_TEXTURE) {
         return false;
     }
     m_fLeft = fLeft;
@@ -129,7 +129,7 @@ void ERect::BeginDraw(bool bAdditive) {
 void ERect::DrawTriangles(bool bBindTexture) const {
     gfx::Device &device = *g_pD3DInterface;
     if (bBindTexture) {
-        device.SetTexture(0, m_pTexture);
+        g_Renderer.SetTexture(0, m_TextureID);
     }
     device.SetStreamSource(m_pVB.Get(), RECT_VERTEX_BYTES);
     device.DrawPrimitive(gfx::Primitive::TriangleList, 0, 2);

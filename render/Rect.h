@@ -5,6 +5,7 @@
 
 #include "platform/gfx/Ref.h"
 #include "platform/os/NoCopy.h"
+#include "render/TextureID.h"
 
 namespace gfx {
 class Buffer;
@@ -58,7 +59,7 @@ private:
     void DrawTriangles(bool bBindTexture) const;
 
     bool m_bCreated = false;
-    gfx::Texture *m_pTexture = nullptr; // kept by the screen textures
+    TextureID m_TextureID = NO_TEXTURE;
     gfx::Ref<gfx::VertexBuffer> m_pVB;
     strSavedStates *m_pSaved = nullptr; // between BeginDraw and EndDraw
 };

@@ -6,7 +6,7 @@
 #include "platform/gfx/Device.h"
 #include "render/Camera.h"
 #include "render/D3DMain.h"
-#include "render/ScreenTexture.h"
+#include "render/Renderer.h"
 #include "shell/Config.h"
 #include "shell/Console.h"
 #include "shell/Debug.h"
@@ -26,15 +26,6 @@ int PassOf(uint32_t dwFlags2) {
         return SPRITE_ADDITIVE;
     }
     return dwFlags2 & SPRITE_FLAG2_MULTIPLY ? SPRITE_MULTIPLY : SPRITE_NORMAL;
-}
-
-// The sprite's texture, while the renderer's table has none to give.
-TextureID FindSpriteTexture(const char *szFileName) {
-    return FindScreenTextureID(szFileName);
-}
-
-void BindSpriteTexture(TextureID id) {
-    g_pD3DInterface->SetTexture(0, GetScreenTexture(id));
 }
 
 void TestVisibility(strSingleSprite *pSprite, float fFrameTime, const DV &vCamera,
@@ -143,8 +134,8 @@ void ESpriteMgr::AddSprite(HOBJECT hObject, const strObjectDesc *pDesc) {
     if (!g_Config.DrawSprites) {
         return;
     }
-    // A texture that cannot be loaded has been reported; its sprites share the untextured block.
-    const TextureID id = FindSpriteTexture(pDesc->m_szFileName);
+    // A sprite without a texture name shares the untextured block.
+    const TextureID id = g_Renderer.GetTextureID(pDesc->m_szFileName);
     strSprites *pBlock = FindOrMakeBlock(id, pDesc->m_dwFlags2);
     if (!pBlock) {
         return;
@@ -254,7 +245,7 @@ void ESpriteMgr::DrawPass(int iPass) {
         }
         device.EditRenderStates().bZEnable =
             !(pBlock->m_Sprites[0].m_dwFlags & SPRITE_FLAG_NO_DEPTH_TEST);
-        BindSpriteTexture(pBlock->m_TextureID);
+        g_Renderer.SetTexture(0, pBlock->m_TextureID);
         device.SetStreamSource(pBlock->m_pVB[iPass].Get(), SPRITE_VERTEX_BYTES);
         device.SetProgram(nullptr);
         device.SetFvf(SPRITE_FVF);

@@ -3,8 +3,8 @@
 #include "platform/d3dx/BmpWriter.h"
 #include "platform/gfx/Device.h"
 #include "render/D3DMain.h"
+#include "render/Renderer.h"
 #include "render/ScreenPicture.h"
-#include "render/ScreenTexture.h"
 #include "tests/support/Graphics.h"
 #include "tools/demo_assets/TextureWriter.h"
 
@@ -23,9 +23,10 @@ protected:
     void SetUp() override {
         GraphicsTest::SetUp();
         WriteFile("textures\\white.tga", EncodeTga(SolidPicture(4, 4, WHITE)));
+        g_Renderer.ScanTextures();
     }
     void TearDown() override {
-        ReleaseScreenTextures();
+        g_Renderer.Shutdown();
         GraphicsTest::TearDown();
     }
 
@@ -59,9 +60,8 @@ TEST_F(RectTest, CornersLandOnThePixelsOfWholeCoordinates) {
 TEST_F(RectTest, ARectangleWithoutTextureDrawsNothingAndTheBatchRestoresItsStates) {
     ERect rect;
     rect.SetColor(GREEN);
-    EXPECT_FALSE(rect.Create("missing.tga", 0.0f, 0.0f, 8.0f, 8.0f, RED));
-    EXPECT_EQ(rect.m_dwColor, GREEN); // no texture: nothing else is taken
-    EXPECT_THAT(ConsoleLog(), HasSubstr("Texture missing.tga cannot be loaded"));
+    EXPECT_FALSE(rect.Create("", 0.0f, 0.0f, 8.0f, 8.0f, RED)); // a name the table refuses
+    EXPECT_EQ(rect.m_dwColor, GREEN);                           // no texture: nothing else is taken
     const gfx::RenderStates before = m_pDevice->GetState().render;
     m_pRecorder->Forget();
     DrawBatch(rect);

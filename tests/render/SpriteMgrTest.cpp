@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "platform/gfx/Device.h"
-#include "render/ScreenTexture.h"
+#include "render/Renderer.h"
 #include "shell/Config.h"
 #include "tests/support/Graphics.h"
 #include "tools/demo_assets/TextureWriter.h"
@@ -21,6 +21,7 @@ protected:
         GraphicsTest::SetUp();
         WriteFile("textures\\glow.tga", EncodeTga(SolidPicture(2, 2, WHITE)));
         WriteFile("textures\\lamp.tga", EncodeTga(SolidPicture(2, 2, WHITE)));
+        g_Renderer.ScanTextures();
         m_pObjects = std::make_unique<strObject[]>(MAX_SPRITES_IN_BLOCK + 1);
         g_SpriteMgr.Init();
         m_pDevice->EditRenderStates().bLighting = false; // as the game's default states have it
@@ -28,7 +29,7 @@ protected:
     void TearDown() override {
         g_SpriteMgr.ReleaseAll();
         m_pObjects.reset();
-        ReleaseScreenTextures();
+        g_Renderer.Shutdown();
         GraphicsTest::TearDown();
     }
 
@@ -163,7 +164,7 @@ TEST_F(SpriteMgrTest, WithoutDrawSpritesNoSpriteIsMade) {
     g_Config.DrawSprites = false;
     EXPECT_FALSE(Add(0, "glow.tga", 0));
     g_Config.DrawSprites = true;
-    strSingleSprite *pSprite = Add(0, "missing.tga", 0);
+    strSingleSprite *pSprite = Add(0, "", 0);
     ASSERT_TRUE(pSprite);
     EXPECT_EQ(pSprite->m_pBlock->m_TextureID, NO_TEXTURE);
 }

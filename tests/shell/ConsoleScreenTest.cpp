@@ -3,7 +3,7 @@
 #include "game/MainGame.h"
 #include "platform/gfx/Device.h"
 #include "render/D3DMain.h"
-#include "render/ScreenTexture.h"
+#include "render/Renderer.h"
 #include "render/TTFontMgr.h"
 #include "shell/Config.h"
 #include "shell/Console.h"
@@ -25,13 +25,14 @@ protected:
         g_Config.ApplyInterfaceScale();
         g_MainGame.m_dwFrame = 0;
         WriteFile("worlds\\two.w", "mesh a.x\nlight l\n  mesh indented\nmesh b.x\n");
+        g_Renderer.ScanTextures();
     }
 
     void TearDown() override {
         g_Console.EndLoadingScreen();
         g_Console.ReleaseLoadingPicture();
         g_TTFontMgr.ReleaseFonts();
-        ReleaseScreenTextures();
+        g_Renderer.Shutdown();
         GraphicsTest::TearDown();
     }
 

@@ -44,6 +44,9 @@ ERect::~ERect() {
 bool ERect::Create(const char *szTextureFile, float fLeft, float fTop, float fRight, float fBottom,
                    uint32_t dwColor) {
     Release();
+    if (!g_pD3DInterface) {
+        return false;
+    }
     m_TextureID = g_Renderer.GetTextureID(szTextureFile);
     if (m_TextureID == NO_TEXTURE) {
         return false;

@@ -9,6 +9,7 @@
 #include "platform/os/File.h"
 #include "render/D3DMain.h"
 #include "render/Font.h"
+#include "render/Renderer.h"
 #include "render/TTFontMgr.h"
 #include "shell/Config.h"
 #include "shell/FileIO.h"
@@ -145,9 +146,14 @@ void EConsole::BeginLoadingScreen(const char *szWorld) {
         return;
     }
     m_iStep = -1;
+    if (!g_pD3DInterface) {
+        return; // counted, but nothing to draw on
+    }
     PlaceLoadingPicture();
     CreateProgressFrame();
-    if (!m_ProgressBar.Create(PROGRESS_BAR_TEXTURE, BAR_LEFT * g_Config.sx, BAR_TOP * g_Config.sy,
+    // A missing texture would end the game; a loading screen does without its bar instead.
+    if (!g_Renderer.FindTexturePath(PROGRESS_BAR_TEXTURE) ||
+        !m_ProgressBar.Create(PROGRESS_BAR_TEXTURE, BAR_LEFT * g_Config.sx, BAR_TOP * g_Config.sy,
                               BAR_LEFT * g_Config.sx, BAR_BOTTOM * g_Config.sy, BAR_COLOR)) {
         Printf("%s cannot be loaded; the loading bar is left out", PROGRESS_BAR_TEXTURE);
     }

@@ -114,8 +114,7 @@ TEST_F(EngineFrameTest, AnActionMayDeleteItsOwnObject) {
 
     UpdateEngine();
     EXPECT_EQ(g_Engine.GetObjectCount(), 0u);
-    // The sprite's block of its texture lives until the world ends.
-    EXPECT_EQ(CountAllocations() - g_Debug.GetAllocationCount("strSprites"), iAllocations);
+    EXPECT_EQ(CountAllocations(), iAllocations);
 }
 
 TEST_F(EngineFrameTest, AScriptRunInsideAFrameMayRepeatItsActionAndWipeItOut) {

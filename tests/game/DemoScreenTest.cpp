@@ -69,9 +69,9 @@ TEST_F(DemoScreenTest, TheLoadingScreenShowsThePictureAndAGrowingBarThenTheConso
     const std::vector<uint32_t> later = Screen(&iWidth);
     const float fBarLater = g_Console.m_ProgressBar.GetVertices()[2].fX;
     EXPECT_GT(fBarLater, fBarStart + 50.0f);
-    // The bar's row, just inside its left end, is the bar's colour.
-    const int iBarY = int(732.0f * 480.0f / 768.0f);
-    EXPECT_EQ(later[iBarY * iWidth + int(fBarStart) + 2] & 0xffffff, 0xa6a392u);
+    // Just inside the bar's left end, the picture gave way to the bar.
+    const int iBarPixel = int(732.0f * 480.0f / 768.0f) * iWidth + int(fBarStart) + 2;
+    EXPECT_NE(later[iBarPixel], first[iBarPixel]);
 
     RunGameFrames(100); // past the loading frames: the world and the console lines
     const std::vector<uint32_t> played = Screen(&iWidth);

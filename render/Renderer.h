@@ -108,6 +108,7 @@ private:
     static void CreateD3DTexture(strtexture *pTexture);
     void ExtractUsedTexture(const strtexture &texture) const;
     strtexture *LoadMap(const std::string &sName, bool bReduce, bool bHigh, bool bCube);
+    void LoadNormalMap(strtexture *pTexture, const strtexturepaths &entry, int iQuality);
     void LoadMeshMaps(strtexture *pTexture, int iQuality);
     void LoadSkinMeshMaps(strtexture *pTexture, int iQuality);
     // The first slot holding a record of that normalised name, or NO_TEXTURE.

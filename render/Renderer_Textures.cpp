@@ -245,17 +245,22 @@ strtexture *ERenderer::LoadMap(const std::string &sName, bool bReduce, bool bHig
     return pMap;
 }
 
+// The description's normal map, or else one named after the texture with "_normal".
+void ERenderer::LoadNormalMap(strtexture *pTexture, const strtexturepaths &entry, int iQuality) {
+    const std::string sLinkedNormal = InsertBeforeExtension(pTexture->name, "_normal");
+    if (!entry.normal.empty()) {
+        pTexture->normal = LoadMap(entry.normal, iQuality == 2, iQuality == 0, false);
+    } else if (!pTexture->normal && FindTexturePath(sLinkedNormal.c_str())) {
+        pTexture->normal = LoadMap(sLinkedNormal, iQuality == 2, iQuality == 0, false);
+    }
+}
+
 void ERenderer::LoadMeshMaps(strtexture *pTexture, int iQuality) {
     const strtexturepaths *pEntry = FindTexturePath(pTexture->name);
     if (!pEntry) {
         return;
     }
-    const std::string sLinkedNormal = InsertBeforeExtension(pTexture->name, "_normal");
-    if (!pEntry->normal.empty()) {
-        pTexture->normal = LoadMap(pEntry->normal, iQuality == 2, iQuality == 0, false);
-    } else if (!pTexture->normal && FindTexturePath(sLinkedNormal.c_str())) {
-        pTexture->normal = LoadMap(sLinkedNormal, iQuality == 2, iQuality == 0, false);
-    }
+    LoadNormalMap(pTexture, *pEntry, iQuality);
 
     struct strMultitexture {
         const std::string &sName;
@@ -310,12 +315,7 @@ void ERenderer::LoadSkinMeshMaps(strtexture *pTexture, int iQuality) {
     if (!pEntry) {
         return;
     }
-    const std::string sLinkedNormal = InsertBeforeExtension(pTexture->name, "_normal");
-    if (!pEntry->normal.empty()) {
-        pTexture->normal = LoadMap(pEntry->normal, iQuality == 2, iQuality == 0, false);
-    } else if (!pTexture->normal && FindTexturePath(sLinkedNormal.c_str())) {
-        pTexture->normal = LoadMap(sLinkedNormal, iQuality == 2, iQuality == 0, false);
-    }
+    LoadNormalMap(pTexture, *pEntry, iQuality);
     if (!pEntry->detail.empty() && !pTexture->detail) {
         pTexture->detail = LoadMap(pEntry->detail, false, false, false);
     }

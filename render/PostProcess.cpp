@@ -486,6 +486,11 @@ void EPostProcess::AddBWObject(HOBJECT hObject) {
     }
 }
 
+void EPostProcess::OnDeleteObject(HOBJECT hObject) {
+    HOBJECT *const pEnd = m_BWObjects + m_iBWObjects;
+    m_iBWObjects = static_cast<int>(std::remove(m_BWObjects, pEnd, hObject) - m_BWObjects);
+}
+
 bool EPostProcess::IsBWObject(HOBJECT hObject) const {
     return IsLive(hObject) && std::find(m_BWObjects, m_BWObjects + m_iBWObjects, hObject) !=
                                   m_BWObjects + m_iBWObjects;

@@ -91,6 +91,7 @@ public:
     void AddBWObject(HOBJECT hObject);
     void ClearBWObjects() { m_iBWObjects = 0; }
     bool IsBWObject(HOBJECT hObject) const;
+    void OnDeleteObject(HOBJECT hObject); // leaves its slot's next object out of the list
 
     bool IsCreated() const { return m_bCreated; }
     bool IsHDRCreated() const { return m_bHDRCreated; }

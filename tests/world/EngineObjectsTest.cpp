@@ -4,6 +4,7 @@
 #include "render/Camera.h"
 #include "render/Environment.h"
 #include "render/FXMgr.h"
+#include "render/PostProcess.h"
 #include "shell/Config.h"
 #include "shell/Debug.h"
 #include "tests/support/EngineData.h"
@@ -335,6 +336,16 @@ TEST_F(EngineObjectsTest, NoHolderReachesTheNextObjectInADeletedObjectsSlot) {
              g_Engine.SetObjectLights(hLit, std::span(&hLight, 1));
              return std::pair(hLight, Probe([hLit](HOBJECT hNewcomer) {
                                   return hLit->m_hLights[0] == hNewcomer;
+                              }));
+         }},
+        {"black-and-white list",
+         [] {
+             const HOBJECT hListed = Add(OT_MESH);
+             g_PostProcess.AddBWObject(hListed);
+             return std::pair(hListed, Probe([](HOBJECT hNewcomer) {
+                                  const bool bHeld = g_PostProcess.IsBWObject(hNewcomer);
+                                  g_PostProcess.ClearBWObjects();
+                                  return bHeld;
                               }));
          }},
     };

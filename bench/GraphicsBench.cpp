@@ -7,6 +7,7 @@
 #include <epoxy/egl.h>
 #include <epoxy/gl.h>
 
+#include "bench/PlainComparison.h"
 #include "bench/TempStartDirectory.h"
 #include "platform/fx/Effect.h"
 #include "platform/gfx/Device.h"
@@ -177,16 +178,6 @@ private:
     GLuint m_uTextures[2] = {};
 };
 
-template <typename Scene>
-double TimeFrame(EGLContext hContext, Scene &scene) {
-    eglMakeCurrent(eglGetCurrentDisplay(), EGL_NO_SURFACE, EGL_NO_SURFACE, hContext);
-    const auto start = std::chrono::steady_clock::now();
-    scene.Draw();
-    glFinish();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
-}
-
 // The two take turns, each in a context of its own, so a busy machine slows them alike.
 void DrawsThroughTheLayerAgainstPlainOpenGL(benchmark::State &state) {
     const std::unique_ptr<gfx::Adapter> pPlainAdapter = gfx::Adapter::Open(nullptr);
@@ -197,21 +188,7 @@ void DrawsThroughTheLayerAgainstPlainOpenGL(benchmark::State &state) {
     const EGLContext hPlainContext = eglGetCurrentContext();
     const PlainScene plain;
     LayerScene layer(*gfx::Adapter::Open(nullptr));
-    const EGLContext hLayerContext = eglGetCurrentContext();
-
-    // The driver finishes compiling at the first draw.
-    TimeFrame(hPlainContext, plain);
-    TimeFrame(hLayerContext, layer);
-
-    double dPlain = 0.0;
-    double dLayer = 0.0;
-    for (auto _ : state) {
-        dPlain += TimeFrame(hPlainContext, plain);
-        dLayer += TimeFrame(hLayerContext, layer);
-    }
-    state.counters["plain_ms"] = {dPlain, benchmark::Counter::kAvgIterations};
-    state.counters["layer_ms"] = {dLayer, benchmark::Counter::kAvgIterations};
-    state.counters["ratio"] = dLayer / dPlain;
+    CompareFrames(state, layer, eglGetCurrentContext(), plain, hPlainContext);
 }
 BENCHMARK(DrawsThroughTheLayerAgainstPlainOpenGL)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -10,13 +10,14 @@
 #include "render/Environment.h"
 #include "render/FXMgr.h"
 #include "render/FocusMgr.h"
+#include "render/Font.h"
 #include "render/PostProcess.h"
 #include "render/RenderStateCache.h"
 #include "render/Renderer.h"
-#include "render/Font.h"
 #include "render/SpriteMgr.h"
 #include "render/TTFontMgr.h"
 #include "render/TextMgr.h"
+#include "render/VertexLayouts.h"
 #include "shell/CommandMgr.h"
 #include "shell/Config.h"
 #include "shell/Console.h"
@@ -51,31 +52,6 @@ constexpr int WANTED_STENCIL_BITS = 4;
 constexpr int FALLBACK_STENCIL_BITS = 1;
 
 std::unique_ptr<gfx::Device> s_pDevice;
-
-using gfx::ElementType;
-using gfx::ElementUsage;
-
-// The static meshes' vertex, 64 bytes.
-constexpr gfx::VertexElement PX_VERTEX_ELEMENTS[] = {
-    {0, ElementType::Float3, ElementUsage::Position},
-    {12, ElementType::Argb, ElementUsage::Diffuse},
-    {16, ElementType::Float3, ElementUsage::Normal},
-    {28, ElementType::Float3, ElementUsage::Tangent},
-    {40, ElementType::Float3, ElementUsage::Binormal},
-    {52, ElementType::Float2, ElementUsage::TexCoord},
-    {60, ElementType::Float1, ElementUsage::TessFactor},
-};
-
-// The skinned meshes' vertex, 76 bytes.
-constexpr gfx::VertexElement SKIN_VERTEX_ELEMENTS[] = {
-    {0, ElementType::Float3, ElementUsage::Position},
-    {12, ElementType::Float4, ElementUsage::BlendWeight},
-    {28, ElementType::UByte4, ElementUsage::BlendIndices},
-    {32, ElementType::Float3, ElementUsage::Normal},
-    {44, ElementType::Float3, ElementUsage::Tangent},
-    {56, ElementType::Float3, ElementUsage::Binormal},
-    {68, ElementType::Float2, ElementUsage::TexCoord},
-};
 
 struct strDepthCandidate {
     gfx::Format format;

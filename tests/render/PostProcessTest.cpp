@@ -8,6 +8,7 @@
 #include "render/Camera.h"
 #include "render/D3DMain.h"
 #include "render/EffectMgr.h"
+#include "render/VertexLayouts.h"
 #include "shell/Config.h"
 #include "shell/Debug.h"
 #include "tests/support/Graphics.h"
@@ -28,17 +29,6 @@ struct strSwitches {
     bool bBW = false;
 };
 
-using gfx::ElementType, gfx::ElementUsage;
-constexpr gfx::VertexElement MESH_VERTEX[] = {
-    {0, ElementType::Float3, ElementUsage::Position},
-    {12, ElementType::Argb, ElementUsage::Diffuse},
-    {16, ElementType::Float3, ElementUsage::Normal},
-    {28, ElementType::Float3, ElementUsage::Tangent},
-    {40, ElementType::Float3, ElementUsage::Binormal},
-    {52, ElementType::Float2, ElementUsage::TexCoord},
-    {60, ElementType::Float1, ElementUsage::TessFactor},
-};
-
 uint8_t Channel(gfx::Color color, int iShift) {
     return static_cast<uint8_t>(color >> iShift);
 }
@@ -55,7 +45,7 @@ protected:
         g_MainGame.m_dwFrame = POSTPROCESS_FIRST_FRAME;
         g_Config.SystemDebug = true;
         m_pDevice->EditRenderStates().bLighting = false;
-        g_pVertexDeclaration = m_pDevice->CreateVertexDeclaration("PX_VERTEX", MESH_VERTEX);
+        g_pVertexDeclaration = m_pDevice->CreateVertexDeclaration("PX_VERTEX", PX_VERTEX_ELEMENTS);
     }
 
     void TearDown() override {

@@ -6,6 +6,7 @@
 
 #include "platform/os/File.h"
 #include "shell/Console.h"
+#include "shell/Hash.h"
 #include "shell/Text.h"
 
 namespace {
@@ -21,15 +22,6 @@ struct strSourceStamp {
 
     bool operator==(const strSourceStamp &) const = default;
 };
-
-// FNV-1a: quick, and a change of any byte changes it.
-uint64_t HashBytes(std::string_view bytes) {
-    uint64_t uHash = 14695981039346656037ull;
-    for (const char c : bytes) {
-        uHash = (uHash ^ static_cast<uint8_t>(c)) * 1099511628211ull;
-    }
-    return uHash;
-}
 
 std::optional<strSourceStamp> StampOfSource(const char *szSource) {
     const std::optional<std::string> bytes = plat::ReadWholeFile(szSource);

@@ -14,6 +14,7 @@
 #include "physics/PhysXEngineMgr.h"
 #include "render/Camera.h"
 #include "render/CubeShadowMgr.h"
+#include "render/PVS.h"
 #include "shell/Config.h"
 #include "shell/Console.h"
 #include "shell/FileIO.h"
@@ -175,7 +176,7 @@ void EEngineObject::Update() {
     timed(PROFILE_UPDATE_OBJECTS, [this] { UpdateObjects(); });
     timed(PROFILE_APPROVED_LIGHTS, [this] { UpdateApprovedLights(); });
     timed(PROFILE_CAMERA_POSITIONING, [this] { UpdateCameraPositioning(); });
-    // TODO: the visibility set of the camera's cell narrows the candidates.
+    g_PVS.UpdateVisibleSet();
     timed(PROFILE_VISIBILITY, [this] {
         if (g_Config.DrawPhysics) {
             UpdateVisibilityByFlag();

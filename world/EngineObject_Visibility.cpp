@@ -14,6 +14,7 @@
 #include "render/Camera.h"
 #include "render/Environment.h"
 #include "render/Mesh.h"
+#include "render/PVS.h"
 #include "render/Renderer.h"
 #include "shell/Config.h"
 #include "shell/Console.h"
@@ -147,8 +148,11 @@ void EEngineObject::UpdateVisibility() {
         }
     }
 
-    // TODO: only the candidates of the visibility set of the camera's cell.
-    for (strObject &object : g_Engine.GetSlots(FIRST_MESH_SLOT, g_iMeshMark)) {
+    for (const HOBJECT hObject : g_PVS.GetVisibleSet()) {
+        if (!hObject) {
+            continue; // stored for an object that no longer exists
+        }
+        strObject &object = *hObject;
         if (object.m_bUsed && !HasUsablePlace(object)) {
             object.m_bInView = false;
         } else if (object.m_bUsed && !object.m_bSectorHidden && !object.m_bFarHidden &&

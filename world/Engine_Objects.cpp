@@ -17,6 +17,7 @@
 #include "render/Environment.h"
 #include "render/Mesh.h"
 #include "render/MeshMgr.h"
+#include "render/PVS.h"
 #include "render/PostProcess.h"
 #include "render/Renderer.h"
 #include "render/SpriteMgr.h"
@@ -312,6 +313,7 @@ void EEngine::RetireObject(HOBJECT hObject) {
     g_Camera.OnDeleteObject(hObject);
     g_Environment.OnDeleteObject(hObject);
     g_PostProcess.OnDeleteObject(hObject);
+    g_PVS.OnDeleteObject(hObject);
     g_EngineObject.OnDeleteObject(hObject);
     if (hObject == m_hForcedLookFrom || hObject == m_hForcedLookAt) {
         ForceCameraToLook(nullptr, nullptr);

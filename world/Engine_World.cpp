@@ -171,6 +171,7 @@ void EEngine::EndWorld() {
     g_RadioMgr.Release();
     g_ViewLines.Release();
     g_RenderOccluder.Release();
+    g_PVS.Release(); // before the deletions, which would otherwise search its cells
     g_LensFlare.Release();
 
     ReleaseKeyboard();
@@ -192,7 +193,6 @@ void EEngine::EndWorld() {
     g_SoundMgr.ClearSoundCache();
     g_CubeShadowMgr.Release();
     g_RigidBodyMgr.ReleaseAll();
-    g_PVS.Release();
     g_Camera.StopShake();
 }
 

@@ -239,6 +239,7 @@ struct strObject {
     // Visibility
     bool m_bVisible = false; // follows FLAG_VISIBLE
     bool m_bInView = false;  // drawn in the last frame
+    bool m_bSeenByOccluder = false; // covered a pixel of the render occluder's last view
     bool m_bFarHidden = false;
     bool m_bInFront = false; // before the camera
     bool m_bSkyLit = false;

@@ -16,6 +16,7 @@ constexpr uint32_t FLAG_BOX_COLLISION = 0x200; // triangle queries see only its 
 constexpr uint32_t FLAG_NO_UPDATE = 0x400;     // the object pass skips it
 constexpr uint32_t FLAG_KNOCKABLE = 0x1000;
 constexpr uint32_t FLAG_HERO = 0x2000;
+constexpr uint32_t FLAG_ALWAYS_SEEN = 0x200000; // the render occluder counts it seen from anywhere
 constexpr uint32_t FLAG_MOVABLE = 0x1000000;
 constexpr uint32_t FLAG_PHYSICAL_SURFACES = 0x1c000000; // one bit for each road material
 constexpr uint32_t FLAG_MENU_SCENE = 0x20000000;

@@ -338,6 +338,7 @@ void EEngine::RetireObject(HOBJECT hObject) {
     ReleaseByType(hObject);
     if (hObject->m_bIsLight) {
         RemoveFromLightLists(hObject);
+        g_CubeShadowMgr.RemoveLight(hObject);
     }
     ForgetLightList(hObject);
 

@@ -2,21 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include "platform/gfx/Adapter.h"
-#include "platform/gfx/Device.h"
 #include "platform/os/File.h"
 #include "render/Camera.h"
-#include "render/D3DMain.h"
-#include "render/EffectMgr.h"
 #include "render/RenderOccluder.h"
-#include "render/VertexLayouts.h"
 #include "shell/Config.h"
-#include "tests/support/EngineData.h"
-#include "tests/support/RunningEngine.h"
+#include "tests/support/DrawingEngine.h"
 
 using testing::Contains;
 using testing::HasSubstr;
@@ -45,34 +37,13 @@ std::string WallWorld(const DV &vMarkerScale = {50, 50, 50}) {
            Mesh("pvs", 4, {0, 0, 0}, vMarkerScale);
 }
 
-class PVSTest : public RunningEngineTest {
+class PVSTest : public DrawingEngineTest {
 protected:
-    PVSTest() {
-        WriteTestBox();
-        std::ifstream file(SourcePath("data/demo/fx/ambient.fxc"));
-        std::stringstream text;
-        text << file.rdbuf();
-        WriteFile("fx\\ambient.fxc", text.str());
-
-        m_pAdapter = gfx::Adapter::Open(nullptr);
-        m_pDevice = m_pAdapter->CreateDevice({64, 48, gfx::Format::D24S8});
-        g_pD3DInterface = m_pDevice.get();
-        g_pVertexDeclaration = m_pDevice->CreateVertexDeclaration("PX_VERTEX", PX_VERTEX_ELEMENTS);
-        g_EffectMgr.Init();
-        g_EffectMgr.Load("ambient", "fx\\ambient.fxc");
-    }
-
-    ~PVSTest() override {
-        g_Engine.EndWorld();
-        g_EffectMgr.Release();
-        g_pVertexDeclaration = nullptr;
-        g_pD3DInterface = nullptr;
-    }
+    PVSTest() : DrawingEngineTest({"ambient"}) {}
 
     // Starts the world, and has the first frame that draws it load or build the set.
     void StartAndInit(const std::string &sWorld = WallWorld()) {
-        WriteFile(WORLD, sWorld);
-        ASSERT_TRUE(g_Engine.StartWorld(WORLD));
+        StartWorld(WORLD, sWorld);
         g_Engine.m_bWorldRendering = true;
         UpdateEngine();
         ASSERT_TRUE(g_PVS.IsInitialised());
@@ -97,8 +68,6 @@ protected:
     }
 
     size_t m_uLogSeen = 0;
-    std::unique_ptr<gfx::Adapter> m_pAdapter;
-    std::unique_ptr<gfx::Device> m_pDevice;
 };
 
 TEST_F(PVSTest, TheMarkersBoxIsCutIntoCubesOf320Units) {

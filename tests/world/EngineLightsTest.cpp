@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/MainGame.h"
+#include "render/CubeShadowMgr.h"
 #include "render/Camera.h"
 #include "render/D3DMain.h"
 #include "render/Environment.h"
@@ -102,6 +103,7 @@ TEST_F(EngineLightsTest, TheThreeNearestShadowCastersHoldTheCubeShadows) {
     AddLight("b", 40.0f, true);
     AddLight("c", 80.0f, true);
     AddLight("d", 100.0f, true);
+    g_CubeShadowMgr.Init(); // counts the casters, as a world start does
     g_EngineObject.UpdateApprovedLights();
     EXPECT_THAT(WithShadowSlot(), ElementsAre("a", "b", "c"));
     const int iSlotOfC = g_Engine.FindObject("c", true)->m_pParams->m_iShadowSlot;
@@ -191,6 +193,7 @@ TEST_F(EngineLightsTest, TheShaderBlockHoldsTheFirstThreeLightsThatShine) {
     const HOBJECT hFourth = AddLight("fourth", 140.0f);
     hThird->m_pParams->light_linear_scatter = true;
     g_Config.NumApprovedLights = 5;
+    g_CubeShadowMgr.Init();
     g_EngineObject.UpdateApprovedLights();
     ASSERT_FALSE(hUnapproved->m_pParams->m_bApproved);
 

@@ -116,9 +116,15 @@ void ECubeShadowMgr::OnLostDevice() {
     ReleaseWaterTargets();
 }
 
+// The new maps hold nothing, so every light's map is drawn again.
 void ECubeShadowMgr::OnResetDevice() {
     CreateCubeMaps();
     CreateWaterTargets();
+    for (const HOBJECT hLight : m_hLights) {
+        if (IsLive(hLight)) {
+            hLight->m_pParams->m_bShadowValid = false;
+        }
+    }
 }
 
 void ECubeShadowMgr::CreateCubeMaps() {

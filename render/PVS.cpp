@@ -101,7 +101,10 @@ void EPVS::Init() {
     } else {
         g_Console.Print("PVS NOT loaded, creating.");
         g_Console.Print("Create");
-        if (BuildBox()) {
+        // Without the occluder every cell would be stored empty, hiding the world for good.
+        if (!g_RenderOccluder.IsCreated()) {
+            g_Console.Print("The render occluder is missing: every object stays a candidate");
+        } else if (BuildBox()) {
             AllocateCells();
             BuildAll();
             Save(sFile.c_str());

@@ -7,6 +7,7 @@
 #include "platform/os/File.h"
 #include "render/D3DMain.h"
 #include "render/EffectMgr.h"
+#include "render/FocusMgr.h"
 #include "render/MeshMgr.h"
 #include "shell/Config.h"
 #include "tests/support/DrawingEngine.h"
@@ -143,6 +144,36 @@ TEST_F(CubeShadowMgrTest, TheMapHoldsHowCloseTheNearestCasterIsAlongEachFace) {
     EXPECT_NEAR(ReadCubeTexel(0, 0), 1.0f - (49.0f + 4.5f) / 200.0f, 0.01f);
     EXPECT_EQ(ReadCubeTexel(0, 1), 0.0f);
     EXPECT_EQ(ReadCubeTexel(0, 4), 0.0f);
+}
+
+TEST_F(CubeShadowMgrTest, ADeviceResetReleasesEveryTargetAndDrawsTheMapsAgain) {
+    StartWorld(WORLD, Light("a", 0, 200) +
+                          "mesh prefabs\\box.x\nname wall\nxpos 50\nscaling_axis 1 20 20\n\n");
+    const HOBJECT hLight = Find("a");
+    const HOBJECT hWall = g_Engine.FindObject("wall", false);
+    g_Engine.SetObjectLights(hWall, std::span(&hLight, 1));
+    g_MeshMgr.SetLOD(hWall, -1);
+    g_CubeShadowMgr.AddLight(hLight);
+    hLight->m_bInView = true;
+    const auto drawFrame = [this] {
+        m_pDevice->BeginScene();
+        g_CubeShadowMgr.RenderCubeMaps();
+        m_pDevice->EndScene();
+    };
+    drawFrame();
+    const float fBefore = ReadCubeTexel(0, 0);
+
+    // The reset is refused while any target is still held.
+    g_d3dpp = {64, 48, gfx::Format::D24S8};
+    m_pDevice->InjectStatus(gfx::Result::DeviceNotReset);
+    g_FocusMgr.TestCooperativeLevel();
+    ASSERT_EQ(m_pDevice->TestCooperativeLevel(), gfx::Result::Ok);
+    ASSERT_NE(g_CubeShadowMgr.GetCubeMap(0), nullptr);
+    EXPECT_NE(g_CubeShadowMgr.GetWaterTarget(WATER_REFRACTION_DEPTH), nullptr);
+    EXPECT_FALSE(hLight->m_pParams->m_bShadowValid);
+    drawFrame();
+    EXPECT_EQ(ReadCubeTexel(0, 0), fBefore);
+    g_d3dpp = {};
 }
 
 TEST_F(CubeShadowMgrTest, AFarLightIsDrawnOnlyWithinThreeTimesItsRange) {

@@ -8,6 +8,7 @@
 #include "render/Camera.h"
 #include "render/RenderOccluder.h"
 #include "shell/Config.h"
+#include "shell/FileIO.h"
 #include "tests/support/DrawingEngine.h"
 
 using testing::Contains;
@@ -234,6 +235,16 @@ TEST_F(PVSTest, ADeletedObjectLeavesItsCellsBeforeItsSlotIsReused) {
         g_Engine.CreateObject(OT_MESH, "prefabs\\box.x", DEFAULT_OBJECT_FLAGS, 0, &vPos, nullptr);
     ASSERT_EQ(hNewcomer, hWall);
     EXPECT_THAT(VisibleFrom({0, 0, 0}), Not(Contains("")));
+}
+
+TEST_F(PVSTest, WithoutTheOccluderNothingIsBuiltOrStored) {
+    StartWorld(WORLD, WallWorld());
+    g_RenderOccluder.Release(); // as a failed creation leaves it
+    g_Engine.m_bWorldRendering = true;
+    UpdateEngine();
+    EXPECT_THAT(NewConsoleLines(), HasSubstr("every object stays a candidate"));
+    EXPECT_FALSE(FileExists(PVS_FILE));
+    EXPECT_THAT(VisibleFrom({0, 0, 0}), Contains("hidden"));
 }
 
 TEST_F(PVSTest, TheMarkerMustBeAMesh) {

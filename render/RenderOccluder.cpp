@@ -130,7 +130,9 @@ void ERenderOccluder::RenderMeshIds() {
         }
         object.m_bSeenByOccluder = false;
         const EMesh *pMesh = object.GetMesh();
-        if (object.m_Type != OT_MESH || !object.m_bInView || object.m_bFarHidden || !pMesh ||
+        // What is never drawn hides nothing: the marker of the visibility set among others.
+        if (object.m_Type != OT_MESH || !(object.m_dwFlags & FLAG_VISIBLE) ||
+            !object.m_bInView || object.m_bFarHidden || !pMesh ||
             !pMesh->GetVideoMesh() || pMesh->GetMaterialCount() == 0) {
             continue;
         }

@@ -22,12 +22,14 @@ constexpr const char *PVS_FILE = "worlds\\pvs.w.pvs";
 
 // The marker's box (100 units on each axis around the origin) is one cell, whose sample points
 // run from -50 to 190 on each axis. A wall at x = 400 hides all that lies beyond it from them.
+// The marker is a volume, never drawn.
 std::string Mesh(const char *szName, int iId, const DV &vPos, const DV &vScale) {
     char szText[256];
     std::snprintf(szText, sizeof(szText),
                   "mesh prefabs\\box.x\npesel 7 %d %d\nname %s\nxpos %g\nypos %g\nzpos %g\n"
-                  "scaling_axis %g %g %g\n\n",
-                  iId, iId, szName, vPos.x, vPos.y, vPos.z, vScale.x, vScale.y, vScale.z);
+                  "scaling_axis %g %g %g\nflags %d\n\n",
+                  iId, iId, szName, vPos.x, vPos.y, vPos.z, vScale.x, vScale.y, vScale.z,
+                  std::string_view(szName) == "pvs" ? 12 : 13);
     return szText;
 }
 
@@ -108,6 +110,7 @@ TEST_F(PVSTest, AnObjectBehindTheWallIsHiddenAndOneInFrontIsNot) {
     EXPECT_THAT(inside, Contains("wall"));
     // In slot 0: the cleared target must not read as its id.
     EXPECT_THAT(inside, Not(Contains("hidden")));
+    EXPECT_THAT(inside, Not(Contains("pvs"))) << "invisible";
 
     // The box is inclusive; outside it, and with the switch off, every visible mesh counts.
     EXPECT_THAT(VisibleFrom({50, 50, 50}), Not(Contains("hidden")));

@@ -41,6 +41,7 @@ void WriteVillage() {
     effect << file.rdbuf();
     Save("fx\\ambient.fxc", effect.str());
     Save("box.tga", EncodeTga(SolidPicture(4, 4, 0xff806040)));
+    Save("czarne.tga", EncodeTga(SolidPicture(4, 4, 0xff000000))); // the progress screen
     Save("prefabs\\house.x", WriteShapeX(MakeBox({-8, 0, -8}, {8, 12, 8}, "box.tga")));
     Save("prefabs\\marker.x", WriteShapeX(MakeBox({-1, -1, -1}, {1, 1, 1}, "box.tga")));
 

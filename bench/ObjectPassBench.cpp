@@ -15,6 +15,8 @@
 #include "render/Camera.h"
 #include "render/FocusMgr.h"
 #include "shell/Text.h"
+#include "tools/demo_assets/SkinnedModelWriter.h"
+#include "tools/demo_assets/TextureWriter.h"
 #include "tools/demo_assets/WaveWriter.h"
 #include "world/Blinking.h"
 #include "world/Engine.h"
@@ -37,7 +39,11 @@ class RunningLevel {
 public:
     RunningLevel() {
         setenv("QUARLEN_SOUND_OUTPUT", "null", 1);
-        WriteStartFile("prefabs/box.x", "xof 0303txt 0032\n");
+        // A box of two bones, which loads as a mesh and as a character.
+        strSkinnedModel model = MakeBoneTree(2, "Bone");
+        model.sTexture = "box.tga";
+        WriteStartFile("prefabs/box.x", EncodeSkinnedModel(model));
+        WriteStartFile("box.tga", EncodeTga(SolidPicture(4, 4, 0xff806040)));
         WriteStartFile("sounds/hum.wav", EncodeToneWave({}));
         g_Engine.Init(plat::WindowHandle::None);
         g_FocusMgr.m_bOnFocus = true;
@@ -72,7 +78,7 @@ private:
 
 constexpr float RANGE = 50.0f; // a crate, a fence post, a tree
 
-// The files of the objects hold no geometry, so each mesh gets a cube of its range to be seen by.
+// Each mesh gets a cube of its range to be seen by, in place of the small box of its file.
 void GiveCubeRecord(HOBJECT hMesh) {
     const float h = RANGE;
     const DV corners[8] = {{-h, -h, -h}, {h, -h, -h}, {h, h, -h}, {-h, h, -h},

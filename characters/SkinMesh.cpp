@@ -4,6 +4,7 @@
 
 #include "characters/SkinMeshBase.h"
 #include "characters/SkinMeshMgr.h"
+#include "physics/CollisionMgr.h"
 #include "shell/Console.h"
 #include "shell/Debug.h"
 #include "shell/Text.h"
@@ -404,6 +405,7 @@ void ESkinMesh::UpdateMatrices() {
         }
     }
     g_SkinMeshCollision.Update(&m_HitShapes, m_vPosition, &m_vMin, &m_vMax);
+    g_CollisionMgr.UpdateObject(m_hObject); // the finders follow the new bounds
 }
 
 bool ESkinMesh::GetSocket(const char *szName, DV *pvPos, EOrientation *pOrientation) const {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "render/Mesh.h"
+#include "render/MeshMgr.h"
 #include "shell/Console.h"
 #include "shell/Debug.h"
 #include "shell/Geometry.h"
@@ -75,6 +77,14 @@ void AppendTriangle(const DV &a, const DV &b, const DV &c, const DV &n, HOBJECT 
     pOut->hOwner = hOwner;
 }
 
+// The geometry of a mesh object: its file's record with the mesh in it, or null.
+strmesh *GetMeshGeometry(HOBJECT hObject) {
+    const EMesh *pMesh =
+        IsLive(hObject) && hObject->m_Type == OT_MESH ? hObject->GetMesh() : nullptr;
+    strmesh *pRecord = pMesh && pMesh->IsCreated() ? pMesh->GetMeshRecord() : nullptr;
+    return pRecord && pRecord->m_pMesh ? pRecord : nullptr;
+}
+
 } // namespace
 
 bool BoxesOverlap(const DV &vMinA, const DV &vMaxA, const DV &vMinB, const DV &vMaxB) {
@@ -83,11 +93,26 @@ bool BoxesOverlap(const DV &vMinA, const DV &vMaxA, const DV &vMinB, const DV &v
 }
 
 ECollisionMgr::ECollisionMgr()
-    : m_Records(MAX_OBJECTS_IN_COLLISION_MGR), m_Finders(MAX_FINDERS), m_Touches(MAX_TOUCHES) {}
+    : m_Records(MAX_OBJECTS_IN_COLLISION_MGR), m_Finders(MAX_FINDERS), m_Touches(MAX_TOUCHES),
+      m_ObjectTouches(MAX_OBJECTS) {}
 
-void ECollisionMgr::AddObject(HOBJECT) {
-    // TODO: hand the mesh's vertices, faces and attribute table to AddObjectFrom once meshes
-    // keep their geometry.
+// Skinned meshes get no record: they are linked to the finders by their moves alone.
+void ECollisionMgr::AddObject(HOBJECT hObject) {
+    const strmesh *pRecord = GetMeshGeometry(hObject);
+    if (!pRecord) {
+        return;
+    }
+    const EMesh &mesh = *hObject->GetMesh();
+    const plat::Mesh &geometry = pRecord->m_pMesh->GetMesh();
+    std::vector<DV> vertices(geometry.vertices.size());
+    std::ranges::transform(geometry.vertices, vertices.begin(),
+                           [](const plat::PxVertex &v) { return v.position; });
+    uint8_t noIntersect[MAX_MESH_MATERIALS];
+    for (int i = 0; i < MAX_MESH_MATERIALS; i++) {
+        noIntersect[i] = mesh.GetSubsetFlag(i, SUBSET_NO_INTERSECT) ? 1 : 0;
+    }
+    AddObjectFrom(hObject, {vertices, geometry.indices, pRecord->attributeTable, noIntersect,
+                            mesh.GetBoundsMin(), mesh.GetBoundsMax()});
 }
 
 bool ECollisionMgr::AddObjectFrom(HOBJECT hObject, const strCollisionSource &source) {
@@ -95,6 +120,7 @@ bool ECollisionMgr::AddObjectFrom(HOBJECT hObject, const strCollisionSource &sou
         source.faces.size() < 3) {
         return false;
     }
+    FreeRecord(hObject); // a record given anew replaces the old one
     int iSlot = 1;
     while (iSlot < MAX_OBJECTS_IN_COLLISION_MGR && m_Records[iSlot].m_bUsed) {
         iSlot++;
@@ -189,9 +215,11 @@ const strCollisionObject *ECollisionMgr::GetRecord(HOBJECT hObject) const {
 }
 
 void ECollisionMgr::RemoveObject(HOBJECT hObject) {
-    for (strFinder *pFinder = m_pFinderList; pFinder; pFinder = pFinder->m_pNext) {
-        RemoveTouch(pFinder, hObject);
-    }
+    RemoveAllTouches(hObject);
+    FreeRecord(hObject);
+}
+
+void ECollisionMgr::FreeRecord(HOBJECT hObject) {
     if (!GetRecord(hObject)) {
         return;
     }
@@ -240,8 +268,32 @@ void ECollisionMgr::TransformObject(HOBJECT hObject) {
     }
 }
 
-void ECollisionMgr::ComputeSubsetBounds(HOBJECT) {
-    // TODO: write each subset's local box into the mesh once meshes keep their subset table.
+void ECollisionMgr::ComputeSubsetBounds(HOBJECT hObject) {
+    strmesh *pRecord = GetMeshGeometry(hObject);
+    if (!pRecord) {
+        return;
+    }
+    const plat::Mesh &geometry = pRecord->m_pMesh->GetMesh();
+    const size_t uRanges = pRecord->attributeTable.size();
+    pRecord->subsetMin.assign(uRanges, DV());
+    pRecord->subsetMax.assign(uRanges, DV());
+    for (size_t i = 0; i < uRanges; i++) {
+        const plat::AttributeRange &range = pRecord->attributeTable[i];
+        const size_t uEnd = std::min<size_t>(size_t{range.uFaceStart} + range.uFaceCount,
+                                             geometry.indices.size() / 3);
+        std::vector<DV> points;
+        for (size_t f = range.uFaceStart; f < uEnd; f++) {
+            for (int c = 0; c < 3; c++) {
+                const uint16_t wIndex = geometry.indices[3 * f + c];
+                if (wIndex < geometry.vertices.size()) {
+                    points.push_back(geometry.vertices[wIndex].position);
+                }
+            }
+        }
+        if (!points.empty()) {
+            GetBounds(points, &pRecord->subsetMin[i], &pRecord->subsetMax[i]);
+        }
+    }
 }
 
 bool ECollisionMgr::GetTrianglesInBox(const strFinder *pFinder, uint32_t *pdwCount,

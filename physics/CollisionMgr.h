@@ -66,10 +66,17 @@ struct strCollisionSource {
     DV vLocalMin, vLocalMax;
 };
 
+struct strFinder;
+
+// A node is in two lists: its finder's, in both directions so that it leaves without a walk, and
+// its object's, which is only as long as the number of finders that object is linked to.
 struct strTouchNode {
     bool m_bUsed = false;
     HOBJECT m_hObject = nullptr;
     strTouchNode *m_pNext = nullptr;
+    strTouchNode *m_pPrev = nullptr;
+    strFinder *m_pFinder = nullptr;
+    strTouchNode *m_pNextOfObject = nullptr;
 };
 
 enum EFinderKind : uint32_t { FINDER_NONE = 0, FINDER_PROJECTOR = 1, FINDER_BOX = 2 };
@@ -132,6 +139,12 @@ private:
     strFinder *AllocateFinder();
     strTouchNode *AllocateTouch();
     void FreeTouch(strTouchNode *pNode);
+    // The head of the object's own list of nodes; null for an object outside the engine's table.
+    strTouchNode **GetObjectTouches(HOBJECT hObject);
+    strTouchNode *FindTouch(const strFinder *pFinder, HOBJECT hObject) const;
+    void UnlinkTouch(strTouchNode *pNode);
+    void RemoveAllTouches(HOBJECT hObject); // from every finder's list
+    void FreeRecord(HOBJECT hObject);
     bool GetObjectBounds(HOBJECT hObject, DV *pvMin, DV *pvMax) const;
     void AddMeshTriangles(const strCollisionObject &record, const DV &vMin, const DV &vMax,
                           uint32_t *pdwCount, strCollisionTriangle *pBuffer, uint32_t dwMax) const;
@@ -150,6 +163,10 @@ private:
     strFinder m_SpareFinder;
     std::vector<strTouchNode> m_Touches; // MAX_TOUCHES
     int m_iTouchCount = 0;
+    // By the object's slot in the engine's table. The camera asks of every object whether it is
+    // in its finder; a walk of the finder's list each time would cost the object pass the whole
+    // list per object.
+    std::vector<strTouchNode *> m_ObjectTouches;
 };
 
 extern ECollisionMgr g_CollisionMgr;

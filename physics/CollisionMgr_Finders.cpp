@@ -1,11 +1,14 @@
 // Finders: query volumes whose touch lists follow the objects near them.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
+#include "characters/SkinMesh.h"
 #include "physics/CollisionMgr.h"
 #include "shell/Console.h"
 #include "shell/Geometry.h"
 #include "world/Engine.h"
+#include "world/VisBlockers.h"
 
 namespace {
 
@@ -19,6 +22,16 @@ bool Contains(const DV &vOuterMin, const DV &vOuterMax, const DV &vMin, const DV
 
 DV Grown(const DV &v, float f) {
     return v + DV(f, f, f);
+}
+
+// The object's place in the engine's table, or -1 for one that is not in it.
+int SlotOf(HOBJECT hObject) {
+    const strObject *pFirst = g_Engine.m_hObjects;
+    const std::less<const strObject *> before;
+    if (!hObject || before(hObject, pFirst) || !before(hObject, pFirst + MAX_OBJECTS)) {
+        return -1;
+    }
+    return static_cast<int>(hObject - pFirst);
 }
 
 template <class Slot>
@@ -195,7 +208,14 @@ void ECollisionMgr::RemoveFinder(strFinder *pFinder) {
 }
 
 bool ECollisionMgr::GetObjectBounds(HOBJECT hObject, DV *pvMin, DV *pvMax) const {
-    // TODO: a skinned mesh's world box, once characters keep one.
+    if (hObject->m_Type == OT_SKINMESH) {
+        const ESkinMesh *pSkinMesh = hObject->GetSkinMesh();
+        if (!pSkinMesh || !pSkinMesh->IsCreated()) {
+            return false;
+        }
+        pSkinMesh->GetBounds(pvMin, pvMax);
+        return true;
+    }
     const strCollisionObject *pRecord = GetRecord(hObject);
     if (!pRecord) {
         return false;
@@ -237,45 +257,76 @@ void ECollisionMgr::RelinkObject(HOBJECT hObject) {
     }
 }
 
+strTouchNode **ECollisionMgr::GetObjectTouches(HOBJECT hObject) {
+    const int iSlot = SlotOf(hObject);
+    return iSlot >= 0 ? &m_ObjectTouches[iSlot] : nullptr;
+}
+
+strTouchNode *ECollisionMgr::FindTouch(const strFinder *pFinder, HOBJECT hObject) const {
+    const int iSlot = SlotOf(hObject);
+    strTouchNode *pNode = iSlot >= 0 ? m_ObjectTouches[iSlot] : nullptr;
+    while (pNode && pNode->m_pFinder != pFinder) {
+        pNode = pNode->m_pNextOfObject;
+    }
+    return pNode;
+}
+
 void ECollisionMgr::AddTouch(strFinder *pFinder, HOBJECT hObject) {
-    if (!pFinder || pFinder == &m_SpareFinder || !hObject) {
+    strTouchNode **ppObjectTouches = GetObjectTouches(hObject);
+    if (!pFinder || pFinder == &m_SpareFinder || !ppObjectTouches || FindTouch(pFinder, hObject)) {
         return;
     }
-    for (const strTouchNode *pNode = pFinder->m_pTouches; pNode; pNode = pNode->m_pNext) {
-        if (pNode->m_hObject == hObject) {
-            return;
+    strTouchNode *pNode = AllocateTouch();
+    if (!pNode) {
+        return;
+    }
+    pNode->m_hObject = hObject;
+    pNode->m_pFinder = pFinder;
+    pNode->m_pNext = pFinder->m_pTouches;
+    if (pNode->m_pNext) {
+        pNode->m_pNext->m_pPrev = pNode;
+    }
+    pFinder->m_pTouches = pNode;
+    pNode->m_pNextOfObject = *ppObjectTouches;
+    *ppObjectTouches = pNode;
+}
+
+void ECollisionMgr::UnlinkTouch(strTouchNode *pNode) {
+    if (pNode->m_pPrev) {
+        pNode->m_pPrev->m_pNext = pNode->m_pNext;
+    } else {
+        pNode->m_pFinder->m_pTouches = pNode->m_pNext;
+    }
+    if (pNode->m_pNext) {
+        pNode->m_pNext->m_pPrev = pNode->m_pPrev;
+    }
+    for (strTouchNode **ppLink = GetObjectTouches(pNode->m_hObject); *ppLink;
+         ppLink = &(*ppLink)->m_pNextOfObject) {
+        if (*ppLink == pNode) {
+            *ppLink = pNode->m_pNextOfObject;
+            break;
         }
     }
-    strTouchNode *pNode = AllocateTouch();
-    if (pNode) {
-        pNode->m_hObject = hObject;
-        pNode->m_pNext = pFinder->m_pTouches;
-        pFinder->m_pTouches = pNode;
+    FreeTouch(pNode);
+}
+
+// An object has at most one node in a finder's list, as AddTouch makes sure.
+void ECollisionMgr::RemoveTouch(strFinder *pFinder, HOBJECT hObject) {
+    if (strTouchNode *pNode = pFinder ? FindTouch(pFinder, hObject) : nullptr) {
+        UnlinkTouch(pNode);
     }
 }
 
-void ECollisionMgr::RemoveTouch(strFinder *pFinder, HOBJECT hObject) {
-    if (!pFinder) {
-        return;
-    }
-    for (strTouchNode **ppLink = &pFinder->m_pTouches; *ppLink;) {
-        strTouchNode *pNode = *ppLink;
-        if (pNode->m_hObject == hObject) {
-            *ppLink = pNode->m_pNext;
-            FreeTouch(pNode);
-        } else {
-            ppLink = &pNode->m_pNext;
-        }
+void ECollisionMgr::RemoveAllTouches(HOBJECT hObject) {
+    strTouchNode **ppObjectTouches = GetObjectTouches(hObject);
+    while (ppObjectTouches && *ppObjectTouches) {
+        UnlinkTouch(*ppObjectTouches);
     }
 }
 
 void ECollisionMgr::ClearTouches(strFinder *pFinder) {
-    if (!pFinder) {
-        return;
-    }
-    while (strTouchNode *pNode = pFinder->m_pTouches) {
-        pFinder->m_pTouches = pNode->m_pNext;
-        FreeTouch(pNode);
+    while (pFinder && pFinder->m_pTouches) {
+        UnlinkTouch(pFinder->m_pTouches);
     }
 }
 
@@ -345,14 +396,12 @@ bool ECollisionMgr::IsObjectInFinder(const strFinder *pFinder, HOBJECT hObject, 
     if (!pFinder || pFinder->m_dwKind != FINDER_PROJECTOR || !IsLive(hObject)) {
         return false;
     }
-    bool bLinked = false;
-    for (const strTouchNode *pNode = pFinder->m_pTouches; pNode && !bLinked;
-         pNode = pNode->m_pNext) {
-        bLinked = pNode->m_hObject == hObject;
-    }
     DV vMin, vMax;
-    // TODO: a skinned mesh hidden behind blockers from the finder's apex counts as out of it.
-    if (!bLinked || hObject->m_Type != OT_MESH || !GetObjectBounds(hObject, &vMin, &vMax)) {
+    if (!FindTouch(pFinder, hObject) || !GetObjectBounds(hObject, &vMin, &vMax)) {
+        return false;
+    }
+    if (hObject->m_Type == OT_SKINMESH &&
+        g_VisBlockers.IsObjectHidden(&pFinder->m_vPosition, hObject)) {
         return false;
     }
     return BoxesOverlap(vMin, vMax, pFinder->m_vBoundsMin, pFinder->m_vBoundsMax) &&

@@ -56,6 +56,11 @@ struct strmesh {
     DV boundsMax{};
     DV centre{};
     float radius = 0.0f; // the farthest vertex from the origin
+
+    // Of each range of the attribute table, the box of the vertices its faces name; zero for a
+    // range without faces. Written by the collision manager when an object of the mesh is added.
+    std::vector<DV> subsetMin;
+    std::vector<DV> subsetMax;
 };
 
 class EMeshMgr : plat::NoCopy {

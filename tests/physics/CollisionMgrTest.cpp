@@ -7,8 +7,13 @@
 #include <numbers>
 #include <vector>
 
+#include "characters/SkinMesh.h"
+#include "render/Mesh.h"
+#include "render/MeshMgr.h"
 #include "shell/Debug.h"
 #include "tests/support/RunningEngine.h"
+#include "tools/demo_assets/MeshShapes.h"
+#include "world/VisBlockers.h"
 
 namespace {
 
@@ -279,6 +284,112 @@ TEST_F(CollisionMgrTest, TheHighWaterFallsPastFreeSlotsAndAFullTableGivesASpare)
         g_CollisionMgr.RemoveFinder(p);
     }
     EXPECT_EQ(g_CollisionMgr.GetFinderHighWater(), iStart);
+}
+
+// A mesh of two subsets, a cube of side 2 about its origin and a slab beside it, as the engine
+// adds it from its file.
+TEST_F(CollisionMgrTest, AMeshObjectTakesItsRecordAndSubsetBoundsFromItsGeometry) {
+    strMeshShape shape = MakeBox({-1, -1, -1}, {1, 1, 1}, "box.tga");
+    AppendShape(&shape, MakeBox({3, 0, 0}, {5, 0.5f, 1}, "box.tga"));
+    WriteFile("prefabs\\two_parts_nocenter.x", WriteShapeX(shape));
+    const DV vAt(10, 0, 0);
+    const HOBJECT h = g_Engine.CreateObject(OT_MESH, "prefabs\\two_parts_nocenter.x",
+                                            DEFAULT_OBJECT_FLAGS, 0, &vAt, nullptr);
+    ASSERT_NE(h, nullptr);
+    const strCollisionObject *pRecord = g_CollisionMgr.GetRecord(h);
+    ASSERT_NE(pRecord, nullptr);
+    EXPECT_EQ(pRecord->m_dwFaceCount, 24u);
+    EXPECT_EQ(pRecord->m_vLocalMin, DV(-1, -1, -1));
+    EXPECT_EQ(pRecord->m_vLocalMax, DV(5, 1, 1));
+    EXPECT_EQ(pRecord->m_vWorldMin, DV(9, -1, -1));
+
+    const DV vPartMin[2] = {{-1, -1, -1}, {3, 0, 0}};
+    const DV vPartMax[2] = {{1, 1, 1}, {5, 0.5f, 1}};
+    ASSERT_EQ(pRecord->m_dwBoxCount, 2u);
+    const strmesh &mesh = *h->GetMesh()->GetMeshRecord();
+    ASSERT_EQ(mesh.subsetMin.size(), 2u);
+    for (int i = 0; i < 2; i++) {
+        const strCollisionBox &box = pRecord->pBoxes[i];
+        const uint32_t uPart = box.m_dwAttribId;
+        ASSERT_LT(uPart, 2u);
+        EXPECT_EQ(box.m_dwFaceCount, 12u);
+        EXPECT_EQ(box.m_vLocalMin, vPartMin[uPart]) << i;
+        EXPECT_EQ(box.m_vLocalMax, vPartMax[uPart]) << i;
+        EXPECT_EQ(mesh.subsetMin[i], vPartMin[mesh.attributeTable[i].uAttribId]) << i;
+        EXPECT_EQ(mesh.subsetMax[i], vPartMax[mesh.attributeTable[i].uAttribId]) << i;
+    }
+    // The object's own triangles, where it stands.
+    const DV vMin(12.5f, 0, 0), vMax(13.5f, 1, 1);
+    strFinder *pFinder = Keep(g_CollisionMgr.AddBoxFinder(&vMin, &vMax));
+    std::vector<strCollisionTriangle> buffer(100);
+    uint32_t dwCount = 0;
+    ASSERT_TRUE(g_CollisionMgr.GetTrianglesInBox(pFinder, &dwCount, buffer.data(), 100));
+    for (uint32_t i = 0; i < dwCount; i++) {
+        EXPECT_GE(buffer[i].vMax.x, 12.5f) << i;
+    }
+}
+
+// A character has no record; its bounds link it as it moves, and a wall can hide it from the
+// camera's finder.
+TEST_F(CollisionMgrTest, SkinnedMeshesFollowTheFindersAndHideBehindBlockers) {
+    const HOBJECT hMan = Add(OT_SKINMESH, "", DV(0, 0, 50));
+    ASSERT_NE(hMan, nullptr);
+    EXPECT_EQ(g_CollisionMgr.GetRecord(hMan), nullptr);
+    const DV vApex;
+    const EOrientation ahead;
+    strFinder *pProjector =
+        Keep(g_CollisionMgr.AddProjectorFinder(&vApex, &ahead, 100, std::numbers::pi_v<float> / 2));
+    EXPECT_TRUE(g_CollisionMgr.IsObjectInFinder(pProjector, hMan, false));
+
+    const struct {
+        float fZ;
+        bool bLinked;
+    } PATH[] = {{300, false}, {60, true}, {-80, false}, {50, true}};
+    for (const auto &step : PATH) {
+        Move(hMan, DV(0, 0, step.fZ));
+        hMan->GetSkinMesh()->UpdateMatrices();
+        EXPECT_EQ(Touches(pProjector, hMan), step.bLinked) << step.fZ;
+    }
+
+    WriteFile("prefabs\\wall_nocenter.x", WriteShapeX(MakeQuad(60, 40, "box.tga")));
+    const DV vWallAt(0, -20, 25);
+    const HOBJECT hWall = g_Engine.CreateObject(OT_MESH, "prefabs\\wall_nocenter.x",
+                                                DEFAULT_OBJECT_FLAGS, 0, &vWallAt, nullptr);
+    ASSERT_TRUE(g_VisBlockers.AddBlocker(hWall));
+    EXPECT_FALSE(g_CollisionMgr.IsObjectInFinder(pProjector, hMan, false));
+    EXPECT_TRUE(Touches(pProjector, hMan));
+    g_VisBlockers.Reset();
+}
+
+// Each object knows its own nodes: taking it from one finder leaves it in the others, and a
+// finder that goes takes only its own nodes with it.
+TEST_F(CollisionMgrTest, AnObjectInManyFindersLeavesEachOnItsOwn) {
+    const HOBJECT hA = AddCube(DV(0, 0, 0));
+    const HOBJECT hB = AddCube(DV(1, 0, 0));
+    const DV vMin(-2, -2, -2), vMax(2, 2, 2);
+    strFinder *pFirst = g_CollisionMgr.AddBoxFinder(&vMin, &vMax);
+    strFinder *pSecond = Keep(g_CollisionMgr.AddBoxFinder(&vMin, &vMax));
+    strFinder *pThird = Keep(g_CollisionMgr.AddBoxFinder(&vMin, &vMax));
+    for (const strFinder *pFinder : {pFirst, pSecond, pThird}) {
+        ASSERT_TRUE(Touches(pFinder, hA) && Touches(pFinder, hB));
+    }
+    g_CollisionMgr.RemoveTouch(pSecond, hA);
+    EXPECT_FALSE(Touches(pSecond, hA));
+    EXPECT_TRUE(Touches(pSecond, hB));
+    EXPECT_TRUE(Touches(pFirst, hA) && Touches(pThird, hA));
+
+    g_CollisionMgr.RemoveFinder(pFirst);
+    EXPECT_TRUE(Touches(pThird, hA) && Touches(pThird, hB));
+    g_CollisionMgr.ClearTouches(pThird);
+    EXPECT_EQ(g_CollisionMgr.CountTouches(pThird), 0);
+    g_CollisionMgr.AddTouch(pThird, hA);
+    g_CollisionMgr.AddTouch(pThird, hA);
+    EXPECT_EQ(g_CollisionMgr.CountTouches(pThird), 1);
+
+    g_Engine.DeleteObject(hA);
+    EXPECT_EQ(g_CollisionMgr.CountTouches(pThird), 0);
+    EXPECT_EQ(g_CollisionMgr.CountTouches(pSecond), 1);
+    EXPECT_EQ(g_CollisionMgr.GetTouch(pSecond, 0), hB);
 }
 
 } // namespace

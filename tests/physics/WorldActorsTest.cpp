@@ -96,7 +96,9 @@ TEST_F(WorldActorsTest, ABoxIsSizedFromItsRecordWithItsExtraHeight) {
     EXPECT_NEAR(hBox->m_vPosition.y, 0.5f, 0.03f);
 
     WriteFile("!console.txt", "");
-    g_PhysXEngineMgr.AddObject(Add(OT_MESH), nullptr); // no record
+    const HOBJECT hBare = Add(OT_MESH);
+    g_CollisionMgr.RemoveObject(hBare); // no record
+    g_PhysXEngineMgr.AddObject(hBare, nullptr);
     EXPECT_THAT(ConsoleLog(),
                 HasSubstr("ERROR in EPhysXEngineMgr::AddObject(): physics not created!"));
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "physics/PhysXEngineMgr.h"
+#include "render/Mesh.h"
 #include "shell/Console.h"
 #include "world/Engine.h"
 
@@ -44,6 +45,18 @@ EOrientation WithSpin(const plat::Quat &q, const strObject &vehicle) {
         o.Multiply(&spin.m_Quaternion);
     }
     return o;
+}
+
+// A wheel's file is centred on its axle, so the top of its box is its radius. One with no height
+// would give a sphere of none, which the world refuses: it rolls on the default radius instead.
+float GetWheelRadius(const EMesh &wheel) {
+    const float fRadius = std::fabs(wheel.GetBoundsMax().y);
+    if (!(fRadius > 0.0f) || !std::isfinite(fRadius)) {
+        g_Console.Printf("ERROR in EPhysXEngineMgr::LoadTruckWheels(): wheel <%s> has no height",
+                         wheel.GetFileName());
+        return PX_DEFAULT_WHEEL_RADIUS;
+    }
+    return fRadius;
 }
 
 strTruckSlot *ClaimTruckSlot(strTruckSlot (&slots)[MAX_PX_TRUCKS], HOBJECT hVehicle) {
@@ -115,8 +128,14 @@ bool EPhysXEngineMgr::LoadTruckWheels(strTruckSlot *pSlot) {
             hWheel->m_vPaintColor = hPlayer->m_vPaintColor;
         }
     }
-    // TODO: take the radii from the maximum y of the front-left and rear-left wheel meshes'
-    // local boxes once meshes report them.
+    const EMesh *pFront = pSlot->m_hWheels[TC_FRONT_LEFT]->GetMesh();
+    const EMesh *pRear = pSlot->m_hWheels[TC_REAR_LEFT]->GetMesh();
+    if (!pFront || !pRear) {
+        DeleteTruckWheels(pSlot);
+        return false;
+    }
+    pSlot->m_fFrontRadius = GetWheelRadius(*pFront);
+    pSlot->m_fRearRadius = GetWheelRadius(*pRear);
     return true;
 }
 

@@ -11,7 +11,6 @@
 #include "render/Renderer.h"
 #include "render/SkyShadowMaps.h"
 #include "render/TextMgr.h"
-#include "render/Renderer.h"
 #include "shell/Config.h"
 #include "shell/Console.h"
 #include "shell/FileIO.h"
@@ -464,9 +463,10 @@ TEST_F(WorldMgrTest, TheDemoWorldLoads) {
     CopyDemoData();
     g_Renderer.ScanTextures(); // the demo keeps its textures in folders
     ASSERT_TRUE(g_WorldMgr.LoadWorld("worlds\\demo.w"));
-    ASSERT_THAT(ObjectNames(), ElementsAre("ground", "level_start", "gate_trigger", "gate",
-                                           "gate_knob", "lift", "crate", "cart", "cart_flag",
-                                           "barrel", "lamp", "cart_lamp", "yard_light"));
+    ASSERT_THAT(ObjectNames(),
+                ElementsAre("ground", "level_start", "gate_trigger", "gate", "gate_knob", "lift",
+                            "crate", "cart", "cart_flag", "barrel", "ramp", "knock_box_1",
+                            "knock_box_2", "knock_box_3", "lamp", "cart_lamp", "yard_light"));
     EXPECT_EQ(ErrorLog(), "");
     EXPECT_TRUE(g_Environment.IsFogOn());
 

@@ -12,3 +12,5 @@ bool WriteDemoTextures(); // those the engine asks for, and the demo world's
 bool WriteDemoMeshes();
 bool WriteDemoFonts();    // copies of Debian's DejaVu fonts, with their licence
 bool WriteDemoPictures(); // the loading picture
+
+bool WriteDemoDrivingMeshes(); // the tractor, its wheels and the ramp

@@ -10,10 +10,11 @@ int main() {
     const bool bEffectTextures = WriteEffectTextures();
     const bool bTextures = WriteDemoTextures();
     const bool bMeshes = WriteDemoMeshes();
+    const bool bDriving = WriteDemoDrivingMeshes();
     const bool bFonts = WriteDemoFonts();
     const bool bPictures = WriteDemoPictures();
     return bEffects && bSounds && bCharacters && bEffectTextures && bTextures && bMeshes &&
-                   bFonts && bPictures
+                   bDriving && bFonts && bPictures
                ? EXIT_SUCCESS
                : EXIT_FAILURE;
 }

@@ -1,7 +1,9 @@
 #include "tools/demo_assets/MeshShapes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <numbers>
 
 #include "platform/d3dx/XMesh.h"
 
@@ -31,6 +33,20 @@ void AddQuad(plat::Mesh *pMesh, const plat::Vec3 (&corners)[4], const plat::Vec3
         pMesh->indices.push_back(static_cast<uint16_t>(uFirst + i));
     }
     pMesh->attributes.push_back(uAttribute);
+    pMesh->attributes.push_back(uAttribute);
+}
+
+void AddTriangle(plat::Mesh *pMesh, const plat::Vec3 (&corners)[3], const plat::Vec3 &vNormal,
+                 uint32_t uAttribute) {
+    const plat::Vec2 uvs[3] = {{0, 1}, {0, 0}, {1, 0}};
+    for (int i = 0; i < 3; ++i) {
+        plat::PxVertex vertex;
+        vertex.position = corners[i];
+        vertex.normal = vNormal;
+        vertex.uv = uvs[i];
+        pMesh->indices.push_back(static_cast<uint16_t>(pMesh->vertices.size()));
+        pMesh->vertices.push_back(vertex);
+    }
     pMesh->attributes.push_back(uAttribute);
 }
 
@@ -111,4 +127,44 @@ void AppendShape(strMeshShape *pTo, const strMeshShape &shape) {
 
 std::string WriteShapeX(const strMeshShape &shape) {
     return plat::WriteMeshToX(shape.mesh, shape.materials, plat::XSaveFormat::Text);
+}
+
+// Seen from outside, each face goes round the way MakeBox's faces do.
+strMeshShape MakeWheel(float fRadius, float fWidth, int iSegments, const char *szTexture) {
+    strMeshShape shape;
+    shape.materials.push_back(TexturedMaterial(szTexture));
+    const float w = fWidth / 2;
+    const auto rim = [&](int i, float z) {
+        const float fAngle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) /
+                             static_cast<float>(iSegments);
+        return plat::Vec3(fRadius * std::cos(fAngle), fRadius * std::sin(fAngle), z);
+    };
+    for (int i = 0; i < iSegments; ++i) {
+        const plat::Vec3 corners[4] = {rim(i, -w), rim(i + 1, -w), rim(i + 1, w), rim(i, w)};
+        const plat::Vec3 vMiddle = (rim(i, 0) + rim(i + 1, 0)) * 0.5f;
+        AddQuad(&shape.mesh, corners, plat::Normalize(vMiddle), 0);
+        AddTriangle(&shape.mesh, {plat::Vec3(0, 0, w), rim(i, w), rim(i + 1, w)}, {0, 0, 1}, 0);
+        AddTriangle(&shape.mesh, {plat::Vec3(0, 0, -w), rim(i + 1, -w), rim(i, -w)}, {0, 0, -1}, 0);
+    }
+    shape.mesh.uAttributeCount = 1;
+    return shape;
+}
+
+strMeshShape MakeRamp(float fLength, float fHeight, float fWidth, const char *szTexture) {
+    strMeshShape shape;
+    shape.materials.push_back(TexturedMaterial(szTexture));
+    const float L = fLength, H = fHeight, w = fWidth / 2;
+    const plat::Vec3 vSlope = plat::Normalize(plat::Vec3(-H, L, 0));
+    const plat::Vec3 slope[4] = {{0, 0, -w}, {0, 0, w}, {L, H, w}, {L, H, -w}};
+    const plat::Vec3 back[4] = {{L, 0, -w}, {L, H, -w}, {L, H, w}, {L, 0, w}};
+    const plat::Vec3 bottom[4] = {{0, 0, w}, {0, 0, -w}, {L, 0, -w}, {L, 0, w}};
+    AddQuad(&shape.mesh, slope, vSlope, 0);
+    AddQuad(&shape.mesh, back, {1, 0, 0}, 0);
+    AddQuad(&shape.mesh, bottom, {0, -1, 0}, 0);
+    AddTriangle(&shape.mesh, {plat::Vec3(0, 0, -w), plat::Vec3(L, H, -w), plat::Vec3(L, 0, -w)},
+                {0, 0, -1}, 0);
+    AddTriangle(&shape.mesh, {plat::Vec3(0, 0, w), plat::Vec3(L, 0, w), plat::Vec3(L, H, w)},
+                {0, 0, 1}, 0);
+    shape.mesh.uAttributeCount = 1;
+    return shape;
 }

@@ -27,3 +27,11 @@ void AppendShape(strMeshShape *pTo, const strMeshShape &shape);
 
 // The text form, as an artist's exporter would give it.
 std::string WriteShapeX(const strMeshShape &shape);
+
+// A wheel turning about the z axis through the origin: a tyre of iSegments flat sides between
+// two caps, fWidth wide. Its top is at y = fRadius.
+strMeshShape MakeWheel(float fRadius, float fWidth, int iSegments, const char *szTexture);
+
+// A wedge fWidth wide, centred on z = 0, rising from the ground at x = 0 to fHeight at
+// x = fLength, where it drops straight down.
+strMeshShape MakeRamp(float fLength, float fHeight, float fWidth, const char *szTexture);

@@ -158,3 +158,34 @@ pesel 1 1022 12
 name barn_wall
 xpos -5
 zpos 25
+
+mesh prefabs\demo\ramp_nocenter.x
+pesel 1 1030 13
+name ramp
+xpos 60
+zpos -40
+flags 67108877
+
+mesh prefabs\demo\box.x
+pesel 1 1031 14
+name knock_box_1
+xpos 48
+ypos 1
+zpos -41.5
+flags 4109
+
+mesh prefabs\demo\box.x
+pesel 1 1032 15
+name knock_box_2
+xpos 48
+ypos 1
+zpos -38.5
+flags 4109
+
+mesh prefabs\demo\box.x
+pesel 1 1033 16
+name knock_box_3
+xpos 46
+ypos 1
+zpos -40
+flags 4109

@@ -1,0 +1,47 @@
+// The demo's tractor, its four wheels and the ramp it can roll down. The tractor faces -x with
+// its right at +z; its wheel sockets are in data/demo/scripts/mesh_sockets/artus.txt, each wheel
+// file centred on its axle.
+#include <cstdio>
+#include <string>
+
+#include "platform/os/File.h"
+#include "tools/demo_assets/Assets.h"
+#include "tools/demo_assets/MeshShapes.h"
+
+namespace {
+
+constexpr float FRONT_WHEEL_RADIUS = 0.4f;
+constexpr float REAR_WHEEL_RADIUS = 0.6f;
+constexpr int WHEEL_SEGMENTS = 16;
+
+bool Write(const char *szPath, const strMeshShape &shape) {
+    const std::string sBytes = WriteShapeX(shape);
+    return plat::SaveFile(
+        szPath, [&](FILE *pFile) { std::fwrite(sBytes.data(), 1, sBytes.size(), pFile); });
+}
+
+strMeshShape MakeTractorBody() {
+    strMeshShape body = MakeBox({-1.7f, 0.3f, -0.4f}, {1.0f, 0.8f, 0.4f}, "flag.tga");   // frame
+    AppendShape(&body, MakeBox({-1.6f, 0.8f, -0.35f}, {0.1f, 1.3f, 0.35f}, "flag.tga")); // hood
+    AppendShape(&body, MakeBox({0.1f, 0.8f, -0.55f}, {1.1f, 2.1f, 0.55f}, "box.tga"));   // cab
+    for (const float fSide : {-1.0f, 1.0f}) { // mudguards over the rear wheels
+        const float z0 = fSide < 0 ? -1.15f : 0.55f;
+        AppendShape(&body, MakeBox({0.1f, 1.25f, z0}, {1.3f, 1.35f, z0 + 0.6f}, "flag.tga"));
+    }
+    return body;
+}
+
+} // namespace
+
+bool WriteDemoDrivingMeshes() {
+    const strMeshShape front = MakeWheel(FRONT_WHEEL_RADIUS, 0.3f, WHEEL_SEGMENTS, "road.tga");
+    const strMeshShape rear = MakeWheel(REAR_WHEEL_RADIUS, 0.5f, WHEEL_SEGMENTS, "road.tga");
+    bool bWritten = Write("prefabs\\traktory\\artus_nocenter.x", MakeTractorBody());
+    bWritten = Write("prefabs\\traktory\\kolo_przod_lewe_nocenter.x", front) && bWritten;
+    bWritten = Write("prefabs\\traktory\\kolo_przod_prawe_nocenter.x", front) && bWritten;
+    bWritten = Write("prefabs\\traktory\\kolo_tyl_lewe_nocenter.x", rear) && bWritten;
+    bWritten = Write("prefabs\\traktory\\kolo_tyl_prawe_nocenter.x", rear) && bWritten;
+    // About 9.5 degrees: the tractor rolls down it on its own.
+    return Write("prefabs\\demo\\ramp_nocenter.x", MakeRamp(24.0f, 4.0f, 8.0f, "box.tga")) &&
+           bWritten;
+}

@@ -72,6 +72,7 @@ void EPhysXEngineMgr::RemoveObject(HOBJECT hObject) {
             entry = strPxObjectEntry();
         }
     }
+    ForgetTruckObject(hObject);
 }
 
 void EPhysXEngineMgr::ReleaseAll() {

@@ -96,6 +96,7 @@ private:
     bool LoadTruckWheels(strTruckSlot *pSlot);
     void DeleteTruckWheels(strTruckSlot *pSlot);
     void ReleaseTruck(strTruckSlot *pSlot);
+    void ForgetTruckObject(HOBJECT hObject);
     void ApplyWorldIgnorePairs(EPhysXTruck *pTruck);
     DV GetWorldSocket(const strTruckSlot *pSlot, int iCorner) const;
     bool IsNearSomeTruck(const DV &vPos, double dReach) const;

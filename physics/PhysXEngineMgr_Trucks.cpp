@@ -184,6 +184,25 @@ void EPhysXEngineMgr::ReleaseTruck(strTruckSlot *pSlot) {
     }
 }
 
+// A deleted vehicle or wheel leaves its slot at once, so that the next object in its place in the
+// engine's table is never driven or deleted as a part of the tractor. The tractor's bodies stay
+// until RemoveTruck or the world's end.
+void EPhysXEngineMgr::ForgetTruckObject(HOBJECT hObject) {
+    for (strTruckSlot &slot : m_Trucks) {
+        if (!slot.m_bUsed) {
+            continue;
+        }
+        if (slot.m_hVehicle == hObject) {
+            slot.m_hVehicle = nullptr;
+        }
+        for (HOBJECT &hWheel : slot.m_hWheels) {
+            if (hWheel == hObject) {
+                hWheel = nullptr;
+            }
+        }
+    }
+}
+
 void EPhysXEngineMgr::ApplyWorldIgnorePairs(EPhysXTruck *pTruck) {
     for (const strPxObjectEntry &entry : m_Entries) {
         if (!entry.m_bUsed || !IsLive(entry.m_hObject) || !entry.m_pActor) {

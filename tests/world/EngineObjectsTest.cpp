@@ -1,6 +1,8 @@
 #include <functional>
 #include <memory>
 
+#include "physics/CollisionMgr.h"
+#include "physics/PhysXEngineMgr.h"
 #include "render/Camera.h"
 #include "render/Environment.h"
 #include "render/FXMgr.h"
@@ -24,7 +26,39 @@ using testing::Not;
 
 constexpr ObjectType ALL_TYPES[] = {OT_MESH, OT_SKINMESH, OT_LIGHT, OT_SPRITE};
 
-class EngineObjectsTest : public RunningEngineTest {};
+using Probe = std::function<bool(HOBJECT hNewcomer)>;
+
+class EngineObjectsTest : public RunningEngineTest {
+protected:
+    static std::pair<HOBJECT, Probe> HoldTractorPart(int iCorner);
+};
+
+// A tractor on wheels of the test box; the part held is its vehicle (-1) or one of its wheels.
+// It reaches the newcomer when a step of the world moves it or taking the tractor away deletes
+// it.
+std::pair<HOBJECT, Probe> EngineObjectsTest::HoldTractorPart(int iCorner) {
+    for (const char *szWheel : {"prefabs\\traktory\\kolo_przod_lewe_nocenter.x",
+                                "prefabs\\traktory\\kolo_przod_prawe_nocenter.x",
+                                "prefabs\\traktory\\kolo_tyl_lewe_nocenter.x",
+                                "prefabs\\traktory\\kolo_tyl_prawe_nocenter.x"}) {
+        WriteTestMesh(szWheel);
+    }
+    EXPECT_TRUE(g_PhysXEngineMgr.Init());
+    const DV vAt(0, 1, 0);
+    const HOBJECT hVehicle = Add(OT_MESH, "", vAt);
+    const DV vSockets[TC_COUNT] = {vAt + DV(-1, 0, -1), vAt + DV(-1, 0, 1), vAt + DV(1, 0, -1),
+                                   vAt + DV(1, 0, 1)};
+    strTruckSlot *pSlot = g_PhysXEngineMgr.AddTruckWithSockets(hVehicle, vSockets);
+    EXPECT_TRUE(IsLive(pSlot->m_hWheels[TC_REAR_RIGHT]));
+    const HOBJECT hHeld = iCorner < 0 ? hVehicle : pSlot->m_hWheels[iCorner];
+    return std::pair(hHeld, Probe([pSlot](HOBJECT hNewcomer) {
+                         const DV vPlaced = hNewcomer->m_vPosition;
+                         g_PhysXEngineMgr.UpdateWithFrameTime(1.0f / 60.0f);
+                         const bool bMoved = hNewcomer->m_vPosition != vPlaced;
+                         g_PhysXEngineMgr.RemoveTruck(pSlot);
+                         return bMoved || !hNewcomer->m_bUsed;
+                     }));
+}
 
 TEST_F(EngineObjectsTest, EachTypeFillsItsOwnRangeAndThenIsRefused) {
     const struct {
@@ -285,7 +319,6 @@ TEST_F(EngineObjectsTest, NoHolderReachesTheNextObjectInADeletedObjectsSlot) {
                              }));
         };
     };
-    using Probe = std::function<bool(HOBJECT hNewcomer)>;
     const struct {
         const char *szHolder;
         std::function<std::pair<HOBJECT, Probe>()> Hold; // gives the held object
@@ -338,6 +371,21 @@ TEST_F(EngineObjectsTest, NoHolderReachesTheNextObjectInADeletedObjectsSlot) {
                                   return hLit->m_hLights[0] == hNewcomer;
                               }));
          }},
+        {"finder's touch list",
+         [] {
+             const HOBJECT hNear = Add(OT_MESH);
+             const DV vMin(-5, -5, -5), vMax(5, 5, 5);
+             strFinder *pFinder = g_CollisionMgr.AddBoxFinder(&vMin, &vMax);
+             return std::pair(hNear, Probe([pFinder](HOBJECT hNewcomer) {
+                                  const bool bHeld =
+                                      g_CollisionMgr.CountTouches(pFinder) != 0 ||
+                                      g_CollisionMgr.IsObjectInFinder(pFinder, hNewcomer, false);
+                                  g_CollisionMgr.RemoveFinder(pFinder);
+                                  return bHeld;
+                              }));
+         }},
+        {"tractor's vehicle", [] { return HoldTractorPart(-1); }},
+        {"tractor's wheel", [] { return HoldTractorPart(TC_REAR_RIGHT); }},
         {"black-and-white list",
          [] {
              const HOBJECT hListed = Add(OT_MESH);

@@ -127,9 +127,10 @@ TEST_F(DemoDrivingTest, ATractorOfTheDemoPrefabRollsDrivesKnocksSteersAndBrakes)
 
     // At a turning pace, a right turn: the heading grows towards +Z, and the steering angle
     // settles on its target.
-    while (g_PhysXEngineMgr.GetTruckSpeed(pSlot) < 6.0f) {
+    for (int i = 0; i < 600 && g_PhysXEngineMgr.GetTruckSpeed(pSlot) < 6.0f; i++) {
         Frame(pSlot, DRIVE, 0.0f);
     }
+    ASSERT_GE(g_PhysXEngineMgr.GetTruckSpeed(pSlot), 6.0f);
     float fTurned = 0.0f;
     float fAngleSum = 0.0f;
     for (int i = 0; i < 120; i++) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <numbers>
 #include <string>
 
 #include "bench/TempStartDirectory.h"
@@ -203,5 +204,26 @@ void ObjectPassMix(benchmark::State &state) {
     RunPass(state, true);
 }
 BENCHMARK(ObjectPassMix)->Unit(benchmark::kMicrosecond);
+
+// The camera's finder moved past its margin, so that its touch list is made anew from the whole
+// table: what a camera pays every 65 units it travels.
+void FinderRelinkOfAFullTable(benchmark::State &state) {
+    RunningLevel level;
+    FillPlain();
+    level.Frame();
+    const EOrientation ahead;
+    const DV vPositions[2] = {{3200.0f, 50.0f, 3100.0f}, {3200.0f, 50.0f, 3300.0f}};
+    strFinder *pFinder = g_CollisionMgr.AddProjectorFinder(&vPositions[0], &ahead, 10000.0f,
+                                                           std::numbers::pi_v<float> / 2);
+    int iMove = 0;
+    for (auto _ : state) {
+        iMove ^= 1;
+        g_CollisionMgr.SetProjectorFinder(pFinder, &vPositions[iMove], &ahead, 10000.0f,
+                                          std::numbers::pi_v<float> / 2);
+    }
+    state.counters["touches"] = g_CollisionMgr.CountTouches(pFinder);
+    g_CollisionMgr.RemoveFinder(pFinder);
+}
+BENCHMARK(FinderRelinkOfAFullTable)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -163,6 +163,7 @@ private:
     strFinder m_SpareFinder;
     std::vector<strTouchNode> m_Touches; // MAX_TOUCHES
     int m_iTouchCount = 0;
+    int m_iTouchFreeHint = 0; // no free node below it
     // By the object's slot in the engine's table. The camera asks of every object whether it is
     // in its finder; a walk of the finder's list each time would cost the object pass the whole
     // list per object.

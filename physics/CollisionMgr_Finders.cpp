@@ -62,21 +62,26 @@ strFinder *ECollisionMgr::AllocateFinder() {
     return &m_SpareFinder;
 }
 
+// Every slot below the hint is in use, so the search starts there: a finder's list made anew
+// takes thousands of nodes in a row.
 strTouchNode *ECollisionMgr::AllocateTouch() {
-    for (int i = 0; i < MAX_TOUCHES; i++) {
+    for (int i = m_iTouchFreeHint; i < MAX_TOUCHES; i++) {
         if (!m_Touches[i].m_bUsed) {
             m_Touches[i] = strTouchNode();
             m_Touches[i].m_bUsed = true;
             m_iTouchCount = std::max(m_iTouchCount, i + 1);
+            m_iTouchFreeHint = i + 1;
             return &m_Touches[i];
         }
     }
+    m_iTouchFreeHint = MAX_TOUCHES;
     g_Console.Print("CRITICAL ERROR in ECollisionMgr:: Touch Table Size Exceeded!");
     return nullptr;
 }
 
 void ECollisionMgr::FreeTouch(strTouchNode *pNode) {
     pNode->m_bUsed = false;
+    m_iTouchFreeHint = std::min(m_iTouchFreeHint, static_cast<int>(pNode - m_Touches.data()));
     LowerHighWater(m_Touches, &m_iTouchCount);
 }
 

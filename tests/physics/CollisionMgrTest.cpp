@@ -392,4 +392,38 @@ TEST_F(CollisionMgrTest, AnObjectInManyFindersLeavesEachOnItsOwn) {
     EXPECT_EQ(g_CollisionMgr.GetTouch(pSecond, 0), hB);
 }
 
+// Sixteen objects in each of many finders fill the touch table: a finder past its end links
+// nothing, and the nodes a removed finder frees are the next to be taken.
+TEST_F(CollisionMgrTest, AFullTouchTableRefusesNodesAndReusesTheFreedOnes) {
+    const DV vAt(7000, 7000, 7000);
+    for (int i = 0; i < 16; i++) {
+        AddCube(vAt);
+    }
+    const int iStart = g_CollisionMgr.GetTouchHighWater();
+    const DV vMin = vAt - DV(2, 2, 2), vMax = vAt + DV(2, 2, 2);
+    WriteFile("!console.txt", "");
+    std::vector<strFinder *> finders;
+    int iLinked = 0;
+    while (g_CollisionMgr.GetTouchHighWater() < MAX_TOUCHES) {
+        finders.push_back(g_CollisionMgr.AddBoxFinder(&vMin, &vMax));
+        iLinked += g_CollisionMgr.CountTouches(finders.back());
+    }
+    EXPECT_EQ(iLinked, MAX_TOUCHES - iStart);
+    strFinder *pOver = g_CollisionMgr.AddBoxFinder(&vMin, &vMax);
+    EXPECT_EQ(g_CollisionMgr.CountTouches(pOver), 0);
+    EXPECT_THAT(ConsoleLog(),
+                HasSubstr("CRITICAL ERROR in ECollisionMgr:: Touch Table Size Exceeded!"));
+
+    g_CollisionMgr.RemoveFinder(finders[finders.size() / 2]);
+    finders.erase(finders.begin() + static_cast<std::ptrdiff_t>(finders.size() / 2));
+    g_CollisionMgr.RemoveFinder(pOver);
+    EXPECT_EQ(g_CollisionMgr.GetTouchHighWater(), MAX_TOUCHES);
+    finders.push_back(g_CollisionMgr.AddBoxFinder(&vMin, &vMax));
+    EXPECT_EQ(g_CollisionMgr.CountTouches(finders.back()), 16);
+    for (strFinder *pFinder : finders) {
+        g_CollisionMgr.RemoveFinder(pFinder);
+    }
+    EXPECT_EQ(g_CollisionMgr.GetTouchHighWater(), iStart);
+}
+
 } // namespace

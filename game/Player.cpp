@@ -1,5 +1,7 @@
 #include "game/Player.h"
 
+#include "game/RaceCarMgr.h"
+
 CPlayer g_Player;
 
 void CPlayer::Reset() {
@@ -7,7 +9,9 @@ void CPlayer::Reset() {
     m_fSpeed = 0.0f;
     m_fBarrel = 0.0f;
     m_iCountdown = NO_COUNTDOWN;
+    m_bCountdownStarted = false;
     m_bRacing = false;
+    g_RaceCarMgr.Release();
 }
 
 void CPlayer::Load() {
@@ -17,10 +21,16 @@ void CPlayer::Load() {
 void CPlayer::Release() {
     // TODO: delete the tractor and the farmer.
     m_hVehicle = nullptr;
+    g_RaceCarMgr.Release();
 }
 
 void CPlayer::Update() {
     // TODO: read the controls, drive the tractor and move the camera.
+}
+
+void CPlayer::StartCountdown() {
+    // TODO: count 3, 2, 1 and start the race.
+    m_bCountdownStarted = true;
 }
 
 void CPlayer::OnHitObject(HOBJECT, const DV *) {

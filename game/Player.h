@@ -25,6 +25,7 @@ public:
     void Load();
     void Release();
     void Update();
+    void StartCountdown(); // the player has pressed a key after loading
 
     void OnHitObject(HOBJECT hObject, const DV *pvPoint);
 
@@ -35,6 +36,7 @@ public:
     float m_fSpeed = 0.0f; // metres a second
     float m_fBarrel = 0.0f;
     int m_iCountdown = NO_COUNTDOWN;
+    bool m_bCountdownStarted = false;
     bool m_bRacing = false; // the throttle, the brake and the surface effects act
     bool m_bMovingObjectNearby = false;
 };

@@ -8,10 +8,8 @@
 #include "audio/SoundCache.h"
 #include "audio/SoundMgr.h"
 #include "game/MainGame.h"
-#include "game/TrackList.h"
 #include "platform/sound/SoundDevice.h"
 #include "platform/sound/SoundGains.h"
-#include "shell/Text.h"
 #include "tests/support/Application.h"
 #include "tests/support/SoundAnalysis.h"
 #include "world/Engine.h"
@@ -48,8 +46,6 @@ protected:
 
 TEST_F(DemoRunTest, TheDemoWorldsMusicIsFoundInTheRecording) {
     CopyDemoData();
-    CopyCut(g_TrackList.m_Tracks[1].szWorld, "worlds\\demo.w");
-    g_TrackList.m_dwTrasy = 2;
     Start("OstatniaTrasa 1\n");
     RunGameFrames(212);
     PressKey(plat::SCAN_SPACE);

@@ -4,13 +4,11 @@
 #include <gmock/gmock.h>
 
 #include "game/MainGame.h"
-#include "game/TrackList.h"
 #include "platform/d3dx/BmpWriter.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Surface.h"
 #include "render/D3DMain.h"
 #include "shell/Console.h"
-#include "shell/Text.h"
 #include "tests/support/Application.h"
 
 namespace {
@@ -53,8 +51,6 @@ protected:
 
 TEST_F(DemoScreenTest, TheLoadingScreenShowsThePictureAndAGrowingBarThenTheConsoleLines) {
     CopyDemoData();
-    CopyCut(g_TrackList.m_Tracks[1].szWorld, "worlds\\demo.w");
-    g_TrackList.m_dwTrasy = 2;
     Start("OstatniaTrasa 1\nScreenWidth 640\nScreenHeight 480\n");
 
     RunGameFrames(1);

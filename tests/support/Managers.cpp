@@ -7,8 +7,10 @@
 #include "game/LoadingScreen.h"
 #include "game/MainGame.h"
 #include "game/Menu.h"
+#include "game/Panel.h"
 #include "game/Player.h"
 #include "game/ProfileMgr.h"
+#include "game/RaceCarMgr.h"
 #include "game/TrackList.h"
 #include "render/Camera.h"
 #include "render/Environment.h"
@@ -35,6 +37,6 @@ void ResetManagers() {
     Reconstruct(g_Camera, g_CommandMgr, g_Engine, g_EngineObject, g_Environment, g_FXMgr,
                 g_FocusMgr, g_GameAI, g_LoadingScreen, g_MainGame, g_Menu, g_Mouse, g_Player,
                 g_PostProcess, g_ProfileMgr, g_SkyShadowMaps, g_TrackList, g_MusicPlaylist,
-                g_RandomSounds);
+                g_RandomSounds, g_Panel, g_RaceCarMgr);
     g_bGameActive = g_bWorldLoadedOnce = false;
 }

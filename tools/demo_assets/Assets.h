@@ -11,6 +11,6 @@ bool WriteEffectTextures();
 bool WriteDemoTextures(); // those the engine asks for, and the demo world's
 bool WriteDemoMeshes();
 bool WriteDemoFonts();    // copies of Debian's DejaVu fonts, with their licence
-bool WriteDemoPictures(); // the loading picture
+bool WriteDemoPictures(); // the loading and the end-of-game pictures
 
 bool WriteDemoDrivingMeshes(); // the tractor, its wheels and the ramp

@@ -60,6 +60,27 @@ bool WriteBytes(const char *szPath, const std::string &sBytes) {
         szPath, [&sBytes](FILE *pFile) { fwrite(sBytes.data(), 1, sBytes.size(), pFile); });
 }
 
+// Rows of golden sheaves on a field at dusk, for the end of the game.
+uint32_t EndGamePixel(int iX, int iY) {
+    const int iHorizon = PICTURE_HEIGHT / 2;
+    if (iY < iHorizon) {
+        return Mix(0xff1c2450, 0xffc06040, float(iY) / float(iHorizon));
+    }
+    const bool bSheaf = (iX / 25 + (iY - iHorizon) / 16) % 3 == 0 && (iX % 25) < 10;
+    return bSheaf ? 0xffd8b040 : Mix(0xff5a4a24, 0xff2a2010, float(iY - iHorizon) / iHorizon);
+}
+
+std::string EncodePicture(uint32_t (*pfnPixel)(int, int)) {
+    std::vector<uint32_t> pixels(size_t(PICTURE_WIDTH) * PICTURE_HEIGHT);
+    for (int iY = 0; iY < PICTURE_HEIGHT; ++iY) {
+        for (int iX = 0; iX < PICTURE_WIDTH; ++iX) {
+            pixels[size_t(iY) * PICTURE_WIDTH + iX] = pfnPixel(iX, iY);
+        }
+    }
+    return plat::EncodeBmp(PICTURE_WIDTH, PICTURE_HEIGHT,
+                           {reinterpret_cast<const std::byte *>(pixels.data()), pixels.size() * 4});
+}
+
 } // namespace
 
 bool WriteDemoFonts() {
@@ -72,15 +93,8 @@ bool WriteDemoFonts() {
 }
 
 bool WriteDemoPictures() {
-    std::vector<uint32_t> pixels(size_t(PICTURE_WIDTH) * PICTURE_HEIGHT);
-    for (int iY = 0; iY < PICTURE_HEIGHT; ++iY) {
-        for (int iX = 0; iX < PICTURE_WIDTH; ++iX) {
-            pixels[size_t(iY) * PICTURE_WIDTH + iX] = LoadingPixel(iX, iY);
-        }
-    }
-    const std::string sBmp =
-        plat::EncodeBmp(PICTURE_WIDTH, PICTURE_HEIGHT,
-                        {reinterpret_cast<const std::byte *>(pixels.data()), pixels.size() * 4});
-    return plat::MakeDirectory("misc") && plat::MakeDirectory("misc\\loading") &&
-           WriteBytes("misc\\loading\\loading1.bmp", sBmp);
+    return plat::MakeDirectory("misc\\loading") &&
+           WriteBytes("misc\\loading\\loading1.bmp", EncodePicture(LoadingPixel)) &&
+           plat::MakeDirectory("misc\\bmp") &&
+           WriteBytes("misc\\bmp\\end_game.bmp", EncodePicture(EndGamePixel));
 }

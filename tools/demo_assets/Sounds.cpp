@@ -37,6 +37,7 @@ const strDemoWave WAVES[] = {
 const strDemoTrack TRACKS[] = {
     {"Music\\01-Demo-Alpha.ogg", 330.0f, 6.0f, 2, 44100},
     {"Music\\02-Demo-Beta.ogg", 392.0f, 6.0f, 1, 22050},
+    {"music\\misc\\mexico.ogg", 262.0f, 6.0f, 2, 44100}, // the end of the game
 };
 
 bool WriteBytes(const char *szPath, const std::string &bytes) {

@@ -162,6 +162,7 @@ void CMainGame::InitWorld() {
     m_dwFrame = 0;
     g_Panel.Init();
     g_Menu.ResetPreviewYaw();
+    // Steps of the console's loading screen, which redraws only when it is due.
     g_Console.DrawLoadingScreen();
     g_Console.DrawLoadingScreen();
     PreloadWorldResources();

@@ -43,6 +43,7 @@ TEST_F(MainGameTest, AWorldIsHandedOverFrameByFrameAndThenWaitsForAKey) {
     WriteFile("empty.w", "\n");
     StartOnTrack("empty.w");
     ASSERT_TRUE(g_Engine.m_bWorldRunning);
+    EXPECT_EQ(g_TrackList.m_iCurrent, 1); // the race reads the row it was started on
 
     RunToFrame(150);
     EXPECT_FALSE(g_GameAI.m_bActive);

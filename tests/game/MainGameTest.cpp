@@ -1,6 +1,7 @@
 #include "game/MainGame.h"
 
 #include <string>
+#include <vector>
 
 #include "audio/SoundMgr.h"
 #include "game/LoadingScreen.h"
@@ -9,6 +10,7 @@
 #include "game/Player.h"
 #include "game/RaceCarMgr.h"
 #include "game/TrackList.h"
+#include "render/Font.h"
 #include "render/TextMgr.h"
 #include "shell/CommandMgr.h"
 #include "shell/Console.h"
@@ -80,6 +82,24 @@ TEST_F(MainGameTest, AWorldThatDoesNotLoadLeadsToTheMainMenu) {
     EXPECT_FALSE(g_Menu.m_bActive);
     RunFrames(1);
     EXPECT_TRUE(g_Menu.m_bActive);
+}
+
+TEST_F(MainGameTest, ThePressAKeyLineShowsOnceTheWorldIsShownUntilAKeyStartsTheLevel) {
+    CopyDemoData();
+    g_TextMgr.Init();
+    WriteFile("empty.w", "\n");
+    StartOnTrack("empty.w");
+    std::vector<std::string> drawn;
+    g_Font.m_pDrawnTexts = &drawn;
+
+    RunToFrame(211);
+    EXPECT_THAT(drawn, testing::Contains("Press any key"));
+    TapKey();
+    ASSERT_TRUE(g_MainGame.m_bStarted);
+    drawn.clear();
+    RunFrames(2);
+    EXPECT_THAT(drawn, Not(testing::Contains("Press any key")));
+    g_Font.m_pDrawnTexts = nullptr;
 }
 
 TEST_F(MainGameTest, SeveralRowsOfTheScheduleCanActInOneFrame) {

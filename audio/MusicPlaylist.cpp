@@ -5,13 +5,12 @@
 #include <string_view>
 
 #include "audio/SoundMgr.h"
-#include "game/MainGame.h"
-#include "game/Menu.h"
 #include "platform/os/File.h"
 #include "platform/os/Random.h"
 #include "shell/CommandMgr.h"
 #include "shell/Config.h"
 #include "shell/Console.h"
+#include "shell/GameSeam.h"
 #include "shell/Text.h"
 #include "world/Engine.h"
 
@@ -133,7 +132,7 @@ void CMusicPlaylist::PlayPrevious() {
 
 void CMusicPlaylist::Update() {
     g_SoundMgr.Music_SetVolume(g_CommandMgr.m_SoundOptions.fMusicVolume);
-    if (g_MainGame.m_dwFrame < PLAYLIST_START_FRAME) {
+    if (g_pGame->GetLevelFrame() < PLAYLIST_START_FRAME) {
         return;
     }
     m_fTimeSinceChange += g_Engine.GetFrameTime();
@@ -147,7 +146,7 @@ void CMusicPlaylist::Update() {
 }
 
 bool CMusicPlaylist::GetNowPlayingTab(float sx, float sy, strNowPlayingTab *pTab) const {
-    if (g_MainGame.m_dwFrame < PLAYLIST_START_FRAME || g_Menu.m_bActive ||
+    if (g_pGame->GetLevelFrame() < PLAYLIST_START_FRAME || g_pGame->IsMenuActive() ||
         m_fTimeSinceChange > NOW_PLAYING_SECONDS) {
         return false;
     }

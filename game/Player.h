@@ -3,19 +3,8 @@
 
 #include "platform/os/NoCopy.h"
 #include "shell/DV.h"
+#include "shell/GameSeam.h"
 #include "world/ObjectHandle.h"
-
-// Kept with the key bindings in "save\keys.cfg".
-struct strPlayerOptions {
-    bool bMinimap = false;
-    bool bLookBack = false;
-    int iCameraMode = 0; // 1 to 3 once the key bindings are set up
-    bool bAutomaticGearbox = true;
-    float fSteeringSpeed = 0.5f;
-    float fSteeringReturnSpeed = 0.5f;
-    bool bLoaded = false;            // the file has been read
-    float fSteeringLinearity = 0.5f; // of a game controller, 0..1
-};
 
 class CPlayer : plat::NoCopy {
 public:

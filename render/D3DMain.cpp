@@ -2,8 +2,6 @@
 
 #include <array>
 
-#include "game/MainGame.h"
-#include "game/Menu.h"
 #include "platform/gfx/Device.h"
 #include "platform/window/Message.h"
 #include "render/Camera.h"
@@ -23,6 +21,7 @@
 #include "shell/Console.h"
 #include "shell/Debug.h"
 #include "shell/FileIO.h"
+#include "shell/GameSeam.h"
 #include "shell/JoystickMgr.h"
 #include "shell/Mouse.h"
 #include "shell/Profiler.h"
@@ -113,7 +112,7 @@ void ReleaseDeviceObjects() {
 }
 
 void PrepareScene() {
-    if (g_Menu.m_bActive) {
+    if (g_pGame->IsMenuActive()) {
         g_Renderer.PrepareFrame();
         return;
     }
@@ -126,9 +125,9 @@ void PrepareScene() {
 }
 
 void RenderScene() {
-    if (g_Menu.m_bActive) {
+    if (g_pGame->IsMenuActive()) {
         g_Profiler.Start(PROFILE_GAME_RENDER);
-        g_Menu.Render();
+        g_pGame->RenderMenu();
         g_Profiler.Stop(PROFILE_GAME_RENDER);
     } else if (g_Engine.m_bWorldRunning) {
         g_Profiler.Start(PROFILE_ENGINE_RENDER);
@@ -136,7 +135,7 @@ void RenderScene() {
         g_Profiler.Stop(PROFILE_ENGINE_RENDER);
 
         g_Profiler.Start(PROFILE_GAME_RENDER);
-        g_MainGame.Render();
+        g_pGame->Render();
         g_Profiler.Stop(PROFILE_GAME_RENDER);
     }
 }
@@ -350,7 +349,7 @@ void D3DMain::Release() {
     // The window can be closed while the launcher is still up.
     if (m_bCreated) {
         g_Engine.EndWorld();
-        g_MainGame.Shutdown();
+        g_pGame->Shutdown();
         g_Engine.Shutdown();
     }
 
@@ -376,7 +375,7 @@ void D3DMain::DrawFrame() {
     const gfx::Color clearColor = g_Engine.m_bWorldRunning ? g_Camera.GetBackgroundColor() : 0;
 
     g_Profiler.Start(PROFILE_RENDER);
-    const bool bClearPostProcess = g_Config.DrawPostprocess && !g_Menu.m_bActive;
+    const bool bClearPostProcess = g_Config.DrawPostprocess && !g_pGame->IsMenuActive();
     if (bClearPostProcess) {
         g_PostProcess.BindClearTargets();
     }

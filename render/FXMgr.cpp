@@ -3,9 +3,9 @@
 #include <cstring>
 #include <type_traits>
 
-#include "game/Menu.h"
 #include "render/Camera.h"
 #include "shell/Config.h"
+#include "shell/GameSeam.h"
 #include "shell/Numbers.h"
 #include "world/Engine.h"
 
@@ -82,7 +82,7 @@ void EFXMgr::KillEffect(unsigned uSlot) {
 }
 
 void EFXMgr::Update() {
-    if (!g_Config.DrawFX || g_Menu.m_bActive) {
+    if (!g_Config.DrawFX || g_pGame->IsMenuActive()) {
         return;
     }
     m_fTimeStep = g_Engine.GetFrameTime();

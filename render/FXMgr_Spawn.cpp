@@ -5,11 +5,11 @@
 #include <numbers>
 
 #include "audio/SoundMgr.h"
-#include "game/MainGame.h"
 #include "platform/os/Random.h"
 #include "render/Renderer.h"
 #include "shell/Config.h"
 #include "shell/Console.h"
+#include "shell/GameSeam.h"
 #include "shell/Numbers.h"
 #include "shell/Text.h"
 #include "world/Engine.h"
@@ -188,7 +188,7 @@ void EFXMgr::TurnVelocityByOrientation(strFX *pFX) const {
 }
 
 void EFXMgr::Explode(const strFX &fx) const {
-    if (!(fx.Explosion_Power > 0.001f) || g_MainGame.m_dwFrame <= FIRST_EXPLOSION_FRAME) {
+    if (!(fx.Explosion_Power > 0.001f) || g_pGame->GetLevelFrame() <= FIRST_EXPLOSION_FRAME) {
         return;
     }
     // TODO: the explosion's push and damage, and its flash light.

@@ -1,6 +1,5 @@
 #include "render/FocusMgr.h"
 
-#include "game/Menu.h"
 #include "platform/gfx/Device.h"
 #include "render/Camera.h"
 #include "render/CubeShadowMgr.h"
@@ -12,6 +11,7 @@
 #include "render/SkyShadowMaps.h"
 #include "render/TTFontMgr.h"
 #include "shell/Console.h"
+#include "shell/GameSeam.h"
 #include "shell/Mouse.h"
 #include "world/Engine.h"
 
@@ -140,7 +140,7 @@ void EFocusMgr::ReacquireInput() {
     g_Mouse.RestoreState();
     g_Engine.AcquireKeyboard();
     g_Engine.ReleaseKeyboard();
-    if (!g_Menu.m_bActive) {
+    if (!g_pGame->IsMenuActive()) {
         g_Engine.AcquireKeyboard();
     }
 }

@@ -5,8 +5,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "game/MainGame.h"
-#include "game/Player.h"
 #include "platform/d3dx/Angle.h"
 #include "platform/d3dx/Matrix.h"
 #include "platform/gfx/Device.h"
@@ -20,6 +18,7 @@
 #include "shell/Config.h"
 #include "shell/Console.h"
 #include "shell/Debug.h"
+#include "shell/GameSeam.h"
 #include "shell/Numbers.h"
 #include "world/Engine.h"
 #include "world/Object.h"
@@ -360,8 +359,8 @@ void EPostProcess::OnResetDevice() {
 // ---- Frame hooks
 
 bool EPostProcess::IsActive() const {
-    return m_bCreated && g_MainGame.m_dwFrame >= POSTPROCESS_FIRST_FRAME && !g_Config.WireFrame &&
-           g_Config.DrawPostprocess && m_pTargets[PP_MAIN];
+    return m_bCreated && g_pGame->GetLevelFrame() >= POSTPROCESS_FIRST_FRAME &&
+           !g_Config.WireFrame && g_Config.DrawPostprocess && m_pTargets[PP_MAIN];
 }
 
 void EPostProcess::BindClearTargets() {
@@ -427,7 +426,7 @@ void EPostProcess::EndDepthCapture() {
 }
 
 void EPostProcess::BeginBWCapture() {
-    if (!m_bCreated || g_MainGame.m_dwFrame < POSTPROCESS_FIRST_FRAME || !m_pTargets[PP_BW]) {
+    if (!m_bCreated || g_pGame->GetLevelFrame() < POSTPROCESS_FIRST_FRAME || !m_pTargets[PP_BW]) {
         return;
     }
     gfx::Device &device = GetDevice();

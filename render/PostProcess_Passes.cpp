@@ -3,8 +3,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "game/MainGame.h"
-#include "game/Player.h"
 #include "platform/d3dx/Matrix.h"
 #include "platform/gfx/Device.h"
 #include "render/Camera.h"
@@ -14,6 +12,7 @@
 #include "render/Texture.h"
 #include "shell/Config.h"
 #include "shell/Console.h"
+#include "shell/GameSeam.h"
 #include "world/Engine.h"
 
 namespace {
@@ -78,7 +77,7 @@ float GetMotionBlurFactor() {
 } // namespace
 
 void EPostProcess::Render() {
-    if (!m_bCreated || g_MainGame.m_dwFrame < POSTPROCESS_FIRST_FRAME) {
+    if (!m_bCreated || g_pGame->GetLevelFrame() < POSTPROCESS_FIRST_FRAME) {
         return;
     }
     if (!m_pTargets[PP_MAIN] && !CreateResources()) {
@@ -313,7 +312,7 @@ void EPostProcess::RenderToScreen() {
         effect.SetTexture(m_h.tBW, m_pTargets[PP_BW]);
     }
     effect.SetBool("g_bBW", m_bBW);
-    effect.SetBool("g_bBarrel", g_Player.m_fBarrel > 0.0f);
+    effect.SetBool("g_bBarrel", g_pGame->GetBarrelAmount() > 0.0f);
     effect.SetVector("g_vKolorSceny", {});
     effect.SetFloat("g_fDesaturacja", g_Config.Desaturacja);
     effect.SetFloat("g_fBW", m_bBWDim ? BW_DIM : 1.0f);

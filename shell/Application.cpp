@@ -1,8 +1,5 @@
 #include "shell/Application.h"
 
-#include "game/LoadingScreen.h"
-#include "game/MainGame.h"
-#include "game/Menu.h"
 #include "platform/os/File.h"
 #include "platform/os/Random.h"
 #include "platform/window/Instance.h"
@@ -15,6 +12,7 @@
 #include "shell/Console.h"
 #include "shell/Debug.h"
 #include "shell/FileIO.h"
+#include "shell/GameSeam.h"
 #include "shell/JoystickMgr.h"
 #include "shell/Launcher.h"
 #include "shell/Profiler.h"
@@ -100,7 +98,7 @@ StartResult OpenWindowAndDevice() {
 void StartGame() {
     g_FocusMgr.SetFocused();
     g_D3DMain.Render();
-    g_MainGame.Init();
+    g_pGame->Init();
     plat::BringWindowToTop(g_hWnd);
 }
 
@@ -137,17 +135,17 @@ void RunFrame() {
         }
         const EPerformanceTimer game(&g_Debug.m_Performance.dMainGame);
         g_Profiler.Start(PROFILE_GAME_UPDATE);
-        g_MainGame.Update();
+        g_pGame->Update();
         g_LensFlare.Update();
         g_Profiler.Stop(PROFILE_GAME_UPDATE);
     }
 
-    if (g_Engine.m_bWorldRendering || g_Menu.m_bActive) {
+    if (g_Engine.m_bWorldRendering || g_pGame->IsMenuActive()) {
         const EPerformanceTimer render(&g_Debug.m_Performance.dRender);
         g_D3DMain.Render();
     }
-    if (g_LoadingScreen.m_bShown) {
-        g_LoadingScreen.Render();
+    if (g_pGame->IsLoadingScreenShown()) {
+        g_pGame->RenderLoadingScreen();
     }
     StartRequestedWorld();
 }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "game/MainGame.h"
 #include "render/FocusMgr.h"
 #include "shell/Console.h"
+#include "shell/GameSeam.h"
 #include "shell/JoystickMgr.h"
 #include "shell/Mouse.h"
 
@@ -47,8 +47,8 @@ void CCommandMgr::PollKeyboard() {
     }
     SetKeys(keys);
 
-    if (g_MainGame.IsWaitingForKey() && IsAnyKeyDown()) {
-        g_MainGame.SetStarted();
+    if (g_pGame->IsWaitingForKey() && IsAnyKeyDown()) {
+        g_pGame->SetStarted();
     }
 }
 

@@ -1,8 +1,8 @@
 #include "shell/CommandMgr.h"
 
-#include "game/Player.h"
 #include "platform/os/Number.h"
 #include "render/TextMgr.h"
+#include "shell/GameSeam.h"
 #include "shell/Text.h"
 
 namespace {
@@ -126,8 +126,8 @@ constexpr strInputName INPUT_NAMES[] = {
 void CCommandMgr::SetDefaults() {
     SetInputNames();
     m_Bindings = MakeDefaultBindings();
-    g_Player.m_Options.bMinimap = true;
-    g_Player.m_Options.iCameraMode = DEFAULT_CAMERA_MODE;
+    g_pGame->EditPlayerOptions().bMinimap = true;
+    g_pGame->EditPlayerOptions().iCameraMode = DEFAULT_CAMERA_MODE;
 }
 
 const char *CCommandMgr::GetInputName(int iInput) const {

@@ -6,12 +6,12 @@
 #include <cmath>
 
 #include "audio/SoundMgr.h"
-#include "game/Player.h"
 #include "platform/os/File.h"
 #include "render/Camera.h"
 #include "shell/Config.h"
 #include "shell/Console.h"
 #include "shell/FileIO.h"
+#include "shell/GameSeam.h"
 #include "shell/LineFaults.h"
 #include "shell/Mouse.h"
 
@@ -21,7 +21,7 @@ constexpr float NEUTRAL_GAMMA = 1.0f;
 
 template <typename SoundOptions, typename Visitor>
 void ForEachOption(SoundOptions &sound, float &fGamma, Visitor &&visit) {
-    strPlayerOptions &player = g_Player.m_Options;
+    strPlayerOptions &player = g_pGame->EditPlayerOptions();
     float fUnused = 0.0f;
 
     visit(g_Mouse.m_Options.bInvertY);
@@ -132,11 +132,11 @@ bool CCommandMgr::ReadBindings(FILE *pFile) {
 }
 
 void CCommandMgr::ApplyLoadedOptions() {
-    for (float *pfFraction : {&g_Player.m_Options.fSteeringLinearity, &m_SoundOptions.fMusicVolume,
-                              &m_SoundOptions.fEffectsVolume}) {
+    for (float *pfFraction : {&g_pGame->EditPlayerOptions().fSteeringLinearity,
+                              &m_SoundOptions.fMusicVolume, &m_SoundOptions.fEffectsVolume}) {
         *pfFraction = std::clamp(*pfFraction, 0.0f, 1.0f);
     }
-    g_Player.m_Options.bLoaded = true;
+    g_pGame->EditPlayerOptions().bLoaded = true;
 
     g_SoundMgr.Music_SetVolume(m_SoundOptions.fMusicVolume);
     if (m_SoundOptions.bMusic) {

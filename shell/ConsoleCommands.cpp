@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "game/ProfileMgr.h"
 #include "platform/d3dx/Angle.h"
 #include "platform/os/Number.h"
 #include "render/Camera.h"
@@ -11,6 +10,7 @@
 #include "render/PostProcess.h"
 #include "shell/Config.h"
 #include "shell/Console.h"
+#include "shell/GameSeam.h"
 #include "shell/LineFaults.h"
 #include "shell/Profiler.h"
 #include "shell/Text.h"
@@ -263,7 +263,7 @@ struct strCommand {
 };
 
 constexpr strCommand COMMANDS[] = {
-    {"gimme", [](Line line) { g_ProfileMgr.AddMoney(line.Int()); }},
+    {"gimme", [](Line line) { g_pGame->AddMoney(line.Int()); }},
     {"GenerujPlotki", [](Line) { g_RoadGenerator.GenerujPlotki(); }},
     {"DeleteNotImportant", DeleteNotImportant},
     {"DeleteWindows", DeleteWindows},

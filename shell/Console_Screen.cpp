@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include "game/LoadingScreen.h"
-#include "game/MainGame.h"
-#include "game/Menu.h"
 #include "platform/gfx/Device.h"
 #include "platform/os/File.h"
 #include "render/D3DMain.h"
@@ -13,6 +10,7 @@
 #include "render/TTFontMgr.h"
 #include "shell/Config.h"
 #include "shell/FileIO.h"
+#include "shell/GameSeam.h"
 #include "shell/Text.h"
 #include "shell/Timer.h"
 
@@ -43,7 +41,7 @@ EConsole::EConsole() = default;
 EConsole::~EConsole() = default;
 
 void EConsole::Render() {
-    if (g_MainGame.m_dwFrame == 0) {
+    if (g_pGame->GetLevelFrame() == 0) {
         DrawLoadingCaption();
         return;
     }
@@ -65,8 +63,8 @@ void EConsole::DrawLoadingCaption() {
         return;
     }
     g_Font.BeginRender();
-    g_Font.DrawText(g_Menu.m_sSelectedTrack.c_str(), CAPTION_X * g_Config.sx,
-                    CAPTION_Y * g_Config.sy, CAPTION_COLOR, CAPTION_SIZE, 0, false, false);
+    g_Font.DrawText(g_pGame->GetSelectedTrack(), CAPTION_X * g_Config.sx, CAPTION_Y * g_Config.sy,
+                    CAPTION_COLOR, CAPTION_SIZE, 0, false, false);
     g_Font.EndRender();
 }
 
@@ -186,7 +184,7 @@ void EConsole::DrawProgressBar() {
 }
 
 void EConsole::DrawLoadingScreen() {
-    if (!m_bLoadingActive || g_MainGame.m_dwFrame >= LOADING_LAST_FRAME || !g_pD3DInterface) {
+    if (!m_bLoadingActive || g_pGame->GetLevelFrame() >= LOADING_LAST_FRAME || !g_pD3DInterface) {
         return;
     }
     gfx::Device &device = *g_pD3DInterface;
@@ -206,8 +204,8 @@ void EConsole::DrawLoadingScreen() {
     DrawLoadingPicture();
     DrawProgressBar();
     DrawLoadingCaption();
-    g_LoadingScreen.Update();
-    g_LoadingScreen.DrawSubtitle();
+    g_pGame->UpdateLoadingScreen();
+    g_pGame->DrawLoadingSubtitle();
     device.EndScene();
     device.Present();
 }

@@ -1,11 +1,11 @@
 #include "shell/JoystickMgr.h"
 
-#include "game/Player.h"
 #include "platform/input/EffectFile.h"
 #include "platform/os/Random.h"
 #include "shell/CommandMgr.h"
 #include "shell/Console.h"
 #include "shell/FileIO.h"
+#include "shell/GameSeam.h"
 
 std::unique_ptr<plat::InputSystem> g_pDirectInput;
 EJoystickMgr g_JoystickMgr;
@@ -92,7 +92,7 @@ void EJoystickMgr::StartHitEffect(bool bBig) {
 
 void EJoystickMgr::StartSurfaceEffect(int iGroup) {
     StopSurfaceEffect();
-    if (!g_Player.m_bRacing) {
+    if (!g_pGame->IsPlayerInControl()) {
         return;
     }
     if (plat::ForceEffect *pSpring = GetSpringEffect(); pSpring && pSpring->IsPlaying()) {

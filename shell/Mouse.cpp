@@ -2,14 +2,12 @@
 
 #include <algorithm>
 
-#include "game/LoadingScreen.h"
-#include "game/MainGame.h"
-#include "game/Menu.h"
 #include "platform/window/Message.h"
 #include "render/Camera.h"
 #include "render/FocusMgr.h"
 #include "shell/CommandMgr.h"
 #include "shell/Config.h"
+#include "shell/GameSeam.h"
 #include "shell/JoystickMgr.h"
 
 EMouse g_Mouse;
@@ -28,17 +26,17 @@ constexpr uint32_t FIRST_FRAME_WITH_BUTTONS = 150;
 constexpr uint32_t FIRST_FRAME_WITH_MOTION = 200;
 
 bool IsInPlay() {
-    return !g_Menu.m_bActive && !g_LoadingScreen.m_bShown;
+    return !g_pGame->IsMenuActive() && !g_pGame->IsLoadingScreenShown();
 }
 
 // The letterbox of WideScreen means that a cutscene holds the camera.
 bool IsMotionIgnored() {
     return IsInPlay() && !g_Camera.m_bLookAtMode &&
-           (g_MainGame.m_dwFrame < FIRST_FRAME_WITH_MOTION || g_Config.WideScreen);
+           (g_pGame->GetLevelFrame() < FIRST_FRAME_WITH_MOTION || g_Config.WideScreen);
 }
 
 double GetVerticalFactor(bool bInvertY) {
-    if (g_Menu.m_bActive) {
+    if (g_pGame->IsMenuActive()) {
         return 2.0;
     }
     const double dFactor = g_Config.Difficulty == 0 ? 1.0 : 2.0;
@@ -83,7 +81,7 @@ void EMouse::Update() {
         return;
     }
 
-    if (IsInPlay() && g_MainGame.m_dwFrame < FIRST_FRAME_WITH_BUTTONS) {
+    if (IsInPlay() && g_pGame->GetLevelFrame() < FIRST_FRAME_WITH_BUTTONS) {
         ReleaseButtons();
         m_Events.clear();
     }

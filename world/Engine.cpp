@@ -6,8 +6,6 @@
 #include "audio/SoundMgr.h"
 #include "characters/SkinMesh.h"
 #include "characters/SkinMeshMgr.h"
-#include "game/MainGame.h"
-#include "game/Menu.h"
 #include "platform/os/File.h"
 #include "render/Camera.h"
 #include "render/CubeShadowMgr.h"
@@ -27,6 +25,7 @@
 #include "shell/Console.h"
 #include "shell/Debug.h"
 #include "shell/FileIO.h"
+#include "shell/GameSeam.h"
 #include "shell/Mouse.h"
 #include "shell/Profiler.h"
 #include "shell/Timer.h"
@@ -148,7 +147,7 @@ bool EEngine::Update() {
     if (g_Config.Debug > 3) {
         g_Console.PrintDword("*** Klatka: ", m_dwFrameCounter);
     }
-    if (!g_Menu.m_bActive) {
+    if (!g_pGame->IsMenuActive()) {
         AcquireKeyboard();
     }
     if (g_Config.RecalculateCamera) {
@@ -172,7 +171,7 @@ void EEngine::UpdateSubsystems() {
     const DeferredDeletion deferral;
     {
         const EProfiler::Scope timed(g_Profiler, PROFILE_GAME_PRE_UPDATE);
-        g_MainGame.PreUpdate();
+        g_pGame->PreUpdate();
     }
     {
         const EProfiler::Scope timed(g_Profiler, PROFILE_ENVIRONMENT_UPDATE);
@@ -261,18 +260,18 @@ void EEngine::ForceCameraToLook(HOBJECT hFrom, HOBJECT hAt) {
 }
 
 void EEngine::OnKeyDown(int iVirtualKey) {
-    if (g_Menu.m_bActive) {
-        g_Menu.OnKeyDown(iVirtualKey);
+    if (g_pGame->IsMenuActive()) {
+        g_pGame->OnMenuKeyDown(iVirtualKey);
     } else {
-        g_MainGame.OnKeyDown(iVirtualKey);
+        g_pGame->OnKeyDown(iVirtualKey);
     }
 }
 
 void EEngine::OnKeyUp(int iVirtualKey) {
-    if (g_Menu.m_bActive) {
-        g_Menu.OnKeyUp(iVirtualKey);
+    if (g_pGame->IsMenuActive()) {
+        g_pGame->OnMenuKeyUp(iVirtualKey);
     } else {
-        g_MainGame.OnKeyUp(iVirtualKey);
+        g_pGame->OnKeyUp(iVirtualKey);
     }
 }
 

@@ -7,9 +7,6 @@
 
 #include "audio/SoundMgr.h"
 #include "characters/SkinMesh.h"
-#include "game/LoadingScreen.h"
-#include "game/MainGame.h"
-#include "game/Player.h"
 #include "physics/CollisionMgr.h"
 #include "physics/PhysXEngineMgr.h"
 #include "render/Camera.h"
@@ -18,6 +15,7 @@
 #include "shell/Config.h"
 #include "shell/Console.h"
 #include "shell/FileIO.h"
+#include "shell/GameSeam.h"
 #include "shell/Geometry.h"
 #include "shell/Numbers.h"
 #include "shell/Profiler.h"
@@ -159,7 +157,7 @@ void EEngineObject::OnWorldEnd() {
 }
 
 void EEngineObject::Update() {
-    if (g_MainGame.m_dwFrame == PHYSICS_REPORT_FRAME) {
+    if (g_pGame->GetLevelFrame() == PHYSICS_REPORT_FRAME) {
         g_Console.Printf("Obiektow z fizyka: %d", m_iPhysicsStatistic);
     }
     std::fill(std::begin(m_dwFrameStats), std::end(m_dwFrameStats), 0u);
@@ -230,9 +228,10 @@ void EEngineObject::UpdateObjects() {
         g_BezierMgr.UpdateMovers();
     }
 
-    m_bPlayerActive = g_Engine.m_bWorldRunning && g_MainGame.m_dwFrame > FIRST_FRAME_OF_PLAYER &&
-                      !g_LoadingScreen.m_bShown;
-    m_vPlayerPos = g_Player.m_vPosition;
+    m_bPlayerActive = g_Engine.m_bWorldRunning &&
+                      g_pGame->GetLevelFrame() > FIRST_FRAME_OF_PLAYER &&
+                      !g_pGame->IsLoadingScreenShown();
+    m_vPlayerPos = g_pGame->GetPlayerPosition();
     if (!m_bPlayerActive) {
         m_vPrevPlayerPos = m_vPlayerPos;
     }
@@ -344,7 +343,7 @@ void EEngineObject::RunStages(strObject &object) {
 // A looping effect named before effects could start begins once the world is drawn.
 void EEngineObject::RestartBoundEffect(HOBJECT hObject) {
     if (!hObject->m_szSetFX || hObject->m_pFX || !g_Engine.m_bWorldRendering ||
-        g_MainGame.m_dwFrame < FIRST_FRAME_OF_EFFECTS) {
+        g_pGame->GetLevelFrame() < FIRST_FRAME_OF_EFFECTS) {
         return;
     }
     const std::string sEffect = *hObject->m_szSetFX;
@@ -476,7 +475,7 @@ void EEngineObject::UpdateKnockable(HOBJECT hObject) {
         return;
     }
     strObjectParams &params = *hObject->m_pParams;
-    const bool bCountdownOver = g_Player.m_iCountdown <= 0;
+    const bool bCountdownOver = g_pGame->GetStartCountdown() <= 0;
     if (hObject->m_fPlayerDistance > KNOCK_PLAYER_RANGE && bCountdownOver) {
         ReleaseKnockedBox(hObject);
         return;
@@ -509,9 +508,9 @@ void EEngineObject::UpdateKnockable(HOBJECT hObject) {
 
     DV vMidpoint;
     if (!params.m_bKnocked && hObject->m_fPlayerDistance < KNOCK_DISTANCE &&
-        g_PhysXEngineMgr.TestContact(hObject, g_Player.m_hVehicle, &vMidpoint)) {
+        g_PhysXEngineMgr.TestContact(hObject, g_pGame->GetPlayerVehicle(), &vMidpoint)) {
         vMidpoint.y += HIT_POINT_RISE;
-        g_Player.OnHitObject(hObject, &vMidpoint);
+        g_pGame->OnHitObject(hObject, &vMidpoint);
         params.m_bKnocked = true;
     }
 }
@@ -529,7 +528,8 @@ bool EEngineObject::IsPlayerCrossing(HOBJECT hObject, const DV *pvPos, const DV 
 }
 
 void EEngineObject::UpdateObjectSound(HOBJECT hObject) {
-    if (!IsLive(hObject) || !hObject->m_pSound || g_MainGame.m_dwFrame < FIRST_FRAME_OF_SOUNDS) {
+    if (!IsLive(hObject) || !hObject->m_pSound ||
+        g_pGame->GetLevelFrame() < FIRST_FRAME_OF_SOUNDS) {
         return;
     }
     strObjectSound &sound = *hObject->m_pSound;

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "audio/SoundMgr.h"
-#include "game/MainGame.h"
 #include "physics/RigidBodyMgr.h"
 #include "platform/os/Random.h"
 #include "render/Camera.h"
@@ -13,6 +12,7 @@
 #include "shell/Config.h"
 #include "shell/Console.h"
 #include "shell/FileIO.h"
+#include "shell/GameSeam.h"
 #include "shell/Text.h"
 #include "world/ActionParams.h"
 #include "world/BezierMoving.h"
@@ -117,7 +117,7 @@ void RunLevelEffects(const strActionRun &run) {
     }
     if (a.action_end_game) {
         Logged("End game");
-        g_MainGame.EndGame();
+        g_pGame->EndGame();
     }
 }
 
@@ -452,7 +452,7 @@ void RunWorldEffects(const strActionRun &run) {
         g_SoundMgr.PlayOneShot3D(szSound, &run.hObject->m_vPosition, a.action_sounds_range);
     }
     if (a.action_play_music[0]) {
-        g_MainGame.StartMusic(a.action_play_music);
+        g_pGame->StartMusic(a.action_play_music);
     }
     if (a.action_start_world[0]) {
         Logged("Dodaje Engine.m_WorldToStart ", a.action_start_world);

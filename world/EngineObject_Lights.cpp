@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <span>
 
-#include "game/MainGame.h"
 #include "physics/CollisionMgr.h"
 #include "render/Camera.h"
 #include "render/CubeShadowMgr.h"
@@ -13,6 +12,7 @@
 #include "render/Environment.h"
 #include "shell/Config.h"
 #include "shell/Console.h"
+#include "shell/GameSeam.h"
 #include "shell/Geometry.h"
 #include "world/Engine.h"
 #include "world/LightControl.h"
@@ -114,7 +114,7 @@ void EEngineObject::UpdateApprovedLights() {
     const DV &vForward = g_Camera.GetForward();
     const bool bDue = plat::Distance(vCamera, m_vLightPos) > APPROVED_LIGHTS_MOVE ||
                       plat::Length(vForward - m_vLightForward) > APPROVED_LIGHTS_TURN ||
-                      g_MainGame.m_dwFrame < APPROVED_LIGHTS_UNTIL_FRAME ||
+                      g_pGame->GetLevelFrame() < APPROVED_LIGHTS_UNTIL_FRAME ||
                       m_dwUpdateCounter <= APPROVED_LIGHTS_FIRST_UPDATES;
     if (!bDue) {
         return;
@@ -207,8 +207,8 @@ void EEngineObject::BuildLightList(HOBJECT hObject) {
 }
 
 void EEngineObject::UpdateLitObjectLights(HOBJECT hObject) {
-    if (!IsLive(hObject) || hObject->m_bIsLight || g_MainGame.m_dwFrame < FIRST_FRAME_OF_PROBES ||
-        !g_Engine.m_bWorldRendering) {
+    if (!IsLive(hObject) || hObject->m_bIsLight ||
+        g_pGame->GetLevelFrame() < FIRST_FRAME_OF_PROBES || !g_Engine.m_bWorldRendering) {
         return;
     }
     strObjectParams &params = *hObject->m_pParams;

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "game/Player.h"
+#include "shell/GameSeam.h"
 #include "world/ActionParams.h"
 #include "world/Engine.h"
 
@@ -77,7 +77,7 @@ void EEngineObject::UpdateMotion(HOBJECT hObject) {
         }
     }
     if (bBusy && hObject->m_fPlayerDistance < NEARBY_DISTANCE) {
-        g_Player.m_bMovingObjectNearby = true;
+        g_pGame->SetMovingObjectNearby();
     }
     const DV vPosition = params.m_vHomePos + params.m_vMoveOffset;
     g_Engine.SetObjectPosition(hObject, &vPosition, true);
@@ -140,7 +140,7 @@ void EEngineObject::StartDoor(HOBJECT hObject) {
     params.m_fDoorTarget = action.action_door.fAngle;
     if (action.action_door.bAwayFromPlayer) {
         // Toward the side that the object's front is not on, seen from the player.
-        const DV &vPlayer = g_Player.m_vPosition;
+        const DV &vPlayer = g_pGame->GetPlayerPosition();
         const float fToObject = plat::Distance(hObject->m_vPosition, vPlayer);
         const float fToFront =
             plat::Distance(hObject->m_vPosition + hObject->m_Orientation.m_vForward, vPlayer);

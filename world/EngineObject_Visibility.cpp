@@ -7,7 +7,6 @@
 #include <strings.h>
 
 #include "characters/SkinMesh.h"
-#include "game/MainGame.h"
 #include "physics/CollisionMgr.h"
 #include "physics/RigidBodyMgr.h"
 #include "platform/os/Random.h"
@@ -18,6 +17,7 @@
 #include "render/Renderer.h"
 #include "shell/Config.h"
 #include "shell/Console.h"
+#include "shell/GameSeam.h"
 #include "shell/Numbers.h"
 #include "shell/Text.h"
 #include "world/ActionParams.h"
@@ -111,7 +111,7 @@ void EEngineObject::UpdateCameraRegion() {
                             std::fabs(fFar - m_fRegionFar) > REGION_FAR_CHANGE ||
                             std::fabs(fFOV - m_fRegionFOV) > REGION_FOV_CHANGE ||
                             m_fRegionTimer > REGION_PERIOD ||
-                            g_MainGame.m_dwFrame == REGION_RECOMPUTE_FRAME;
+                            g_pGame->GetLevelFrame() == REGION_RECOMPUTE_FRAME;
     if (!bRecompute) {
         return;
     }

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "audio/SoundMgr.h"
-#include "game/MainGame.h"
 #include "render/FXMgr.h"
 #include "render/Mesh.h"
 #include "shell/Console.h"
+#include "shell/GameSeam.h"
 #include "shell/Text.h"
 #include "world/ActionParams.h"
 #include "world/BezierMgr.h"
@@ -186,7 +186,7 @@ void EEngine::SetObjectEffect(HOBJECT hObject, const char *szName) {
     }
 
     hObject->m_szSetFX.Ensure() = szEffect;
-    if (g_MainGame.m_dwFrame >= FIRST_EFFECT_FRAME) {
+    if (g_pGame->GetLevelFrame() >= FIRST_EFFECT_FRAME) {
         hObject->m_pFX = g_FXMgr.SpawnByName(szEffect, &hObject->m_vPosition, nullptr);
     }
 }

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "game/LoadingScreen.h"
 #include "platform/d3dx/BmpWriter.h"
 #include "platform/gfx/Device.h"
 #include "platform/os/File.h"
@@ -16,6 +15,7 @@
 #include "shell/Config.h"
 #include "shell/Console.h"
 #include "shell/FileIO.h"
+#include "shell/GameSeam.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ gfx::Ref<gfx::Surface> ReadBackBuffer(gfx::Device &device) {
 } // namespace
 
 void EEngine::Render() {
-    if (!m_bInitialised || !g_pD3DInterface || g_LoadingScreen.m_bShown) {
+    if (!m_bInitialised || !g_pD3DInterface || g_pGame->IsLoadingScreenShown()) {
         return;
     }
     SetSceneStates(*g_pD3DInterface);

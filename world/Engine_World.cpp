@@ -6,8 +6,6 @@
 
 #include "audio/RadioMgr.h"
 #include "audio/SoundMgr.h"
-#include "game/LoadingScreen.h"
-#include "game/MainGame.h"
 #include "physics/RigidBodyMgr.h"
 #include "render/Camera.h"
 #include "render/CubeShadowMgr.h"
@@ -21,6 +19,7 @@
 #include "render/SpriteMgr.h"
 #include "shell/Config.h"
 #include "shell/Console.h"
+#include "shell/GameSeam.h"
 #include "shell/Profiler.h"
 #include "shell/Text.h"
 #include "shell/ViewLines.h"
@@ -41,7 +40,7 @@ constexpr char NO_WORLD_MARK = '*';
 void ReleaseResourcesOfLastWorld() {
     g_MeshMgr.ReleaseAll();
     g_Renderer.FreeAllTextures();
-    g_MainGame.StartMusic(nullptr);
+    g_pGame->StartMusic(nullptr);
     g_SoundMgr.ClearSoundCache();
 }
 
@@ -80,9 +79,9 @@ bool EEngine::StartWorld(const char *szName) {
     m_bGameClockRunning = false;
     m_bLevelStarted = false;
 
-    g_MainGame.OnStartWorld();
+    g_pGame->OnStartWorld();
     g_Console.BeginLoadingScreen(m_szLoadedWorld);
-    g_LoadingScreen.Show(m_szLoadedWorld);
+    g_pGame->ShowLoadingScreen(m_szLoadedWorld);
 
     if (!sWorld.empty() && !g_WorldMgr.LoadWorld(sWorld.c_str())) {
         g_Console.PrintError("Cannot load world %s", sWorld.c_str());
@@ -99,7 +98,7 @@ bool EEngine::StartWorld(const char *szName) {
 
     m_bWorldRunning = !sWorld.empty();
     m_bWorldChangePending = false;
-    g_LoadingScreen.OnWorldLoaded();
+    g_pGame->OnWorldLoaded();
     return true;
 }
 
@@ -123,7 +122,7 @@ void EEngine::OnWorldLoaded() {
 
     m_fGameClock = 0.0f;
     m_dwFrameCounter = 0;
-    g_MainGame.InitWorld();
+    g_pGame->InitWorld();
     AcquireKeyboard();
     g_VehicleMgr.OnEnterWorld();
     g_PostProcess.Create();
@@ -180,7 +179,7 @@ void EEngine::EndWorld() {
     m_bForcedLookActive = false;
 
     // The owners above and the game delete their own objects; whatever is left goes after them.
-    g_MainGame.ReleaseWorld();
+    g_pGame->ReleaseWorld();
     DeleteWorldObjects(true);
 
     g_SpriteMgr.ReleaseAll();

@@ -6,12 +6,12 @@
 #include <string_view>
 
 #include "audio/SoundMgr.h"
-#include "game/MainGame.h"
 #include "platform/os/Number.h"
 #include "render/Camera.h"
 #include "shell/Config.h"
 #include "shell/Console.h"
 #include "shell/FileIO.h"
+#include "shell/GameSeam.h"
 #include "shell/Text.h"
 #include "world/Engine.h"
 #include "world/EngineObject.h"
@@ -53,7 +53,7 @@ void ReportChange(const char *szName, HOBJECT hBy, bool bSet) {
 }
 
 uint32_t LevelFrame() {
-    return g_MainGame.m_dwFrame;
+    return g_pGame->GetLevelFrame();
 }
 
 // A count held at the ends of an int by a script that runs away.
@@ -406,8 +406,8 @@ void EGameAI::RunAnimationCommand(const strakcje &step) {
 
 void EGameAI::RunSoundCommands(const strakcje &step) {
     if (step.m_szMusic[0]) {
-        g_MainGame.StartMusic(std::string_view(step.m_szMusic) == STOP_MARK ? nullptr
-                                                                            : step.m_szMusic);
+        g_pGame->StartMusic(std::string_view(step.m_szMusic) == STOP_MARK ? nullptr
+                                                                          : step.m_szMusic);
     }
     if (step.m_szSound[0]) {
         g_SoundMgr.PlayOneShot2D(step.m_szSound, 1.0f, 0.0f);

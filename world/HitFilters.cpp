@@ -1,6 +1,6 @@
 #include "world/HitFilters.h"
 
-#include "game/Player.h"
+#include "shell/GameSeam.h"
 #include "world/ActionParams.h"
 #include "world/Object.h"
 
@@ -19,7 +19,7 @@ bool IsLadder(HOBJECT hObject) {
 }
 
 bool IsUserVehicle(HOBJECT hObject) {
-    return hObject == g_Player.m_hVehicle;
+    return hObject == g_pGame->GetPlayerVehicle();
 }
 
 bool IsMeshOrSkin(HOBJECT hObject) {

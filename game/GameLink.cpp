@@ -1,0 +1,61 @@
+// The game as the engine sees it (shell/GameSeam.h).
+#include "game/LoadingScreen.h"
+#include "game/MainGame.h"
+#include "game/Menu.h"
+#include "game/Player.h"
+#include "game/ProfileMgr.h"
+#include "shell/GameSeam.h"
+
+namespace {
+
+class CGameLink final : public EGame {
+public:
+    void Init() override { g_MainGame.Init(); }
+    void Shutdown() override { g_MainGame.Shutdown(); }
+    void OnStartWorld() override { g_MainGame.OnStartWorld(); }
+    void InitWorld() override { g_MainGame.InitWorld(); }
+    void ReleaseWorld() override { g_MainGame.ReleaseWorld(); }
+    void PreUpdate() override { g_MainGame.PreUpdate(); }
+    void Update() override { g_MainGame.Update(); }
+    void Render() override { g_MainGame.Render(); }
+    void OnKeyDown(int iVirtualKey) override { g_MainGame.OnKeyDown(iVirtualKey); }
+    void OnKeyUp(int iVirtualKey) override { g_MainGame.OnKeyUp(iVirtualKey); }
+    void StartMusic(const char *szPath) override { g_MainGame.StartMusic(szPath); }
+    void EndGame() override { g_MainGame.EndGame(); }
+
+    uint32_t GetLevelFrame() const override { return g_MainGame.m_dwFrame; }
+    bool IsWaitingForKey() const override { return g_MainGame.IsWaitingForKey(); }
+    void SetStarted() override { g_MainGame.SetStarted(); }
+
+    bool IsMenuActive() const override { return g_Menu.m_bActive; }
+    void RenderMenu() override { g_Menu.Render(); }
+    void OnMenuKeyDown(int iVirtualKey) override { g_Menu.OnKeyDown(iVirtualKey); }
+    void OnMenuKeyUp(int iVirtualKey) override { g_Menu.OnKeyUp(iVirtualKey); }
+    const char *GetSelectedTrack() const override { return g_Menu.m_sSelectedTrack.c_str(); }
+
+    bool IsLoadingScreenShown() const override { return g_LoadingScreen.m_bShown; }
+    void ShowLoadingScreen(const char *szWorld) override { g_LoadingScreen.Show(szWorld); }
+    void OnWorldLoaded() override { g_LoadingScreen.OnWorldLoaded(); }
+    void RenderLoadingScreen() override { g_LoadingScreen.Render(); }
+    void UpdateLoadingScreen() override { g_LoadingScreen.Update(); }
+    void DrawLoadingSubtitle() override { g_LoadingScreen.DrawSubtitle(); }
+
+    const DV &GetPlayerPosition() const override { return g_Player.m_vPosition; }
+    HOBJECT GetPlayerVehicle() const override { return g_Player.m_hVehicle; }
+    int GetStartCountdown() const override { return g_Player.m_iCountdown; }
+    bool IsPlayerInControl() const override { return g_Player.m_bRacing; }
+    float GetBarrelAmount() const override { return g_Player.m_fBarrel; }
+    void SetMovingObjectNearby() override { g_Player.m_bMovingObjectNearby = true; }
+    void OnHitObject(HOBJECT hObject, const DV *pvPoint) override {
+        g_Player.OnHitObject(hObject, pvPoint);
+    }
+    strPlayerOptions &EditPlayerOptions() override { return g_Player.m_Options; }
+
+    void AddMoney(int iAmount) override { g_ProfileMgr.AddMoney(iAmount); }
+};
+
+CGameLink s_GameLink;
+
+} // namespace
+
+EGame *g_pGame = &s_GameLink;

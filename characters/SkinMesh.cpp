@@ -5,6 +5,8 @@
 #include "characters/SkinMeshBase.h"
 #include "characters/SkinMeshMgr.h"
 #include "physics/CollisionMgr.h"
+#include "physics/IntersectSegment.h"
+#include "render/Renderer.h"
 #include "shell/Console.h"
 #include "shell/Debug.h"
 #include "shell/Text.h"
@@ -117,6 +119,7 @@ void ESkinMesh::Create(const char *szFileName) {
     CreateMeshEntries();
     RefreshLinkFields();
     m_Channel = {};
+    m_eChannelState = CHANNEL_NONE;
     m_mWorld = plat::Mat4();
     g_SkinMeshCollision.CreateRuntime(m_hObject, this, &m_HitShapes, &m_pBase->GetCollisionDesc());
     UpdateMatrices();
@@ -125,7 +128,7 @@ void ESkinMesh::Create(const char *szFileName) {
     CopySockets();
     // TODO: load the death rag doll from the model's "death" folder.
     StartDefaultAnimation();
-    // TODO: load the textures and their variants once skinned meshes are drawn.
+    LoadTextures();
 }
 
 void ESkinMesh::FillNodesTable(const strSkinFrame *pFrame, int iParent, int iDepth) {
@@ -232,12 +235,12 @@ void ESkinMesh::StartDefaultAnimation() {
     const strAnimationSlots &slots = m_pBase->m_Animations;
     for (int i = 0; i < slots.iCount; i++) {
         if (slots.slots[i] && slots.slots[i]->bDefault) {
-            SetAnimation(slots.slots[i]->szName, true, 0.0f);
+            StartAnimation(slots.slots[i]->szName, true);
             break;
         }
     }
     if (m_pBase->GetDefaultAnimationName()[0]) {
-        SetAnimation(m_pBase->GetDefaultAnimationName(), true, 0.0f);
+        StartAnimation(m_pBase->GetDefaultAnimationName(), true);
     }
 }
 
@@ -272,6 +275,11 @@ bool ESkinMesh::CheckRagDollNodes() const {
 
 void ESkinMesh::FreeInstanceData() {
     g_SkinMeshCollision.FreeRuntime(&m_HitShapes);
+    for (const strSkinMeshNode &node : m_Nodes) {
+        if (node.pMeshContainer) {
+            g_Debug.RemoveAllocation("pTextureIDs");
+        }
+    }
     if (!m_Nodes.empty()) {
         g_Debug.RemoveAllocation("m_pNodes");
     }
@@ -286,13 +294,16 @@ void ESkinMesh::FreeInstanceData() {
     }
     std::ranges::fill(m_pBones, nullptr);
     m_Channel = {};
+    m_eChannelState = CHANNEL_NONE;
+    m_iNumTexturePairs = 0;
 }
 
 void ESkinMesh::Release() {
     if (!m_bCreated) {
         return;
     }
-    // TODO: free the death rag doll and leave the renderer's texture lists.
+    // TODO: free the death rag doll.
+    g_Renderer.RemoveSkinMesh(this);
     FreeInstanceData();
     m_bCreated = false;
     ESkinMeshBase *pBase = m_pBase;
@@ -313,71 +324,6 @@ void ESkinMesh::SetOrientation(const EOrientation *pOrientation) {
 void ESkinMesh::SetScale(const DV *pvScale) {
     m_vScale = *pvScale;
     UpdateWorldMatrix();
-}
-
-void ESkinMesh::SetAnimation(const char *szName, bool bLoop, float) {
-    if (!szName || !m_pBase) {
-        return;
-    }
-    // TODO: blend from the present pose over the blend time.
-    const strSkinMeshAnimation *pAnimation = m_pBase->m_Animations.Find(szName);
-    if (!pAnimation && m_pBase->GetAnimationNames().Contains(szName)) {
-        g_SkinMeshMgr.LoadModelAnimation(this, szName);
-        pAnimation = m_pBase->m_Animations.Find(szName);
-    }
-    if (!pAnimation && g_SkinMeshMgr.GetCommonNames().Contains(szName)) {
-        g_SkinMeshMgr.LoadAnimationToCommonCache(szName);
-        pAnimation = m_pBase->m_Animations.Find(szName);
-    }
-    if (!pAnimation) {
-        g_Console.Printf("SkinMesh %s has no animation %s", GetFileName(), szName);
-        return;
-    }
-    m_Channel = {};
-    m_Channel.pAnimation = pAnimation;
-    m_Channel.sampling.bLoop = bLoop;
-    PoseFromLinkFields();
-}
-
-bool ESkinMesh::IsAnimationFinished() const {
-    return !m_Channel.pAnimation || (!m_Channel.sampling.bLoop && m_Channel.sampling.bFinished);
-}
-
-void ESkinMesh::Update() {
-    Advance(g_Engine.GetFrameTime());
-}
-
-void ESkinMesh::Advance(double dSeconds) {
-    if (!m_bCreated || !m_Channel.pAnimation) {
-        return;
-    }
-    if (m_bAdvance) {
-        m_Channel.sampling.dTime += dSeconds * m_Channel.pAnimation->dSpeed;
-    } else {
-        m_Channel.sampling.dTime = m_dHeldTime;
-    }
-    PoseFromLinkFields();
-}
-
-void ESkinMesh::PoseFromLinkFields() {
-    const strSkinMeshAnimation *pAnimation = m_Channel.pAnimation;
-    // Sampling and the copy are one step: the link fields are shared by all instances.
-    g_SkinMeshAnimation.ResetLinkFields();
-    g_SkinMeshAnimation.Sample(pAnimation, &m_Channel.sampling);
-    for (strSkinMeshNode &node : m_Nodes) {
-        if (!node.pLinkField) {
-            continue;
-        }
-        node.vTranslation = node.pLinkField->vTranslation;
-        node.qRotation = node.pLinkField->qRotation;
-        node.vScale = node.pLinkField->vScale;
-        node.mLocal = node.pLinkField->mLocal;
-    }
-    if (!m_Nodes.empty()) {
-        strSkinMeshNode &root = m_Nodes[0];
-        root.mLocal = (root.pLinkField ? root.pLinkField->mLocal : root.mRestLocal) *
-                      pAnimation->mRootRotation;
-    }
 }
 
 void ESkinMesh::UpdateMatrices() {
@@ -405,7 +351,11 @@ void ESkinMesh::UpdateMatrices() {
         }
     }
     g_SkinMeshCollision.Update(&m_HitShapes, m_vPosition, &m_vMin, &m_vMax);
-    g_CollisionMgr.UpdateObject(m_hObject); // the finders follow the new bounds
+    m_fRadius = std::max(plat::Distance(m_vPosition, m_vMin), plat::Distance(m_vPosition, m_vMax));
+    if (m_hObject) {
+        g_IntersectSegment.Update(m_hObject);
+        g_CollisionMgr.UpdateObject(m_hObject); // the finders follow the new bounds
+    }
 }
 
 bool ESkinMesh::GetSocket(const char *szName, DV *pvPos, EOrientation *pOrientation) const {

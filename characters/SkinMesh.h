@@ -19,6 +19,7 @@
 #include "world/ObjectHandle.h"
 
 class ESkinMeshBase;
+struct strEffect;
 struct strSkinMeshSocket;
 
 constexpr int MAX_NUM_ATTRIBUTE_GROUPS = 50;
@@ -41,10 +42,30 @@ struct strSkinMeshMeshEntry {
     std::vector<std::vector<plat::Mat4>> pBoneMatrices; // [combination][palette entry]
 };
 
-// The animation an instance plays. Blending between animations is not done yet.
+// Engine objects of these kinds are never animated nor drawn, or rest while hidden in a race.
+constexpr uint32_t KIND_NEVER_ANIMATED = 1024;
+constexpr uint32_t KIND_RESTS_WHEN_HIDDEN_A = 64;
+constexpr uint32_t KIND_RESTS_WHEN_HIDDEN_B = 256;
+constexpr uint32_t LAST_LEVEL_FRAME_HIDDEN_ANIMATED = 350;
+
+constexpr int MAX_TEXTURE_PAIRS = 32;
+constexpr int MAX_SKIN_TEXTURE_NAME_PAIR = 256;
+
+// The animation an instance plays: it blends in from the pose the nodes held, then runs.
 struct strAnimChannel {
-    const strSkinMeshAnimation *pAnimation = nullptr;
-    strAnimSampling sampling;
+    int iAnimation = -1;                              // slot in the base's table
+    const strSkinMeshAnimation *pAnimation = nullptr; // that slot's, while the base lives
+    strAnimSampling sampling; // loop, time, finished, loop counts, local time
+    double dStep = 0.0;       // how far the time went in the last frame
+    double dBlendTotal = 0.0;
+    double dBlendRemaining = 0.0;
+    char szName[MAX_SKIN_ANIMATION_NAME] = "";
+};
+
+enum EChannelState : int {
+    CHANNEL_NONE = 0,
+    CHANNEL_RUNNING = 1,
+    CHANNEL_BLENDING_IN = 4,
 };
 
 class ESkinMesh : plat::NoCopy {
@@ -67,15 +88,27 @@ public:
     void GetOrientation(EOrientation *pOrientation) const { *pOrientation = m_Orientation; }
     void GetScale(DV *pvScale) const { *pvScale = m_vScale; }
 
-    // Finds the animation among the model's, then the common ones, loading it on first use.
-    void SetAnimation(const char *szName, bool bLoop, float fBlendTime);
+    // ---- The animation channel
+    // The slot of the animation among the model's, then the common ones, loaded on first use;
+    // -1 when neither offers it.
+    int FindAnimationAndLoadIfNotPresent(const char *szName);
+    // Blends from the present pose into the animation's first over the blend time, then runs
+    // it. -1, leaving the channel be, for a name that is not found; 0 for a null one.
+    int SetAnimation(const char *szName, bool bLoop, double dBlendTime);
+    // Runs the animation from its start at once; an unknown name changes nothing.
+    void StartAnimation(const char *szName, bool bLoop);
     bool IsAnimationFinished() const;
     // Advances the animation by the engine's frame time and poses the nodes.
     void Update();
-    // Advances by the given time; Update's work.
-    void Advance(double dSeconds);
+    // Advances by the given frame time without asking the object; Update's work.
+    void Advance(double dFrameTime);
+    EChannelState GetChannelState() const { return m_eChannelState; }
+
+    // ---- Matrices and drawing
     // Node world matrices, bone palettes, hit shapes and bounds from the current pose.
     void UpdateMatrices();
+    // The groups of every mesh of that material whose texture is the one given.
+    void RenderSubsets(TextureID textureID, uint32_t uAttribId, strEffect *pEffect);
 
     bool GetSocket(const char *szName, DV *pvPos, EOrientation *pOrientation) const;
     const strSkinMeshNode *FindNode(const char *szName) const;
@@ -104,7 +137,15 @@ private:
     void FillBoneTable();
     void CopySockets();
     void StartDefaultAnimation();
+    bool ResetChannelTo(const char *szName, bool bLoop, double dBlendTime);
+    bool SharesNodesWith(const strSkinMeshAnimation &animation) const;
+    void BeginBlend();
+    void BlendStep(double dFrameTime);
+    void SampleStep(double dFrameTime);
     void PoseFromLinkFields();
+    void ApplyRootRotation();
+    void LoadTextures();
+    const char *ChooseTextureVariant(const char *szName, int *piPick);
     void UpdateWorldMatrix();
     void FreeInstanceData();
 
@@ -124,4 +165,8 @@ private:
     DV m_vMin, m_vMax;
     plat::Mat4 m_mWorld;
     const strSkinMeshNode *m_pBones[MAX_BONE_SLOTS] = {};
+    EChannelState m_eChannelState = CHANNEL_NONE;
+    char m_szTextureNames[MAX_TEXTURE_PAIRS][MAX_SKIN_TEXTURE_NAME_PAIR] = {};
+    char m_szTextureVariants[MAX_TEXTURE_PAIRS][MAX_SKIN_TEXTURE_NAME_PAIR] = {};
+    int m_iNumTexturePairs = 0;
 };

@@ -13,7 +13,10 @@
 #include "characters/SkinMeshAnimation.h"
 #include "characters/SkinMeshCollision.h"
 #include "platform/d3dx/FrameHierarchy.h"
+#include "platform/gfx/Buffer.h"
+#include "platform/gfx/VertexDeclaration.h"
 #include "platform/os/NoCopy.h"
+#include "render/TextureID.h"
 
 constexpr int MAX_ANIMATIONS_IN_SKINMESHBASE = 1000;
 constexpr int MAX_ANIMATION_NAMES_SCANNED = 999;
@@ -36,7 +39,7 @@ struct strSkinFrame : plat::Frame {
 struct strSkinMeshContainer : plat::MeshContainer {
     uint32_t uNumTextures = 0; // the materials the file gave
     std::vector<std::array<char, MAX_SKIN_TEXTURE_NAME>> textureNames;
-    void *pTextureIDs = nullptr; // the drawing instance's, during a draw
+    const std::vector<TextureID> *pTextureIDs = nullptr; // the drawing instance's, during a draw
     std::shared_ptr<const plat::LoadedMesh> pSourceMesh;
     plat::SkinnedMesh skinnedMesh; // what is drawn
     uint32_t uNumAttributeGroups = 0;
@@ -44,9 +47,17 @@ struct strSkinMeshContainer : plat::MeshContainer {
     std::vector<plat::Mat4> boneOffsets;
     uint32_t uPaletteSize = 0;
     uint32_t uNumBones = 0;
-    std::vector<int> tBonesIndexes;      // the node of every bone
-    plat::Mat4 *pBoneMatrices = nullptr; // the drawing instance's, during a draw
+    std::vector<int> tBonesIndexes; // the node of every bone
+    // The drawing instance's palettes, one per combination, and its world matrix, during a draw.
+    const std::vector<std::vector<plat::Mat4>> *pBoneMatrices = nullptr;
+    const plat::Mat4 *pWorldMatrix = nullptr;
     bool bGeneratedSkin = false;
+    // The skinned mesh on the card, made at its first draw.
+    gfx::Ref<gfx::VertexBuffer> pDeviceVertices;
+    gfx::Ref<gfx::IndexBuffer> pDeviceIndices;
+    gfx::Ref<gfx::VertexDeclaration> pDeviceDeclaration;
+    bool bDeviceRefused = false;    // said once, never tried again
+    bool bPaletteOverLimit = false; // said once; drawn at rest
 
     const std::vector<plat::BoneCombination> &GetBoneCombinations() const {
         return skinnedMesh.combinations;
@@ -62,6 +73,7 @@ struct strAnimationDesc {
     plat::Mat4 mRotation;
 };
 
+struct strEffect;
 struct strSkinMeshNode;
 
 struct strSkinMeshSocket {
@@ -121,6 +133,11 @@ public:
     plat::HierarchyResult SetupBoneMatrixPointers(plat::Frame *pFrame);
     void ApplyAnimationDesc(strSkinMeshAnimation *pAnimation) const;
 
+    // The groups of that material whose texture is the one given, with the palettes and
+    // texture ids the drawing instance has pointed the container at.
+    void DrawMeshContainer(strSkinMeshContainer *pContainer, TextureID textureID,
+                           uint32_t uAttribId, strEffect *pEffect) const;
+
     // The folder walks of animation files. Names and slots ignore case.
     static void ScanAnimationNames(const char *szFolder, strAnimationNames *pNames,
                                    char *szDefaultName);
@@ -144,6 +161,7 @@ public:
     int GetNumDescs() const { return static_cast<int>(m_Descs.size()); }
     const strAnimationDesc &GetDesc(int i) const { return m_Descs[i]; }
     uint32_t GetVariantCounter(int i) const { return m_uVariantCounters[i]; }
+    uint32_t &EditVariantCounter(int i) { return m_uVariantCounters[i]; }
 
     uint32_t m_iReferenceCount = 0;
     strAnimationSlots m_Animations;

@@ -1,8 +1,11 @@
 // characters/SkinMeshNode.h: one node of a skinned-mesh instance's skeleton
 #pragma once
 
+#include <vector>
+
 #include "platform/d3dx/Matrix.h"
 #include "platform/d3dx/Quaternion.h"
+#include "render/TextureID.h"
 #include "shell/DV.h"
 
 struct strLinkField;
@@ -20,8 +23,16 @@ struct strSkinMeshNode {
     int iIndex = 0; // equal to the frame's number
     strSkinFrame *pFrame = nullptr;
     strSkinMeshContainer *pMeshContainer = nullptr;
+    std::vector<TextureID> pTextureIDs; // one per material of the container
     int iDepth = 0;
     plat::Mat4 mRestLocal; // the frame's transformation from the file
+    // A blend runs from the pose the node had when it began to the new animation's first.
+    DV vBlendStartTranslation;
+    plat::Quat qBlendStartRotation;
+    DV vBlendStartScale{1.0f, 1.0f, 1.0f};
+    DV vBlendTargetTranslation;
+    plat::Quat qBlendTargetRotation;
+    DV vBlendTargetScale{1.0f, 1.0f, 1.0f};
     plat::Mat4 mLocal;
     plat::Mat4 mWorld; // row 3 is the node's world position
     DV vTranslation;

@@ -260,13 +260,15 @@ TEST_F(SkinMeshTest, CommonAnimationsReachEveryModel) {
 
     const ESkinMesh &later = Make("models\\chain\\chain.x");
     EXPECT_EQ(later.GetBase()->m_Animations.Find("cheer"), pCheer);
-    // An animation of another skeleton binds nothing in it but does no harm.
-    ESkinMesh &chain = m_Meshes.back() ? *m_Meshes.back() : farmer;
-    chain.SetAnimation("cheer", true, 0.0f);
+    // An animation of another skeleton is refused, and the model stays at rest.
+    ESkinMesh &chain = *m_Meshes.back();
+    const Vec3 vRest = chain.GetNode(1).GetWorldPosition();
+    EXPECT_EQ(chain.SetAnimation("cheer", true, 0.0), -1);
+    EXPECT_THAT(ConsoleLog(), HasSubstr("Animation cheer is left out: it moves no bone of "
+                                        "skinmesh models\\chain\\chain.x"));
     chain.Advance(0.5);
     chain.UpdateMatrices();
-    EXPECT_THAT(chain.GetNode(1).GetWorldPosition(),
-                IsNear(Vec3(0, 1, -2))); // turned by the root rotation once
+    EXPECT_THAT(chain.GetNode(1).GetWorldPosition(), IsNear(vRest));
 }
 
 TEST_F(SkinMeshTest, TheFolderScanNamesFilesAndReportsTwins) {

@@ -2,10 +2,12 @@
 
 #include "characters/SkinMesh.h"
 #include "characters/SkinMeshMgr.h"
+#include "game/MainGame.h"
 #include "shell/Config.h"
 #include "tests/support/MathMatchers.h"
 #include "tests/support/RunningEngine.h"
 #include "world/Object.h"
+#include "world/ObjectFlags.h"
 
 namespace {
 
@@ -53,6 +55,43 @@ TEST_F(SkinMeshEngineTest, TheObjectPassPlaysTheAnimationThatTheEngineSets) {
     g_Engine.SetAnimationTime(m_hFarmer, false, 0.0);
     UpdateEngine(0.2);
     EXPECT_THAT(HandSocket(), IsNear(vRest, 1e-4f));
+}
+
+TEST_F(SkinMeshEngineTest, SomeKindsOfObjectStandStill) {
+    ASSERT_TRUE(m_hFarmer);
+    const DV vRest = HandSocket();
+    g_Engine.SetAnimation(m_hFarmer, "wave", true, 0.0f);
+    UpdateEngine(0.2); // the frame time that Update takes
+    const struct {
+        uint32_t dwKind;
+        bool bVisible;
+        uint32_t dwLevelFrame;
+        bool bMoves;
+    } cases[] = {
+        {KIND_NEVER_ANIMATED, true, 0, false},
+        {KIND_RESTS_WHEN_HIDDEN_A, false, 351, false},
+        {KIND_RESTS_WHEN_HIDDEN_B, false, 351, false},
+        {KIND_RESTS_WHEN_HIDDEN_A, false, 350, true}, // until the race is under way
+        {KIND_RESTS_WHEN_HIDDEN_A, true, 351, true},
+        {0, false, 351, true},
+    };
+    for (const auto &test : cases) {
+        SCOPED_TRACE(testing::Message() << test.dwKind << " " << test.bVisible);
+        m_hFarmer->m_dwKind = test.dwKind;
+        ESkinMesh &farmer = *m_hFarmer->GetSkinMesh();
+        farmer.StartAnimation("wave", true);
+        farmer.Advance(0.0);
+        const uint32_t dwFlags = m_hFarmer->m_dwFlags;
+        m_hFarmer->m_dwFlags = test.bVisible ? dwFlags | FLAG_VISIBLE : dwFlags & ~FLAG_VISIBLE;
+        g_MainGame.m_dwFrame = test.dwLevelFrame;
+        farmer.Update(); // the engine's frame time
+        g_Engine.UpdateCamera();
+        m_hFarmer->m_dwFlags = dwFlags;
+        DV vHand;
+        ASSERT_TRUE(g_Engine.GetSocketDV(m_hFarmer, "hand_r", &vHand, nullptr));
+        EXPECT_EQ(plat::Distance(vHand, vRest) > 0.01f, test.bMoves);
+    }
+    g_MainGame.m_dwFrame = 0;
 }
 
 TEST_F(SkinMeshEngineTest, DeletingTheLastObjectOfAModelUnloadsIt) {

@@ -77,7 +77,12 @@ void ESkinMesh::LoadTextures() {
         node.pTextureIDs.assign(pContainer->textureNames.size(), NO_TEXTURE);
         g_Debug.AddAllocation("pTextureIDs");
         for (size_t j = 0; j < pContainer->textureNames.size(); j++) {
-            const char *szName = ChooseTextureVariant(pContainer->textureNames[j].data(), &iPick);
+            const char *szFileName = pContainer->textureNames[j].data();
+            // A material without a texture file has nothing for the renderer to load.
+            if (!szFileName[0]) {
+                continue;
+            }
+            const char *szName = ChooseTextureVariant(szFileName, &iPick);
             node.pTextureIDs[j] = g_Renderer.AddSkinMeshTexture(szName, this, static_cast<int>(j));
         }
     }

@@ -18,7 +18,6 @@ constexpr const char *BAR_MODEL = "models\\bar\\bar.x";
 inline strSkinnedModel MakeBar(int iBones = 3) {
     strSkinnedModel model;
     model.fBoxSize = 1.0f;
-    model.sTexture = "bar.tga";
     for (int i = 0; i < iBones; i++) {
         model.bones.push_back(
             {"Bar" + std::to_string(i), i - 1, i == 0 ? plat::Vec3() : plat::Vec3(1, 0, 0)});

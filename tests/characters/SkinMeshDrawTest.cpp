@@ -88,6 +88,8 @@ protected:
     }
     void TearDown() override {
         m_Meshes.clear();
+        g_Renderer.FreeAllTextures();
+        g_Renderer.Shutdown();
         g_SkinMeshMgr.ReleaseAll();
         g_EffectMgr.Release();
         m_pWhite = nullptr;
@@ -209,6 +211,36 @@ TEST_F(SkinMeshDrawTest, APaletteTooLargeForTheEffectIsDrawnAtRest) {
     // Without an effect nothing is drawn, with a line.
     bar.RenderSubsets(bar.GetNode(bar.GetMeshes()[0].iNode).pTextureIDs[0], 0, nullptr);
     EXPECT_THAT(ConsoleLog(), HasSubstr("Nie ma wlasciwego efektu!"));
+}
+
+TEST_F(SkinMeshDrawTest, InstancesStepThroughTheSubstitutesOfATexture) {
+    strSkinnedModel model = MakeBar();
+    model.sTexture = "bar.tga";
+    WriteFile("models\\painted\\painted.x", EncodeSkinnedModel(model));
+    WriteFile("scripts\\texture_substitutes.txt",
+              "texture bar.tga\nsubstitute bialy.tga\n"
+              "substitute czarne.tga\nsubstitute tc_clouds.tga\n");
+    g_Renderer.ScanTextures();
+    const std::vector<std::string> substitutes = {"bialy", "czarne", "tc_clouds"};
+    std::vector<std::string> chosen;
+    for (int i = 0; i < 4; i++) {
+        const ESkinMesh &mesh = Make("models\\painted\\painted.x");
+        const strtexture *pTexture =
+            g_Renderer.GetTexture(mesh.GetNode(mesh.GetMeshes()[0].iNode).pTextureIDs[0]);
+        ASSERT_NE(pTexture, nullptr);
+        chosen.emplace_back(pTexture->name);
+    }
+    // From a random start k: k, k + 1, k + 2 and k again, counted modulo 3.
+    const auto k = std::ranges::find_if(substitutes,
+                                        [&](const std::string &sName) {
+                                            return chosen[0].find(sName) != std::string::npos;
+                                        }) -
+                   substitutes.begin();
+    ASSERT_LT(k, 3) << chosen[0];
+    for (int i = 0; i < 4; i++) {
+        EXPECT_THAT(chosen[i], HasSubstr(substitutes[(k + i) % 3]));
+    }
+    EXPECT_THAT(ConsoleLog(), testing::Not(HasSubstr("does not exist")));
 }
 
 } // namespace

@@ -3,7 +3,11 @@
 #include <cstring>
 #include <type_traits>
 
+#include "platform/gfx/Buffer.h"
+#include "platform/gfx/Device.h"
+#include "platform/gfx/Texture.h"
 #include "render/Camera.h"
+#include "render/D3DMain.h"
 #include "shell/Config.h"
 #include "shell/GameSeam.h"
 #include "shell/Numbers.h"
@@ -39,7 +43,10 @@ void EFXMgr::Init() {
     }
     LoadTemplates();
     WriteBlendReport();
-    // TODO: create the spark vertex buffer.
+    if (g_pD3DInterface && !m_pSparkVB) {
+        m_pSparkVB = g_pD3DInterface->CreateVertexBuffer(
+            "FX sparks", size_t(MAX_FX_SPARKS) * FX_SPARK_VERTICES * sizeof(strSparkVertex));
+    }
     PreloadBloodDropTextures();
     for (int i = 0; i < MAX_FREE_FX_SLOTS; i++) {
         m_uFreeSlots[i] = static_cast<unsigned>(i + 1);
@@ -47,7 +54,11 @@ void EFXMgr::Init() {
 }
 
 void EFXMgr::Release() {
-    // TODO: release the spark buffer, the texture buckets and the distortion records.
+    m_pSparkVB = nullptr;
+    m_dwSparks = 0;
+    m_pBlankTexture = nullptr;
+    ReleaseBuckets();
+    ReleaseDistortionNormals();
     for (unsigned uSlot = 0; uSlot < MAX_FX; uSlot++) {
         KillEffect(uSlot);
     }
@@ -88,7 +99,9 @@ void EFXMgr::Update() {
     m_fTimeStep = g_Engine.GetFrameTime();
     m_bSparksPresent = false;
     m_iDrawnCount = 0;
-    // TODO: empty the texture buckets.
+    for (strFXBucket &bucket : m_Buckets) {
+        bucket.dwItems = 0;
+    }
 
     for (unsigned uSlot = 0; uSlot < MAX_FX; uSlot++) {
         strFX &fx = m_Effects[uSlot];
@@ -110,7 +123,11 @@ void EFXMgr::Update() {
         fx.m_dwUpdates++;
         m_iDrawnCount++;
     }
-    // TODO: build the spark streaks while m_bSparksPresent is set.
+    if (m_bSparksPresent) {
+        BuildSparks();
+    } else {
+        m_dwSparks = 0;
+    }
     RefreshFreeSlots();
 }
 

@@ -3,12 +3,18 @@
 
 #include <cstdint>
 
+#include "platform/gfx/Ref.h"
 #include "platform/os/NoCopy.h"
 #include "render/FXTemplate.h"
+#include "render/SpriteMgr.h"
 #include "render/TextureID.h"
 #include "shell/DV.h"
 #include "shell/Orientation.h"
 #include "world/Object.h"
+
+namespace gfx {
+class Texture;
+} // namespace gfx
 
 constexpr int MAX_FXCACHE = 1024;
 constexpr int MAX_FX = 2048; // slot 0 is the placeholder that refused starts return
@@ -16,10 +22,45 @@ constexpr int MAX_FREE_FX_SLOTS = 32;
 constexpr int MAX_BLOOD_DROPS = 32;
 constexpr int MAX_BLOOD_DROP_NAME = 64;
 
+constexpr int MAX_DISTORTION_NORMALS = 16;
+constexpr int MAX_FX_BUCKET_ITEMS = 639;   // sprites of one texture drawn in a frame
+constexpr int MAX_FX_BUCKET_QUADS = 633;   // and the quads written for them
+constexpr int FX_BUCKET_VERTICES = 3840;   // in a bucket's or a distortion record's buffer
+constexpr int MAX_FX_SPARKS = 128;         // drawn in a frame
+constexpr int FX_SPARK_VERTICES = 18;      // a streak and a tip of three triangles each
+constexpr uint32_t FX_SPARK_FVF = 0x42;    // a position and a colour
+constexpr uint32_t FX_BLEND_MODE_NONE = 3; // of a bucket not written yet
+
 constexpr uint32_t FX_RENDER_OWN_AXES = 0x2;
 constexpr uint32_t FX_RENDER_GLOW = 0x800;
 constexpr uint32_t FX_BLEND_ADDITIVE = 0x1;
 constexpr uint32_t FX_BLEND_MULTIPLY = 0x2;
+
+struct strFX;
+
+// The quads of the sprites that distort the picture with one normal texture.
+struct strFXDistortion {
+    char name[MAX_FX_NAME] = "";
+    TextureID texture = NO_TEXTURE;
+    gfx::Ref<gfx::VertexBuffer> pVB;
+    uint32_t dwTriangles = 0;
+    bool bLocked = false;
+    strSpriteVertex *pData = nullptr;
+};
+
+// The sprites of one texture in a frame, with the blend mode the last of them asked for.
+struct strFXBucket {
+    uint32_t dwItems = 0;
+    uint32_t dwQuads = 0;
+    strFX *items[MAX_FX_BUCKET_ITEMS + 1] = {};
+    gfx::Ref<gfx::VertexBuffer> pVB;
+    uint32_t dwBlendMode = FX_BLEND_MODE_NONE; // 0 additive, 1 multiply, 2 normal
+};
+
+struct strSparkVertex {
+    float fX, fY, fZ;
+    uint32_t dwColor; // ARGB
+};
 
 // A live effect. Holders keep the pointer and end it with EFXMgr::KillEffect(m_uSlot); once it
 // has ended its slot reads 0, until a new effect takes the record.
@@ -32,7 +73,7 @@ struct strFX {
     HOBJECT m_hMesh;      // a mesh effect's engine object
     strObjectId m_MeshId; // m_hMesh is this effect's only while its slot still holds this id
     unsigned m_uSlot;
-    void *m_pDistortion;
+    strFXDistortion *m_pDistortion;
     uint32_t m_dwUpdates;
     int32_t m_iType;
     DV m_vPosition;
@@ -137,6 +178,18 @@ public:
     // Drawing (FXMgr_Render.cpp)
     void PrepareRender();
     void Render();
+    void DrawDistortion(); // into the target the post-processing has set
+    void BuildSparks();
+    void DrawSparks();
+    void DrawSprites();
+    // Null for no name, and with a console line past the last record.
+    strFXDistortion *GetDistortionNormal(const char *szTexture);
+    void ReleaseBuckets();
+    void ReleaseDistortionNormals();
+    const strFXBucket &GetBucket(TextureID id) const { return m_Buckets[id]; }
+    int GetDistortionCount() const { return static_cast<int>(m_dwDistortions); }
+    const strFXDistortion &GetDistortion(int i) const { return m_Distortions[i]; }
+    uint32_t GetSparkCount() const { return m_dwSparks; }
     uint32_t GetColor(const strFX *pFX) const; // 0x00RRGGBB from the colour keys
     uint32_t GetAlpha(const strFX *pFX) const; // in bits 24 to 31, from the alpha keys
 
@@ -162,6 +215,10 @@ private:
     void GrowEffect(strFX *pFX) const;
     void StartChildren(strFX *pFX);
     void StartChild(const strFXTemplate *pChild, const strFX &parent, strFXTemplate *pWork);
+    void CollectSprites();
+    void WriteBucket(strFXBucket *pBucket, const DV &vCameraUp, const DV &vCameraRight);
+    bool WriteDistortionQuad(strFX *pFX, const strSpriteVertex *pQuad);
+    void BindTexture(TextureID id);
 
     strFXTemplate m_Templates[MAX_FXCACHE];
     strFX m_Effects[MAX_FX];
@@ -169,6 +226,13 @@ private:
     float m_fTimeStep = 0.0f;
     int m_iDrawnCount = 0;
     bool m_bSparksPresent = false;
+
+    strFXDistortion m_Distortions[MAX_DISTORTION_NORMALS];
+    uint32_t m_dwDistortions = 0;
+    gfx::Ref<gfx::VertexBuffer> m_pSparkVB;
+    uint32_t m_dwSparks = 0;
+    strFXBucket m_Buckets[MAX_SPRITE_TEXTURES]; // by TextureID
+    gfx::Ref<gfx::Texture> m_pBlankTexture;     // what texture 0 draws with: one white texel
 
     char m_szBloodDrops[MAX_BLOOD_DROPS][MAX_BLOOD_DROP_NAME] = {};
     int m_iBloodDrops = 0;

@@ -114,7 +114,7 @@ strFX *EFXMgr::SpawnEffect(const strFXTemplate *pTemplate) {
     pFX->m_fFrameDuration =
         t.Animated_Sprite_FPS > 0.0001f ? 1.0f / t.Animated_Sprite_FPS : SLOW_ANIMATION_FRAME;
     pFX->m_fCycle = 32.0f * pFX->m_fFrameDuration;
-    // TODO: the distortion record of a sprite with a DistortionNormal.
+    pFX->m_pDistortion = t.Type == FX_SPRITE ? GetDistortionNormal(t.DistortionNormal) : nullptr;
 
     Randomise(t, pFX);
     if (pFX->Use_Rotation) {

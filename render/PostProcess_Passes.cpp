@@ -8,6 +8,7 @@
 #include "render/Camera.h"
 #include "render/D3DMain.h"
 #include "render/Environment.h"
+#include "render/FXMgr.h"
 #include "render/PostProcess.h"
 #include "render/Texture.h"
 #include "shell/Config.h"
@@ -197,8 +198,7 @@ void EPostProcess::RenderDistortion() {
     gfx::Device &device = GetDevice();
     device.SetRenderTarget(0, m_pTargets[PP_DISTORTION]->GetSurface());
     device.Clear(gfx::CLEAR_TARGET, FLAT_NORMAL);
-    // TODO: the effects' distortion sprites (EFXMgr::DrawDistortion), once the effect manager
-    // draws them; until then the picture is not displaced.
+    g_FXMgr.DrawDistortion();
     RestoreTarget();
     SaveTarget();
 }

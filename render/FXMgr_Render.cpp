@@ -146,23 +146,6 @@ gfx::Ref<gfx::VertexBuffer> MakeBuffer(const char *szName, size_t uBytes) {
     return g_pD3DInterface ? g_pD3DInterface->CreateVertexBuffer(szName, uBytes) : nullptr;
 }
 
-// The states that the sprite and distortion passes change and put back.
-struct strSavedBlendStates {
-    explicit strSavedBlendStates(const gfx::RenderStates &render) : saved(render) {}
-    void Restore(gfx::RenderStates *pRender) const {
-        pRender->blendOp = saved.blendOp;
-        pRender->bAlphaBlendEnable = saved.bAlphaBlendEnable;
-        pRender->srcBlend = saved.srcBlend;
-        pRender->destBlend = saved.destBlend;
-        pRender->bAlphaTestEnable = saved.bAlphaTestEnable;
-        pRender->uAlphaRef = saved.uAlphaRef;
-        pRender->alphaFunc = saved.alphaFunc;
-        pRender->bZEnable = saved.bZEnable;
-        pRender->bZWriteEnable = saved.bZWriteEnable;
-    }
-    const gfx::RenderStates saved;
-};
-
 // Alpha blending of a fixed-function triangle list of sprite vertices, without depth writes.
 void SetSpriteStates(gfx::Device &device) {
     g_RenderStateCache.SetCulling(false);
@@ -384,7 +367,7 @@ void EFXMgr::DrawSprites() {
     }
     gfx::Device &device = *g_pD3DInterface;
     gfx::RenderStates &render = device.EditRenderStates();
-    const strSavedBlendStates saved(render);
+    const strSavedSpriteStates saved(render);
     SetSpriteStates(device);
     using gfx::StageArg;
     using gfx::StageOp;
@@ -428,7 +411,7 @@ void EFXMgr::DrawDistortion() {
     }
     gfx::Device &device = *g_pD3DInterface;
     gfx::RenderStates &render = device.EditRenderStates();
-    const strSavedBlendStates saved(render);
+    const strSavedSpriteStates saved(render);
     SetSpriteStates(device);
     render.bZEnable = true;
     render.srcBlend = gfx::Blend::SrcAlpha;

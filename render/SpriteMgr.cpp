@@ -64,6 +64,18 @@ void WriteQuad(strSpriteVertex *pQuad, const strSingleSprite &sprite, const DV &
 
 } // namespace
 
+void strSavedSpriteStates::Restore(gfx::RenderStates *pRender) const {
+    pRender->blendOp = saved.blendOp;
+    pRender->bAlphaBlendEnable = saved.bAlphaBlendEnable;
+    pRender->srcBlend = saved.srcBlend;
+    pRender->destBlend = saved.destBlend;
+    pRender->bAlphaTestEnable = saved.bAlphaTestEnable;
+    pRender->uAlphaRef = saved.uAlphaRef;
+    pRender->alphaFunc = saved.alphaFunc;
+    pRender->bZEnable = saved.bZEnable;
+    pRender->bZWriteEnable = saved.bZWriteEnable;
+}
+
 ESpriteMgr::~ESpriteMgr() {
     ReleaseAll();
 }
@@ -306,15 +318,7 @@ void ESpriteMgr::Render() {
         DrawPass(iPass);
     }
 
-    render.blendOp = saved.blendOp;
-    render.bAlphaBlendEnable = saved.bAlphaBlendEnable;
-    render.srcBlend = saved.srcBlend;
-    render.destBlend = saved.destBlend;
-    render.bAlphaTestEnable = saved.bAlphaTestEnable;
-    render.uAlphaRef = saved.uAlphaRef;
-    render.alphaFunc = saved.alphaFunc;
-    render.bZEnable = saved.bZEnable;
-    render.bZWriteEnable = saved.bZWriteEnable;
+    strSavedSpriteStates(saved).Restore(&render);
     render.cullMode = gfx::Cull::CounterClockwise;
 }
 

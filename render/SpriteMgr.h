@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/gfx/Ref.h"
+#include "platform/gfx/States.h"
 #include "platform/os/NoCopy.h"
 #include "render/TextureID.h"
 #include "world/Object.h"
@@ -32,6 +33,15 @@ constexpr uint32_t SPRITE_FLAG2_GROWS_WITH_DISTANCE = 0x400;
 enum ESpritePass { SPRITE_ADDITIVE, SPRITE_MULTIPLY, SPRITE_NORMAL, SPRITE_PASSES };
 
 struct strSprites;
+
+// The blend, alpha-test and depth states that the passes of sprites and effects change, and
+// put back after them.
+struct strSavedSpriteStates {
+    explicit strSavedSpriteStates(const gfx::RenderStates &render) : saved(render) {}
+    void Restore(gfx::RenderStates *pRender) const;
+
+    const gfx::RenderStates saved;
+};
 
 struct strSpriteVertex {
     float fX, fY, fZ;

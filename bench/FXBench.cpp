@@ -5,9 +5,12 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/TempStartDirectory.h"
+#include "platform/gfx/Adapter.h"
+#include "platform/gfx/Device.h"
 #include "platform/os/Clock.h"
 #include "platform/os/File.h"
 #include "render/Camera.h"
+#include "render/D3DMain.h"
 #include "render/FXMgr.h"
 #include "world/Engine.h"
 
@@ -74,6 +77,30 @@ void FXFrame(benchmark::State &state) {
     StopEffects();
 }
 BENCHMARK(FXFrame)->Unit(benchmark::kMicrosecond);
+
+// The same frame with its drawing on a device that keeps state but makes no pixels: the quads
+// and streaks written into their buffers, and the draws of the sparks and the sprite buckets.
+void FXFrameDrawn(benchmark::State &state) {
+    const TempStartDirectory startDirectory;
+    plat::FakeClock clock;
+    const std::unique_ptr<gfx::Adapter> pAdapter = gfx::Adapter::OpenNull();
+    const std::unique_ptr<gfx::Device> pDevice = pAdapter->CreateDevice({640, 480});
+    g_pD3DInterface = pDevice.get();
+    StartEffects(state);
+    pDevice->EditRenderStates().bLighting = false;
+    for (auto _ : state) {
+        clock.Advance(FRAME_SECONDS);
+        g_Engine.UpdateFrameTime();
+        g_FXMgr.Update();
+        g_FXMgr.PrepareRender();
+        pDevice->BeginScene();
+        g_FXMgr.Render();
+        pDevice->EndScene();
+    }
+    StopEffects();
+    g_pD3DInterface = nullptr;
+}
+BENCHMARK(FXFrameDrawn)->Unit(benchmark::kMicrosecond);
 
 // The same motion on plain arrays: velocity, gravity, position, camera distance, spin and growth.
 void FXFrameBaseline(benchmark::State &state) {

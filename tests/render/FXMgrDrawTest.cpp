@@ -124,6 +124,20 @@ TEST_F(FXMgrDrawTest, EachBucketIsOneDrawInItsBlendAfterTheSparks) {
     EXPECT_FALSE(m_pDevice->GetState().render.bZWriteEnable);
 }
 
+TEST_F(FXMgrDrawTest, OnlyTheFirst128SparksOfAFrameAreDrawn) {
+    WriteAfx("spark", "Type Spark\nLife_Time -1\n");
+    g_FXMgr.Init();
+    for (int i = 0; i < 130; i++) {
+        Spawn("spark", DV(static_cast<float>(i % 10), 0, 10));
+    }
+    Step();
+    EXPECT_EQ(g_FXMgr.GetSparkCount(), static_cast<uint32_t>(MAX_FX_SPARKS));
+    DrawFrame();
+    const std::vector<gfx::Event> draws = m_pRecorder->GetDraws("");
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0].iPrimitives, 6 * MAX_FX_SPARKS);
+}
+
 TEST_F(FXMgrDrawTest, AnAnimatedSpriteShowsTheCellOfItsTime) {
     WriteTexture("sheet.tga");
     WriteSprite("sheet", "sheet.tga", "Animated_Sprite_Texture true\nAnimated_Sprite_FPS 16\n");

@@ -181,6 +181,21 @@ TEST_F(SkinMeshDrawTest, TheBentBarIsDrawnWhereThePosePutsIt) {
     EXPECT_THAT(bar.FindNode("Bar2")->GetWorldPosition(), IsNear(Vec3(2, 0, 0)));
 }
 
+TEST_F(SkinMeshDrawTest, TheStainMultipliesAndTheDepthPassWritesTheDepth) {
+    ESkinMesh &bar = Make(BAR_MODEL);
+    bar.Advance(0.1);
+    Draw(bar, m_pSkinned, "Stain");
+    EXPECT_THAT(PixelAt(0, 0), IsColor(BLACK)); // black times white
+    m_pSkinned->pEffect->SetFloat("g_fFarZ", 20.0f);
+    Draw(bar, m_pSkinned, "RenderDepth");
+    const std::vector<gfx::Event> draws = m_pRecorder->GetDraws("RenderDepth");
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_FALSE(draws[0].render.bAlphaBlendEnable);
+    // The front of the bar stands 9.5 units from the eye, of a far distance of 20.
+    EXPECT_NEAR(static_cast<float>((PixelAt(0, 0) >> 16) & 0xff), 9.5f / 20.0f * 255.0f, 1.5f);
+    EXPECT_THAT(PixelAt(3.2f, 0), IsColor(BLACK));
+}
+
 TEST_F(SkinMeshDrawTest, AModelOfMoreThanSixtyFourBonesDrawsEveryCombination) {
     ESkinMesh &chain = Make("models\\chain\\chain.x");
     ASSERT_TRUE(chain.IsCreated());

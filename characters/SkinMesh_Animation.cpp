@@ -9,9 +9,9 @@
 #include "characters/SkinMesh.h"
 #include "characters/SkinMeshBase.h"
 #include "characters/SkinMeshMgr.h"
-#include "game/MainGame.h"
 #include "shell/Config.h"
 #include "shell/Console.h"
+#include "shell/GameSeam.h"
 #include "shell/Text.h"
 #include "world/Engine.h"
 #include "world/Object.h"
@@ -165,7 +165,7 @@ void ESkinMesh::Update() {
         const bool bRestsWhenHidden =
             dwKind == KIND_RESTS_WHEN_HIDDEN_A || dwKind == KIND_RESTS_WHEN_HIDDEN_B;
         if (bRestsWhenHidden && !(m_hObject->m_dwFlags & FLAG_VISIBLE) &&
-            g_MainGame.m_dwFrame > LAST_LEVEL_FRAME_HIDDEN_ANIMATED) {
+            g_pGame->GetLevelFrame() > LAST_LEVEL_FRAME_HIDDEN_ANIMATED) {
             return;
         }
     }

@@ -396,4 +396,5 @@ void ESkinMesh::UpdateWorldMatrix() {
     m_mWorld = plat::MatrixTransformation(m_vScale, m_Orientation.m_Quaternion, m_vPosition);
     g_SkinMeshCollision.Update(&m_HitShapes, m_vPosition, &m_vMin, &m_vMax);
     m_fRadius = std::max(plat::Distance(m_vPosition, m_vMin), plat::Distance(m_vPosition, m_vMax));
+    g_IntersectSegment.Update(m_hObject);
 }

@@ -302,12 +302,7 @@ void EFXMgr::UpdateGlowVisibility(strFX *pFX) {
     }
     const DV &vCamera = g_Camera.GetPosition();
     pFX->m_fGlowTestTimer = plat::Length(pFX->m_vPosition - vCamera) / GLOW_RETEST_DISTANCE;
-    pFX->m_bGlowVisible = !IsSegmentBlocked(vCamera, pFX->m_vPosition);
-}
-
-// TODO: ask the segment queries once they test meshes; until then nothing is in the way.
-bool EFXMgr::IsSegmentBlocked(const DV &, const DV &) {
-    return false;
+    pFX->m_bGlowVisible = !IsGlowHidden(vCamera, pFX->m_vPosition);
 }
 
 void EFXMgr::RefreshFreeSlots() {

@@ -200,7 +200,10 @@ public:
     const char *GetBloodDrop(int i) const { return m_szBloodDrops[i]; }
 
 private:
-    static bool IsSegmentBlocked(const DV &vFrom, const DV &vTo);
+    // The segment queries of effects (FXMgr_Segment.cpp).
+    static bool IsGlowHidden(const DV &vCamera, const DV &vGlow);
+    static bool DoesBombHit(const DV &vFrom, const DV &vTo);
+    static const char *GetMortarTemplate(HOBJECT hIgnore, const DV &vPoint);
     HOBJECT GetMeshObject(const strFX &fx) const; // null once the object is gone
     void DeleteMeshObject(strFX *pFX);
     strFX *TakeSlot();

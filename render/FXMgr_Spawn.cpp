@@ -28,7 +28,6 @@ constexpr uint32_t MESH_FX_FLAGS = 0x300081;
 constexpr uint32_t MESH_FX_FLAGS2 = 0x38010020;
 constexpr uint32_t MESH_FX_KIND = 4;
 
-constexpr const char *MORTAR_IN_AIR = "z_wybuch_mozdzierz_powietrze";
 constexpr const char *BOMB_IMPACT = "r_e_wybuch_duzy";
 constexpr const char *BOMB_MESH = "prefabs\\special\\bomba.x";
 constexpr float BOMB_SCALE = 0.7f;
@@ -191,7 +190,8 @@ void EFXMgr::Explode(const strFX &fx) const {
     if (!(fx.Explosion_Power > 0.001f) || g_pGame->GetLevelFrame() <= FIRST_EXPLOSION_FRAME) {
         return;
     }
-    // TODO: the explosion's push and damage, and its flash light.
+    // TODO: the flash light, once the renderer keeps flashes.
+    g_Engine.ApplyExplosion(&fx.m_vPosition, fx.Explosion_Power);
     g_SoundMgr.PlayOneShot3D(EXPLOSION_SOUNDS[plat::Random() % std::size(EXPLOSION_SOUNDS)],
                              &fx.m_vPosition, EXPLOSION_SOUND_RANGE);
 }
@@ -289,9 +289,7 @@ void EFXMgr::SpawnMortarExplosion(HOBJECT hIgnore, const DV *pvPoint) {
     if (!hIgnore || !pvPoint) {
         return;
     }
-    // TODO: look 48 units down for the ground, and choose "z_wybuch_mozdzierz_piasek" over sand
-    // or coal and "z_wybuch_mozdzierz_cement_caly" over any other textured ground.
-    SpawnByName(MORTAR_IN_AIR, pvPoint, nullptr);
+    SpawnByName(GetMortarTemplate(hIgnore, *pvPoint), pvPoint, nullptr);
 }
 
 void EFXMgr::DropBomb(const DV *pvPosition, const DV *pvDirection) {
@@ -329,7 +327,7 @@ bool EFXMgr::UpdateBomb(strFX *pFX) {
     pFX->m_vPrevious[1] = pFX->m_vPrevious[0];
     pFX->m_vPrevious[0] = pFX->m_vPosition;
 
-    if (IsSegmentBlocked(vOld, pFX->m_vPosition)) {
+    if (DoesBombHit(vOld, pFX->m_vPosition)) {
         SpawnByName(BOMB_IMPACT, &pFX->m_vPrevious[1], nullptr);
         return true;
     }

@@ -8,6 +8,7 @@
 #include "platform/d3dx/Angle.h"
 #include "platform/d3dx/Matrix.h"
 #include "platform/gfx/Device.h"
+#include "physics/IntersectSegment.h"
 #include "platform/gfx/VertexDeclaration.h"
 #include "render/Camera.h"
 #include "render/D3DMain.h"
@@ -21,6 +22,7 @@
 #include "shell/GameSeam.h"
 #include "shell/Numbers.h"
 #include "world/Engine.h"
+#include "world/HitFilters.h"
 #include "world/Object.h"
 
 EPostProcess g_PostProcess;
@@ -495,15 +497,23 @@ bool EPostProcess::IsBWObject(HOBJECT hObject) const {
                                   m_BWObjects + m_iBWObjects;
 }
 
+// The distance to what the camera looks at, characters included, past the user's own vehicle.
+float EPostProcess::MeasureFocus() const {
+    const DV &vCamera = g_Camera.GetPosition();
+    const DV vFar = vCamera + g_Camera.GetForward() * g_Camera.GetFarZ();
+    const strSegmentQuery query{&vCamera, &vFar, HitFilterMeshes, g_Player.m_hVehicle,
+                                false,    false, 0.0f,            false};
+    strSegmentHit hit;
+    return g_IntersectSegment.Intersect(&query, &hit) ? hit.fDistance : FOCUS_WHEN_NOTHING_HIT;
+}
+
 void EPostProcess::UpdateAutofocus() {
     if (!m_bCreated) {
         return;
     }
     const float fSpeed = std::max(g_Camera.GetFarZ(), MIN_AUTOFOCUS_SPEED);
     m_fFocalRange = 2000.0f;
-    // TODO: the distance to the first mesh that a segment along the camera's view hits, once
-    // there is a segment query.
-    m_fFocusMeasured = FOCUS_WHEN_NOTHING_HIT;
+    m_fFocusMeasured = MeasureFocus();
     m_fFocusDistance =
         MoveToward(m_fFocusDistance, m_fFocusMeasured, fSpeed * g_Engine.GetFrameTime());
 }

@@ -118,6 +118,7 @@ public:
 private:
     bool IsActive() const;
     bool FitsScreen(int iWidth, int iHeight) const;
+    float MeasureFocus() const;
     void BuildKernel();
     void FindHandles();
     void BuildScreenQuad();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/os/NoCopy.h"
+#include "world/ObjectHandle.h"
 
 constexpr int MAX_ALLOCATION_TAGS = 1024;
 constexpr int MAX_ALLOCATION_TAG = 64;
@@ -68,6 +69,14 @@ public:
     std::vector<std::string> GetPolygonCountPage() const;
 
     void PrintPerformance() const;
+
+    // The DebugLights page (Debug_Lights.cpp): the counts, then the object the camera looks at,
+    // null when the view meets nothing, and its detail.
+    std::vector<std::string> GetLightsPage() const;
+    HOBJECT FindViewedObject() const;
+    std::vector<std::string> GetObjectDetail(HOBJECT hObject) const; // empty without a render object
+    std::vector<std::string> GetObjectLightLines(HOBJECT hObject) const;
+    void CheckParticularMesh(HOBJECT hObject) const;
 
     // The pages over the game, each frame while their console values are on.
     void DrawVideoMemory() const;

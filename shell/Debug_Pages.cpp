@@ -13,6 +13,7 @@ namespace {
 constexpr uint32_t SHADOW = 0xff000000;
 constexpr uint32_t VIDEO_MEMORY_COLOR = 0xffd0d0ff;
 constexpr uint32_t PAGE_COLOR = 0xffffffd0;
+constexpr uint32_t DETAIL_COLOR = 0xffffffff;
 constexpr float LINE_STEP = 20.0f;
 
 // Each line twice: a black shadow two layout units down and right, then in its colour.
@@ -39,13 +40,14 @@ void EDebug::DrawPolygonCount() const {
 }
 
 void EDebug::DrawLights() const {
-    // TODO: the effect manager's drawn count and the lights' rendered flags, once effects and
-    // lights are drawn; then the segment query along the view and the detail of the object hit.
-    const int iEffects = 0;
-    const int iLights = 0;
-    DrawPage({plat::Format("Total FX rendered: %i", iEffects),
-              plat::Format("Total lights rendered: %i", iLights)},
-             520.0f, 260.0f, PAGE_COLOR, false);
+    DrawPage(GetLightsPage(), 520.0f, 260.0f, PAGE_COLOR, false);
+    if (const HOBJECT hObject = FindViewedObject()) {
+        CheckParticularMesh(hObject);
+        const std::vector<std::string> detail = GetObjectDetail(hObject);
+        DrawPage(detail, 220.0f, 300.0f, DETAIL_COLOR, false);
+        DrawPage(GetObjectLightLines(hObject), 252.0f, 300.0f + LINE_STEP * float(detail.size()),
+                 PAGE_COLOR, false);
+    }
 }
 
 void EDebug::DrawPages() const {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <span>
 
-#include "physics/CollisionMgr.h"
+#include "physics/IntersectSegment.h"
 #include "render/Camera.h"
 #include "render/CubeShadowMgr.h"
 #include "render/D3DMain.h"
@@ -15,6 +15,7 @@
 #include "shell/GameSeam.h"
 #include "shell/Geometry.h"
 #include "world/Engine.h"
+#include "world/HitFilters.h"
 #include "world/LightControl.h"
 
 namespace {
@@ -74,37 +75,15 @@ void FillMatrices(const strObject &object, const strCameraBlock &camera, strShad
     pBlock->m_vEyeInObject = inverse ? camera.m_vPosition * *inverse : camera.m_vPosition;
 }
 
-bool IsInsideBounds(const DV &vPoint, const DV &vMin, const DV &vMax) {
-    return vPoint.x >= vMin.x && vPoint.x <= vMax.x && vPoint.z >= vMin.z && vPoint.z <= vMax.z;
-}
-
-// The mesh first met on the way down from just above the object: the box whose top is highest
-// without being above the start.
-// TODO: the segment tester's nearest hit on the meshes' faces, once it tests them.
+// What lies under the object: the first mesh hit on the way down from just above it that does not
+// let one see through it.
 HOBJECT FindGroundBelow(HOBJECT hObject) {
     const DV vStart = hObject->m_vPosition + plat::AXIS_Y * PROBE_HEIGHT;
     const DV vEnd = vStart - plat::AXIS_Y * PROBE_DEPTH;
-    HOBJECT hGround = nullptr;
-    float fBestTop = 0.0f;
-    for (strObject &object : g_Engine.GetSlots(FIRST_MESH_SLOT, g_iMeshMark)) {
-        const strCollisionObject *pRecord =
-            object.m_bUsed ? g_CollisionMgr.GetRecord(&object) : nullptr;
-        if (&object == hObject || !pRecord || (object.m_dwFlags2 & FLAG2_SEE_THROUGH)) {
-            continue;
-        }
-        const DV &vMin = pRecord->m_vWorldMin;
-        const DV &vMax = pRecord->m_vWorldMax;
-        if (!IsInsideBounds(vStart, vMin, vMax) ||
-            !IntersectSegmentAABB(&vStart, &vEnd, &vMin, &vMax)) {
-            continue;
-        }
-        const float fTop = std::min(vMax.y, vStart.y);
-        if (!hGround || fTop > fBestTop) {
-            hGround = &object;
-            fBestTop = fTop;
-        }
-    }
-    return hGround;
+    const strSegmentQuery query{&vStart, &vEnd, HitFilterVisibleWorld, hObject, true, false,
+                                0.0f,    false};
+    strSegmentHit hit;
+    return g_IntersectSegment.Intersect(&query, &hit) ? hit.hObject : nullptr;
 }
 
 } // namespace

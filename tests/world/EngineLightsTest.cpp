@@ -164,6 +164,7 @@ TEST_F(EngineLightsTest, AnObjectLitByTheGroundTakesTheGroundsLightsAmbientAndFo
     const HOBJECT hLamp = AddLight("lamp", 0.0f);
     const HOBJECT hGround = Add(OT_MESH, "ground", DV(0.0f, -500.0f, 0.0f));
     hGround->m_fRange = 510.0f;
+    hGround->m_bWorldObject = true; // the probes look only for the world's own ground
     ASSERT_TRUE(GiveCubeRecord(hGround, 510.0f));
     g_Engine.SetObjectLights(hGround, std::span(&hLamp, 1));
     hGround->ambient_light_idx = 2;

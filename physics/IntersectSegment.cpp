@@ -181,7 +181,7 @@ void EIntersectSegment::AddObject(HOBJECT hObject) {
     auto enter = [&](EList list, uint32_t *pdwIndex) {
         strList &l = m_Lists[list];
         const int iIndex = TakeFreeEntry(list, 0);
-        FillMeshEntry(hObject, &l.entries[iIndex]);
+        FillMesh(list, iIndex, hObject);
         l.iCount = std::max(l.iCount, iIndex + 1);
         *pdwIndex = static_cast<uint32_t>(iIndex);
     };
@@ -202,7 +202,7 @@ void EIntersectSegment::AddStickMarker(HOBJECT hObject) {
                         "m_Max_Markers>=MAX_INTERSECT_SEGMENT_OBJECTS");
         return;
     }
-    FillMeshEntry(hObject, &l.entries[iIndex]);
+    FillMesh(LIST_MARKERS, iIndex, hObject);
     l.iCount = std::max(l.iCount, iIndex + 1);
     hObject->m_dwMarkerIndex = static_cast<uint32_t>(iIndex);
 }
@@ -223,6 +223,19 @@ void EIntersectSegment::AddSkinMesh(HOBJECT hObject) {
     FillSkinMeshEntry(hObject, &l.entries[iIndex]);
     l.iCount = std::max(l.iCount, iIndex + 1);
     hObject->m_dwIntersectIndex = static_cast<uint32_t>(iIndex);
+}
+
+void EIntersectSegment::FillMesh(EList list, int iIndex, HOBJECT hObject) {
+    strEntry &entry = m_Lists[list].entries[iIndex];
+    FillMeshEntry(hObject, &entry);
+    m_Grids[list].Place(iIndex, entry.vMin, entry.vMax);
+}
+
+void EIntersectSegment::FreeEntry(EList list, int iIndex) {
+    m_Lists[list].entries[iIndex].bUsed = false;
+    if (list != LIST_SKIN_MESHES) {
+        m_Grids[list].Remove(iIndex);
+    }
 }
 
 int EIntersectSegment::TakeFreeEntry(EList list, int iFirst) const {
@@ -305,7 +318,7 @@ bool EIntersectSegment::RefreshMeshEntry(EList list, uint32_t *pdwIndex, HOBJECT
         }
     }
     if (HasCreatedMesh(hObject)) {
-        FillMeshEntry(hObject, &l.entries[*pdwIndex]);
+        FillMesh(list, static_cast<int>(*pdwIndex), hObject);
     }
     return true;
 }
@@ -352,7 +365,7 @@ void EIntersectSegment::RemoveEntry(EList list, uint32_t dwIndex, HOBJECT hObjec
         l.entries[dwIndex].hObject != hObject) {
         return;
     }
-    l.entries[dwIndex].bUsed = false;
+    FreeEntry(list, static_cast<int>(dwIndex));
     while (l.iCount > 0 && !l.entries[l.iCount - 1].bUsed) {
         l.iCount--;
     }
@@ -361,8 +374,8 @@ void EIntersectSegment::RemoveEntry(EList list, uint32_t dwIndex, HOBJECT hObjec
 void EIntersectSegment::ClearEntriesOf(EList list, HOBJECT hObject) {
     strList &l = m_Lists[list];
     for (int i = 0; i < l.iCount; i++) {
-        if (l.entries[i].hObject == hObject) {
-            l.entries[i].bUsed = false;
+        if (l.entries[i].bUsed && l.entries[i].hObject == hObject) {
+            FreeEntry(list, i);
         }
     }
     while (l.iCount > 0 && !l.entries[l.iCount - 1].bUsed) {
@@ -415,18 +428,26 @@ void EIntersectSegment::SetCurrentSegment(const DV &vStart, const DV &vEnd) {
     m_iCandidates = 0;
 }
 
+// The grid gives the entries near the segment; a segment across most of the world meets them all.
 void EIntersectSegment::GatherCandidates(const strSegmentQuery &query) {
     const EList list = query.bMarkersOnly      ? LIST_MARKERS
                        : query.bSeeThroughList ? LIST_SEE_THROUGH
                                                : LIST_INTERSECT;
     const strList &l = m_Lists[list];
-    for (int i = 0; i < l.iCount; i++) {
-        const strEntry &entry = l.entries[i];
-        float fKey = 0.0f;
-        if (entry.bUsed && AcceptsBroadly(entry, query) &&
-            BoxEntryParameter(entry.hObject->GetMesh()->GetWorldCorners(), &fKey)) {
-            m_Candidates[m_iCandidates++] = {fKey, entry.hObject, false};
+    auto consider = [&](int iEntry) { ConsiderEntry(l, iEntry, query); };
+    if (!m_Grids[list].ForEachNear(m_Segment.vStart, m_Segment.vEnd, consider)) {
+        for (int i = 0; i < l.iCount; i++) {
+            consider(i);
         }
+    }
+}
+
+void EIntersectSegment::ConsiderEntry(const strList &l, int iEntry, const strSegmentQuery &query) {
+    const strEntry &entry = l.entries[iEntry];
+    float fKey = 0.0f;
+    if (iEntry < l.iCount && entry.bUsed && AcceptsBroadly(entry, query) &&
+        BoxEntryParameter(entry.hObject->GetMesh()->GetWorldCorners(), &fKey)) {
+        m_Candidates[m_iCandidates++] = {fKey, entry.hObject, false, iEntry};
     }
 }
 
@@ -443,13 +464,17 @@ bool EIntersectSegment::AcceptsBroadly(const strEntry &entry, const strSegmentQu
            FilterAccepts(query, entry.hObject);
 }
 
-// Each pick is the nearest box not yet tested; the first of equal keys goes first.
+bool EIntersectSegment::IsTestedBefore(const strCandidate &a, const strCandidate &b) {
+    return a.fKey < b.fKey || (a.fKey == b.fKey && a.iEntry < b.iEntry);
+}
+
+// Each pick is the nearest box not yet tested; of equal keys the first in the list goes first.
 void EIntersectSegment::TestCandidatesNearestFirst(strSegmentHit *pHit) {
     for (int n = 0; n < m_iCandidates; n++) {
         int iPick = -1;
         for (int i = 0; i < m_iCandidates; i++) {
             if (!m_Candidates[i].bDone &&
-                (iPick < 0 || m_Candidates[i].fKey < m_Candidates[iPick].fKey)) {
+                (iPick < 0 || IsTestedBefore(m_Candidates[i], m_Candidates[iPick]))) {
                 iPick = i;
             }
         }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "characters/SkinMeshCollision.h"
+#include "physics/SegmentGrid.h"
 #include "platform/os/NoCopy.h"
 #include "render/TextureID.h"
 #include "shell/DV.h"
@@ -99,6 +100,7 @@ private:
         float fKey;
         HOBJECT hObject;
         bool bDone;
+        int iEntry; // equal keys go in list order
     };
     struct strCurrentSegment {
         DV vStart, vEnd, vDirection;
@@ -121,12 +123,16 @@ private:
     void RemoveEntry(EList list, uint32_t dwIndex, HOBJECT hObject);
     void ClearEntriesOf(EList list, HOBJECT hObject);
     int TakeFreeEntry(EList list, int iFirst) const; // the count itself when no hole is free
+    void FillMesh(EList list, int iIndex, HOBJECT hObject);
+    void FreeEntry(EList list, int iIndex);
 
     // The query
     void SetCurrentSegment(const DV &vStart, const DV &vEnd);
     void GatherCandidates(const strSegmentQuery &query);
+    void ConsiderEntry(const strList &l, int iEntry, const strSegmentQuery &query);
     bool AcceptsBroadly(const strEntry &entry, const strSegmentQuery &query) const;
     void TestCandidatesNearestFirst(strSegmentHit *pHit);
+    static bool IsTestedBefore(const strCandidate &a, const strCandidate &b);
     bool BoxEntryParameter(const DV vCorners[8], float *pfKey) const;
     bool IntersectMesh(HOBJECT hObject, strSegmentHit *pHit) const;
     void IntersectSkinMeshes(const strSegmentQuery &query, strSkinnedHit *pPart) const;
@@ -134,6 +140,10 @@ private:
     bool FinishMeshHit(strSegmentHit *pHit) const;
 
     strList m_Lists[NUM_LISTS];
+    // Where the mesh lists' entries lie, so that a query meets only those near it.
+    ESegmentGrid m_Grids[LIST_SKIN_MESHES] = {ESegmentGrid(MAX_INTERSECT_SEGMENT_OBJECTS),
+                                              ESegmentGrid(MAX_INTERSECT_SEGMENT_OBJECTS),
+                                              ESegmentGrid(MAX_INTERSECT_SEGMENT_OBJECTS)};
     std::vector<strCandidate> m_Candidates; // MAX_INTERSECT_SEGMENT_OBJECTS, made at start
     int m_iCandidates = 0;
     strCurrentSegment m_Segment{};

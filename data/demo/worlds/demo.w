@@ -80,9 +80,8 @@ set_fx emitter
 rigid_body_physics_general 1 12 1
 object_light_control_params 1 0
 object_light_control2_light 0 lamp
-death_params_1 1 0 0 0 1 1 1 1 1 1 100
-death_params_DestroyObjectName barrel
-death_params_DestroyOtherPause 0
+death_params_1 1 0 0 0 0 1 1 1 1 1 100
+death_params_FX_On_Death blast
 death_params_SoundName sounds\demo\crash.wav
 death_params_SetWhenDead crate_dead
 death_params_CreateMeshOnDeath prefabs\demo\box.x

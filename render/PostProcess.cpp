@@ -497,7 +497,6 @@ bool EPostProcess::IsBWObject(HOBJECT hObject) const {
                                   m_BWObjects + m_iBWObjects;
 }
 
-// The distance to what the camera looks at, characters included, past the user's own vehicle.
 float EPostProcess::MeasureFocus() const {
     const DV &vCamera = g_Camera.GetPosition();
     const DV vFar = vCamera + g_Camera.GetForward() * g_Camera.GetFarZ();

@@ -77,6 +77,9 @@ public:
     void Render();
     void StopMotionBlur();
     void UpdateAutofocus();
+    // How far the camera's view runs before it meets a mesh or a character, past the user's own
+    // vehicle; the distance of nothing hit when it meets none within the far plane.
+    float MeasureFocus() const;
 
     void SetMaxCoC(float fMaxCoC) { m_fMaxCoC = fMaxCoC; }
     void SetAODepth(float fDepth) { m_fAOSampleRadius = fDepth; }
@@ -118,7 +121,6 @@ public:
 private:
     bool IsActive() const;
     bool FitsScreen(int iWidth, int iHeight) const;
-    float MeasureFocus() const;
     void BuildKernel();
     void FindHandles();
     void BuildScreenQuad();

@@ -3,6 +3,7 @@
 
 #include "physics/CollisionMgr.h"
 #include "physics/PhysXEngineMgr.h"
+#include "physics/IntersectSegment.h"
 #include "render/Camera.h"
 #include "render/Environment.h"
 #include "render/FXMgr.h"
@@ -15,6 +16,7 @@
 #include "world/Blinking.h"
 #include "world/DeathParams.h"
 #include "world/FenceList.h"
+#include "world/HitFilters.h"
 #include "world/LightControl.h"
 #include "world/TexturePaint.h"
 
@@ -386,6 +388,17 @@ TEST_F(EngineObjectsTest, NoHolderReachesTheNextObjectInADeletedObjectsSlot) {
          }},
         {"tractor's vehicle", [] { return HoldTractorPart(-1); }},
         {"tractor's wheel", [] { return HoldTractorPart(TC_REAR_RIGHT); }},
+        {"segment-query lists",
+         [] {
+             return std::pair(Add(OT_MESH), Probe([](HOBJECT) {
+                                  // Through one of the box's cubes where the old object stood.
+                                  const DV vA(1.0f, 10.0f, 0.0f), vB(1.0f, -10.0f, 0.0f);
+                                  const strSegmentQuery query{&vA, &vB, HitFilterNone, nullptr,
+                                                              0,   0,   0.0f,          0};
+                                  strSegmentHit hit;
+                                  return g_IntersectSegment.Intersect(&query, &hit);
+                              }));
+         }},
         {"black-and-white list",
          [] {
              const HOBJECT hListed = Add(OT_MESH);

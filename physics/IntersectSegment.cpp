@@ -398,7 +398,7 @@ bool EIntersectSegment::Intersect(const strSegmentQuery *pQuery, strSegmentHit *
     SetCurrentSegment(*pQuery->pvStart, *pQuery->pvEnd);
     pHit->vStart = m_Segment.vStart;
     pHit->vEnd = m_Segment.vEnd;
-    if (!(m_Segment.fLength > 0.0f) || !std::isfinite(m_Segment.fLength)) {
+    if (!(plat::LengthSq(m_Segment.vDirection) > 0.0f) || !std::isfinite(m_Segment.fLength)) {
         return false;
     }
 

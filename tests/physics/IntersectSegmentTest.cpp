@@ -324,7 +324,9 @@ TEST_F(IntersectSegmentTest, BadSegmentsHitNothingAndGiveNoNumbersThatAreNot) {
                  {"NaN start", DV(NaN, 1, 1), DV(35, 1, 1)},
                  {"NaN end", DV(0, 1, 1), DV(35, NaN, 1)},
                  {"infinite end", DV(0, 1, 1), DV(INF, 1, 1)},
-                 {"from minus to plus infinity", DV(-INF, 1, 1), DV(INF, 1, 1)}};
+                 {"from minus to plus infinity", DV(-INF, 1, 1), DV(INF, 1, 1)},
+                 {"too long to measure", DV(-3e38f, 1, 1), DV(3e38f, 1, 1)},
+                 {"too short to measure", DV(20, 1, 1), DV(20, 1, 1.0000001f)}};
     for (const auto &test : CASES) {
         SCOPED_TRACE(test.szCase);
         for (const float fCoarse : {-1.0f, 1.0f}) {

@@ -11,6 +11,7 @@
 #include "shell/FileIO.h"
 #include "shell/Text.h"
 #include "tests/support/EngineData.h"
+#include "tests/support/Effects.h"
 #include "tests/support/RunningEngine.h"
 #include "tools/demo_assets/TextureWriter.h"
 #include "world/ActionParams.h"
@@ -41,14 +42,7 @@ protected:
         g_FXMgr.Update();
     }
 
-    static int CountLive(const char *szName) {
-        int iCount = 0;
-        for (unsigned uSlot = 0; uSlot < MAX_FX; uSlot++) {
-            const strFX &fx = g_FXMgr.GetEffect(uSlot);
-            iCount += fx.m_bUsed && std::string_view(fx.name) == szName;
-        }
-        return iCount;
-    }
+    static int CountLive(const char *szName) { return CountLiveEffects(szName); }
 
     static strFX *Spawn(const char *szName, const DV &vAt = DV()) {
         return g_FXMgr.SpawnByName(szName, &vAt, nullptr);

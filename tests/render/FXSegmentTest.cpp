@@ -9,6 +9,7 @@
 #include "render/FXMgr.h"
 #include "render/Renderer.h"
 #include "shell/Text.h"
+#include "tests/support/Effects.h"
 #include "tests/support/RunningEngine.h"
 #include "tools/demo_assets/MeshShapes.h"
 #include "tools/demo_assets/TextureWriter.h"
@@ -58,14 +59,7 @@ protected:
         g_FXMgr.Update();
     }
 
-    static int CountLive(const char *szName) {
-        int iCount = 0;
-        for (unsigned uSlot = 0; uSlot < MAX_FX; uSlot++) {
-            const strFX &fx = g_FXMgr.GetEffect(uSlot);
-            iCount += fx.m_bUsed && std::string_view(fx.name) == szName;
-        }
-        return iCount;
-    }
+    static int CountLive(const char *szName) { return CountLiveEffects(szName); }
 };
 
 TEST_F(FXSegmentTest, AGlowBehindAWallIsHiddenButGlassDoesNotHideIt) {

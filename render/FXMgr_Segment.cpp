@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "game/Player.h"
 #include "physics/IntersectSegment.h"
 #include "render/Renderer.h"
 #include "render/Texture.h"
+#include "shell/GameSeam.h"
 #include "world/HitFilters.h"
 #include "world/Object.h"
 
@@ -47,8 +47,8 @@ int EFXMgr::TestSegment(DV *pvFrom, DV *pvTo, HOBJECT hSkip, bool bSkipKind4, HO
 
 // Glass and other see-through meshes do not hide a glow, nor does the user's own vehicle.
 bool EFXMgr::IsGlowHidden(const DV &vCamera, const DV &vGlow) {
-    const strSegmentQuery query{&vCamera, &vGlow, HitFilterMeshes, g_Player.m_hVehicle, true, false,
-                                0.0f,     false};
+    const strSegmentQuery query{
+        &vCamera, &vGlow, HitFilterMeshes, g_pGame->GetPlayerVehicle(), true, false, 0.0f, false};
     strSegmentHit hit;
     return g_IntersectSegment.Intersect(&query, &hit);
 }

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "physics/IntersectSegment.h"
 #include "platform/d3dx/Angle.h"
 #include "platform/d3dx/Matrix.h"
 #include "platform/gfx/Device.h"
-#include "physics/IntersectSegment.h"
 #include "platform/gfx/VertexDeclaration.h"
 #include "render/Camera.h"
 #include "render/D3DMain.h"
@@ -500,8 +500,8 @@ bool EPostProcess::IsBWObject(HOBJECT hObject) const {
 float EPostProcess::MeasureFocus() const {
     const DV &vCamera = g_Camera.GetPosition();
     const DV vFar = vCamera + g_Camera.GetForward() * g_Camera.GetFarZ();
-    const strSegmentQuery query{&vCamera, &vFar, HitFilterMeshes, g_Player.m_hVehicle,
-                                false,    false, 0.0f,            false};
+    const strSegmentQuery query{
+        &vCamera, &vFar, HitFilterMeshes, g_pGame->GetPlayerVehicle(), false, false, 0.0f, false};
     strSegmentHit hit;
     return g_IntersectSegment.Intersect(&query, &hit) ? hit.fDistance : FOCUS_WHEN_NOTHING_HIT;
 }

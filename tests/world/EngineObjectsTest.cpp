@@ -2,8 +2,8 @@
 #include <memory>
 
 #include "physics/CollisionMgr.h"
-#include "physics/PhysXEngineMgr.h"
 #include "physics/IntersectSegment.h"
+#include "physics/PhysXEngineMgr.h"
 #include "render/Camera.h"
 #include "render/Environment.h"
 #include "render/FXMgr.h"

@@ -108,12 +108,12 @@ void RunLevelEffects(const strActionRun &run) {
     if (a.action_vehicles_vehicle_target_me) {
         g_Console.Print4("Vehicle ", a.action_vehicles_vehicle_object_name_target_me,
                          " sets target to ", run.Name());
-        g_VehicleMgr.SetTarget(a.action_vehicles_vehicle_object_name_target_me, run.hObject);
+        g_VehicleMgr.SetTarget(a.action_vehicles_vehicle_object_name_target_me, run.Name());
     }
     if (a.action_vehicles_vehicle_stop_targetting) {
         g_Console.Print3("Vehicle ", a.action_vehicles_vehicle_object_name_stop_targetting,
                          " disables targetting.");
-        g_VehicleMgr.SetTarget(a.action_vehicles_vehicle_object_name_stop_targetting, nullptr);
+        g_VehicleMgr.ClearTarget(a.action_vehicles_vehicle_object_name_stop_targetting);
     }
     if (a.action_end_game) {
         Logged("End game");

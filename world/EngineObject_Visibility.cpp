@@ -22,6 +22,7 @@
 #include "shell/Text.h"
 #include "world/ActionParams.h"
 #include "world/Engine.h"
+#include "world/VehicleMgr.h"
 
 namespace {
 
@@ -421,7 +422,7 @@ void EEngineObject::PrepareObject(HOBJECT hObject) {
         }
         ++m_iPhysicsStatistic;
     }
-    // TODO: a scripted vehicle whose definition has the object's name takes it.
+    g_VehicleMgr.Bind(hObject);
 }
 
 void EEngineObject::TurnToCamera() {

@@ -327,7 +327,7 @@ void EEngine::RetireObject(HOBJECT hObject) {
 
     SetTieTarget(hObject, nullptr);
     UntieObjectsFrom(hObject);
-    if (hObject->m_pParams->m_bScriptedVehicle) {
+    if (hObject->m_pParams->m_bScriptedVehicle || hObject->m_pParams->m_bVehiclePart) {
         g_VehicleMgr.ReleaseObject(hObject);
     }
     g_PhysXEngineMgr.RemoveObject(hObject);

@@ -180,7 +180,8 @@ struct strObjectParams {
     bool m_bGreenPoint = false;
     bool m_bRedPoint = false;
     int32_t m_iRespawnCount = 0;
-    bool m_bScriptedVehicle = false;
+    bool m_bScriptedVehicle = false; // the body of a scripted vehicle
+    bool m_bVehiclePart = false;     // a wheel, turret or cannon that a scripted vehicle moves
 };
 
 // The sound that loops at an object.

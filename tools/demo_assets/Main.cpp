@@ -11,10 +11,11 @@ int main() {
     const bool bTextures = WriteDemoTextures();
     const bool bMeshes = WriteDemoMeshes();
     const bool bDriving = WriteDemoDrivingMeshes();
+    const bool bRoadside = WriteDemoRoadsideMeshes();
     const bool bFonts = WriteDemoFonts();
     const bool bPictures = WriteDemoPictures();
     return bEffects && bSounds && bCharacters && bEffectTextures && bTextures && bMeshes &&
-                   bDriving && bFonts && bPictures
+                   bDriving && bRoadside && bFonts && bPictures
                ? EXIT_SUCCESS
                : EXIT_FAILURE;
 }

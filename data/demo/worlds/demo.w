@@ -24,6 +24,8 @@ action_default_set started
 action_console_print Welcome to the farm.
 action_give_action_to___mesh lift
 action_give_action_to___delay 1
+action_vehicles_vehicle_target_me 1
+action_vehicles_vehicle_object_name_target_me wagon
 
 mesh prefabs\demo\box.x
 pesel 1 1003 2
@@ -188,3 +190,27 @@ xpos 46
 ypos 1
 zpos -40
 flags 4109
+
+mesh prefabs\demo\verge.x
+pesel 1 1023 17
+name verge_left
+xpos -30
+ypos 1.5
+zpos 10
+flags 67108877
+
+mesh prefabs\demo\verge.x
+pesel 1 1024 18
+name verge_right
+xpos -12
+ypos 1.5
+zpos 10
+flags 67108877
+
+mesh models\demo\wagon.x
+pesel 1 1025 19
+name wagon
+xpos 60
+bezier_moving_____start_node_name wagon_a
+bezier_moving_____params0 0 1 0 0 1 0 1
+bezier_moving_____params1 0 1

@@ -4,6 +4,7 @@
 #include "physics/CollisionMgr.h"
 #include "physics/IntersectSegment.h"
 #include "physics/PhysXEngineMgr.h"
+#include "platform/os/File.h"
 #include "render/Camera.h"
 #include "render/Environment.h"
 #include "render/FXMgr.h"
@@ -19,6 +20,7 @@
 #include "world/HitFilters.h"
 #include "world/LightControl.h"
 #include "world/TexturePaint.h"
+#include "world/VehicleMgr.h"
 
 namespace {
 
@@ -406,6 +408,21 @@ TEST_F(EngineObjectsTest, NoHolderReachesTheNextObjectInADeletedObjectsSlot) {
              return std::pair(hListed, Probe([](HOBJECT hNewcomer) {
                                   const bool bHeld = g_PostProcess.IsBWObject(hNewcomer);
                                   g_PostProcess.ClearBWObjects();
+                                  return bHeld;
+                              }));
+         }},
+        {"scripted vehicle's wheel",
+         [] {
+             WriteFile("scripts\\vehicles\\box.txt", "vehicle prefabs\\box.x\nwheel prefabs\\box.x s\n");
+             g_VehicleMgr.OnEnterWorld();
+             const HOBJECT hBody = Add(OT_MESH, "body");
+             g_VehicleMgr.Bind(hBody);
+             plat::RemoveFile("scripts\\vehicles\\box.txt");
+             const HOBJECT hWheel = g_VehicleMgr.FindInstance("body")->wheels.objects[0];
+             return std::pair(hWheel, Probe([](HOBJECT hNewcomer) {
+                                  const strVehicle *pVehicle = g_VehicleMgr.FindInstance("body");
+                                  const bool bHeld = pVehicle->wheels.objects[0] == hNewcomer;
+                                  g_VehicleMgr.OnEnterWorld();
                                   return bHeld;
                               }));
          }},

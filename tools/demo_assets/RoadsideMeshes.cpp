@@ -37,9 +37,6 @@ bool WriteDemoRoadsideMeshes() {
         const char *szPath;
         strMeshShape shape;
     } meshes[] = {
-        {"prefabs\\plotki\\plot01.x", MakeFence(4.0f, 1.2f, 2)},
-        {"prefabs\\plotki\\plot02.x", MakeFence(4.0f, 1.2f, 3)},
-        {"prefabs\\plotki\\plot03.x", MakeFence(3.0f, 1.0f, 1)},
         {"prefabs\\demo\\verge.x", MakeBox({-0.5f, 0.0f, -35.0f}, {0.5f, 3.0f, 35.0f}, "grass.tga")},
         {"models\\demo\\wagon.x", MakeBox({-1.2f, 0.6f, -2.2f}, {1.2f, 1.6f, 2.2f}, "box.tga")},
         {"models\\demo\\wheel.x", MakeBox({-0.2f, -0.6f, -0.6f}, {0.2f, 0.6f, 0.6f}, "crate.tga")},
@@ -48,7 +45,13 @@ bool WriteDemoRoadsideMeshes() {
         {"models\\demo\\wagon_cannon.x",
          MakeBox({-0.1f, -0.1f, 0.0f}, {0.1f, 0.1f, 2.0f}, "crate.tga")},
     };
+    // The generator draws a prefab at random for every piece; all have one size, so that two
+    // runs lay their pieces in the same places.
     bool bWritten = true;
+    for (int i = 1; i <= 8; i++) {
+        const std::string sPath = "prefabs\\plotki\\plot0" + std::to_string(i) + ".x";
+        bWritten = Write(sPath.c_str(), MakeFence(4.0f, 1.2f, 1 + i % 3)) && bWritten;
+    }
     for (const auto &mesh : meshes) {
         bWritten = Write(mesh.szPath, mesh.shape) && bWritten;
     }

@@ -154,7 +154,8 @@ void ERoadGenerator::SelectFenceList(const strBezierNode *pNode, double dDistanc
     g_BezierMgr.GetPointAtDistance(pNode->name, dDistance, &vPoint, nullptr);
     for (uint32_t i = 0; i < m_uFenceObjectCount; i++) {
         const HOBJECT hObject = m_hFenceObjects[i];
-        if (IsLive(hObject) && !(hObject->m_fRange < plat::Distance(hObject->m_vPosition, vPoint))) {
+        if (IsLive(hObject) &&
+            !(hObject->m_fRange < plat::Distance(hObject->m_vPosition, vPoint))) {
             if (const strFenceList *pList = hObject->m_pFenceList.Get()) {
                 UseFenceList(pList);
             }

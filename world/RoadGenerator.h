@@ -17,18 +17,18 @@
 
 struct strBezierNode;
 
-constexpr int MAX_FENCE_OBJECTS = 256;           // of which at most MAX_FENCE_OBJECTS - 1 are used
-constexpr int MAX_FENCE_PREFAB_NAME = 256;       // terminator included
-constexpr int DEFAULT_FENCE_PREFABS = 8;         // "prefabs\plotki\plot01.x" to "plot08.x"
+constexpr int MAX_FENCE_OBJECTS = 256;     // of which at most MAX_FENCE_OBJECTS - 1 are used
+constexpr int MAX_FENCE_PREFAB_NAME = 256; // terminator included
+constexpr int DEFAULT_FENCE_PREFABS = 8;   // "prefabs\plotki\plot01.x" to "plot08.x"
 constexpr const char *FENCE_NAME_PREFIX = "Plot_";
 
 // The fence being laid along one side of the road.
 struct strFenceRun {
     bool bRunOpen = false;
-    DV vStart{};                   // the ground point where the waiting piece begins
-    HOBJECT hActPlotek = nullptr;  // the waiting piece, parked below the world until placed
-    float fLength = 0.0f;          // of the piece along its own z
-    float fHeight = 0.0f;          // along its own y
+    DV vStart{};                  // the ground point where the waiting piece begins
+    HOBJECT hActPlotek = nullptr; // the waiting piece, parked below the world until placed
+    float fLength = 0.0f;         // of the piece along its own z
+    float fHeight = 0.0f;         // along its own y
 };
 
 // The prefabs a side chooses from.

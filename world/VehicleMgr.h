@@ -41,7 +41,7 @@ struct strVehicleWheels {
     char meshes[MAX_VEHICLE_WHEELS][MAX_VEHICLE_MESH];
     char sockets[MAX_VEHICLE_WHEELS][MAX_VEHICLE_SOCKET];
     char effects[MAX_VEHICLE_WHEELS][MAX_VEHICLE_EFFECT]; // empty for none
-    float spacing[MAX_VEHICLE_WHEELS];                     // between two drops of the effect
+    float spacing[MAX_VEHICLE_WHEELS];                    // between two drops of the effect
     uint32_t count;
 };
 
@@ -67,8 +67,8 @@ enum EVehicleCorner {
 // The parts of one kind that a vehicle carries, index for index with its description.
 struct strVehicleParts {
     HOBJECT objects[MAX_VEHICLE_WHEELS];
-    float spin[MAX_VEHICLE_WHEELS];   // rolling angle, 0..2 pi
-    float radius[MAX_VEHICLE_WHEELS]; // half the height of the wheel's mesh
+    float spin[MAX_VEHICLE_WHEELS];      // rolling angle, 0..2 pi
+    float radius[MAX_VEHICLE_WHEELS];    // half the height of the wheel's mesh
     DV effectPoints[MAX_VEHICLE_WHEELS]; // where each last dropped its effect
 };
 
@@ -76,9 +76,9 @@ struct strVehicle {
     bool used;
     HOBJECT body;
     const strVehicleDesc *desc;
-    float distanceMoved; // by the body in the last update
-    float turretAngle;   // yaw from the body's forward, radians; positive towards its right
-    float trailTimer;    // seconds since the last trail point
+    float distanceMoved;     // by the body in the last update
+    float turretAngle;       // yaw from the body's forward, radians; positive towards its right
+    float trailTimer;        // seconds since the last trail point
     DV trail[VEHICLE_TRAIL]; // body positions about TRAIL_SPACING apart, the newest first
     char target[MAX_VEHICLE_TARGET]; // the object the turret tracks; empty for none
     bool moving;
@@ -88,7 +88,7 @@ struct strVehicle {
     HOBJECT turret;
     HOBJECT cannon;
     char corners[NUM_VEHICLE_CORNERS][MAX_VEHICLE_SOCKET]; // EVehicleCorner order
-    bool fourCorners; // every corner has a wheel
+    bool fourCorners;                                      // every corner has a wheel
     // Where the body was at the last update that moved it.
     DV prevPosition;
     DV prevForward;

@@ -116,14 +116,14 @@ const struct {
     KeyReader Read;
 } VEHICLE_KEYS[] = {
     {"vehicle", ReadName},
-    {"wheel", [](strVehicleDesc *pDesc, const CDescLine &line) { AppendWheel(&pDesc->wheels, line); }},
-    {"fx", [](strVehicleDesc *pDesc, const CDescLine &line) { ReadWheelEffect(&pDesc->wheels, line); }},
+    {"wheel",
+     [](strVehicleDesc *pDesc, const CDescLine &line) { AppendWheel(&pDesc->wheels, line); }},
+    {"fx",
+     [](strVehicleDesc *pDesc, const CDescLine &line) { ReadWheelEffect(&pDesc->wheels, line); }},
     {"lead_wheel",
      [](strVehicleDesc *pDesc, const CDescLine &line) { AppendWheel(&pDesc->leadWheels, line); }},
-    {"lead_fx",
-     [](strVehicleDesc *pDesc, const CDescLine &line) {
-         ReadWheelEffect(&pDesc->leadWheels, line);
-     }},
+    {"lead_fx", [](strVehicleDesc *pDesc,
+                   const CDescLine &line) { ReadWheelEffect(&pDesc->leadWheels, line); }},
     {"turret",
      [](strVehicleDesc *pDesc, const CDescLine &line) {
          ReadPart(line, pDesc->turretMesh, pDesc->turretSocket);

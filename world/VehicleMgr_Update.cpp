@@ -25,9 +25,9 @@ constexpr float COLLISION_MARGIN = 200.0f;
 constexpr float MOVING_SPEED = 2.0f; // units per second
 constexpr float TURN_EPSILON = 0.001f;
 constexpr float TRAIL_SPACING = 12.8f;
-constexpr int STEERING_TRAIL_POINT = 5; // about 64 units back
+constexpr int STEERING_TRAIL_POINT = 5;            // about 64 units back
 constexpr float STEERING_RATE = 0.7f * 3.1415927f; // radians per second
-constexpr float TURRET_RATE = 0.4f;                 // radians per second
+constexpr float TURRET_RATE = 0.4f;                // radians per second
 // The wheels roll a little faster than their size says, which reads better on screen.
 constexpr float ROLL_FACTOR = 3.1415927f * 0.4f;
 constexpr float STEERING_SPIN_FACTOR = 0.1f; // extra spin of a steering wheel per radian of turn
@@ -257,8 +257,8 @@ void EVehicleMgr::UpdateTurret(strVehicle *pVehicle) const {
     const HOBJECT hBody = pVehicle->body;
     EOrientation orientation = hBody->m_Orientation;
     float fDesired = 0.0f;
-    const HOBJECT hTarget = pVehicle->target[0] ? g_Engine.FindObject(pVehicle->target, false)
-                                                : nullptr;
+    const HOBJECT hTarget =
+        pVehicle->target[0] ? g_Engine.FindObject(pVehicle->target, false) : nullptr;
     if (hTarget) {
         const DV vForward = Flat(orientation.m_vForward);
         const DV vToTarget = Flat(hTarget->m_vPosition - hBody->m_vPosition);

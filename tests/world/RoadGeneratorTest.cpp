@@ -14,14 +14,13 @@
 namespace {
 
 using testing::HasSubstr;
-using testing::Not;
 
 constexpr uint32_t PHYSICAL_FLAGS = DEFAULT_OBJECT_FLAGS | 0x4000000;
-constexpr float WALL_FACE = 9.5f;      // walls stand 10 units either side of the road
-constexpr float FENCE_X = 9.375f;      // an eighth of a unit before the wall
-constexpr float PIECE_SPAN = 3.5f;     // the first half-unit step of 0.8 x 4 units or more
+constexpr float WALL_FACE = 9.5f;  // walls stand 10 units either side of the road
+constexpr float FENCE_X = 9.375f;  // an eighth of a unit before the wall
+constexpr float PIECE_SPAN = 3.5f; // the first half-unit step of 0.8 x 4 units or more
 constexpr float PIECE_HEIGHT = 1.2f;
-constexpr int PIECES_A_SIDE = 16;      // on a road of 60 units
+constexpr int PIECES_A_SIDE = 16; // on a road of 60 units
 
 // A straight road along z from the origin, and one too short to fence.
 constexpr const char *ROADS = "bezier_node road\n"
@@ -153,8 +152,8 @@ TEST_F(RoadGeneratorTest, ASecondRunLaysTheSameFencesInPlaceOfTheFirst) {
 
     const DV vAside(500, 0, 500);
     for (const char *szName : {"Plot_mine", "plot_other"}) {
-        const HOBJECT hMine = g_Engine.CreateObject(OT_MESH, "prefabs\\plotki\\plot01.x", 1, 0,
-                                                    &vAside, nullptr);
+        const HOBJECT hMine =
+            g_Engine.CreateObject(OT_MESH, "prefabs\\plotki\\plot01.x", 1, 0, &vAside, nullptr);
         CopyCut(hMine->m_pParams->m_szName, szName);
     }
     g_RoadGenerator.GenerujPlotki();
@@ -204,7 +203,8 @@ TEST_F(RoadGeneratorTest, OnlyAWallWithinReachIsFenced) {
 TEST_F(RoadGeneratorTest, AnObjectsFenceListTakesOverWhereTheRoadEntersItsRange) {
     AddWalls(WALL_FACE + 0.5f);
     const DV vAt(0, 0, 30);
-    const HOBJECT hFarm = g_Engine.CreateObject(OT_MESH, "models\\t\\ground.x", 0, 0, &vAt, nullptr);
+    const HOBJECT hFarm =
+        g_Engine.CreateObject(OT_MESH, "models\\t\\ground.x", 0, 0, &vAt, nullptr);
     hFarm->m_fRange = 5.0f;
     strFenceList list;
     list.plotek_use[FENCE_LEFT] = true;
@@ -265,13 +265,15 @@ TEST_F(RoadGeneratorTest, TheDemoRoadIsFencedTheSameWayTwice) {
     const std::vector<strPiece> second = Pieces();
 
     constexpr float ROAD_X = -20.0f;
-    EXPECT_GE(std::ranges::count_if(first, [](const strPiece &p) { return p.vPos.x < ROAD_X; }), 10);
-    EXPECT_GE(std::ranges::count_if(first, [](const strPiece &p) { return p.vPos.x > ROAD_X; }), 10);
+    EXPECT_GE(std::ranges::count_if(first, [](const strPiece &p) { return p.vPos.x < ROAD_X; }),
+              10);
+    EXPECT_GE(std::ranges::count_if(first, [](const strPiece &p) { return p.vPos.x > ROAD_X; }),
+              10);
     ASSERT_EQ(second.size(), first.size());
     for (size_t i = 0; i < first.size(); i++) {
         EXPECT_NEAR(plat::Distance(second[i].vPos, first[i].vPos), 0.0f, 1e-5f);
     }
-    EXPECT_THAT(ConsoleLog(), Not(HasSubstr("Nie dodano plotka!")));
+    EXPECT_EQ(ConsoleLog().find("Nie dodano plotka!"), std::string::npos);
     EXPECT_EQ(ErrorLog(), "");
 }
 

@@ -3,17 +3,20 @@
 #include <cmath>
 #include <string>
 
+#include "game/MainGame.h"
 #include "render/MeshSocketsMgr.h"
+#include "render/Renderer.h"
+#include "render/TextMgr.h"
 #include "shell/Text.h"
 #include "tests/support/PhysicsCalls.h"
 #include "tests/support/RunningEngine.h"
 #include "tools/demo_assets/MeshShapes.h"
 #include "world/Engine.h"
+#include "world/GameAI.h"
 
 namespace {
 
 using testing::HasSubstr;
-using testing::Not;
 
 constexpr float FRAME = 0.02f;
 constexpr float WHEEL_RADIUS = 0.5f;
@@ -50,11 +53,11 @@ protected:
     VehicleMgrTest() {
         WriteShape("models\\t\\ground.x", MakeGrid(4, 2000.0f, {"box.tga"}, false));
         WriteShape("models\\t\\cart.x", MakeBox({-1, 0.5f, -2}, {1, 1.5f, 2}, "box.tga"));
-        WriteShape("models\\t\\wheel.x",
-                   MakeBox({-0.2f, -WHEEL_RADIUS, -WHEEL_RADIUS},
-                           {0.2f, WHEEL_RADIUS, WHEEL_RADIUS}, "box.tga"));
+        WriteShape("models\\t\\wheel.x", MakeBox({-0.2f, -WHEEL_RADIUS, -WHEEL_RADIUS},
+                                                 {0.2f, WHEEL_RADIUS, WHEEL_RADIUS}, "box.tga"));
         WriteShape("models\\t\\flat_wheel.x", MakeGrid(1, 1.0f, {"box.tga"}, false));
-        WriteShape("models\\t\\turret.x", MakeBox({-0.6f, 0, -0.6f}, {0.6f, 0.4f, 0.6f}, "box.tga"));
+        WriteShape("models\\t\\turret.x",
+                   MakeBox({-0.6f, 0, -0.6f}, {0.6f, 0.4f, 0.6f}, "box.tga"));
         WriteShape("models\\t\\gun.x", MakeBox({-0.1f, -0.1f, 0}, {0.1f, 0.1f, 2}, "box.tga"));
         WriteFile("scripts\\mesh_sockets\\cart.txt", CART_SOCKETS);
         WriteFile("scripts\\mesh_sockets\\turret.txt", TURRET_SOCKETS);
@@ -200,7 +203,8 @@ TEST_F(VehicleMgrTest, ABodyNamedByADescriptionGetsItsPartsAndItsCorners) {
 
 TEST_F(VehicleMgrTest, WithoutFourCornersTheBodyKeepsTheOrientationItIsGiven) {
     AddGround();
-    Describe("vehicle models\\t\\cart.x\nwheel models\\t\\wheel.x fl\nwheel models\\t\\wheel.x br\n");
+    Describe(
+        "vehicle models\\t\\cart.x\nwheel models\\t\\wheel.x fl\nwheel models\\t\\wheel.x br\n");
     const HOBJECT hCart = AddCart(DV(0, 0, 0));
     ASSERT_FALSE(g_VehicleMgr.FindInstance("cart")->fourCorners);
     const DV vForward = plat::Normalize(DV(1, 0.3f, 1));
@@ -257,7 +261,8 @@ TEST_F(VehicleMgrTest, WheelsFollowTheirSocketsOnTheGroundAndRollWithTheDistance
         const DV vSocket = SocketOf(hCart, "bl");
         EXPECT_NEAR(plat::Distance(hWheel->m_vPosition, vSocket), 0.0f, 1e-4f);
         EXPECT_NEAR(hWheel->m_vPosition.y - WHEEL_RADIUS, 0.0f, 1e-4f) << "on the ground";
-        const float fExpected = std::fmod(fSpinBefore + STEP / (WHEEL_RADIUS * ROLL_FACTOR), TWO_PI);
+        const float fExpected =
+            std::fmod(fSpinBefore + STEP / (WHEEL_RADIUS * ROLL_FACTOR), TWO_PI);
         EXPECT_NEAR(pCart->wheels.spin[0], fExpected, 1e-4f) << iFrame;
 
         EOrientation rolled = hCart->m_Orientation;
@@ -380,7 +385,8 @@ TEST_F(VehicleMgrTest, TheTurretTurnsTowardsItsTargetAndBackWhenItIsCleared) {
                         std::min(TURRET_RATE * FRAME, std::fabs(test.fDesired - fBefore)), 1e-5f);
         }
         EXPECT_NEAR(pCart->turretAngle, test.fDesired, 1e-5f);
-        const float fSide = plat::Dot(hTurret->m_Orientation.m_vForward, hCart->m_Orientation.m_vRight);
+        const float fSide =
+            plat::Dot(hTurret->m_Orientation.m_vForward, hCart->m_Orientation.m_vRight);
         EXPECT_NEAR(fSide, std::sin(test.fDesired), 1e-4f);
     }
     EXPECT_NEAR(plat::Distance(hTurret->m_vPosition, SocketOf(hCart, "top")), 0.0f, 1e-4f);
@@ -400,7 +406,8 @@ TEST_F(VehicleMgrTest, TheTableOfVehiclesIsFullAfterItsLastVehicle) {
     Describe("vehicle models\\t\\cart.x\n");
     const DV vFar(0, 0, 0);
     for (int i = 0; i < MAX_VEHICLES + 1; i++) {
-        g_Engine.CreateObject(OT_MESH, "models\\t\\cart.x", DEFAULT_OBJECT_FLAGS, 0, &vFar, nullptr);
+        g_Engine.CreateObject(OT_MESH, "models\\t\\cart.x", DEFAULT_OBJECT_FLAGS, 0, &vFar,
+                              nullptr);
     }
     UpdateEngine(FRAME);
     EXPECT_THAT(ConsoleLog(), HasSubstr("MAX_VEHICLES exceeded!"));
@@ -415,10 +422,48 @@ TEST_F(VehicleMgrTest, TheWorldsEndTakesEveryPartAway) {
     AddGround();
     Describe(CART);
     AddCart(DV(0, 0, 0));
-    EXPECT_THAT(ConsoleLog(), Not(HasSubstr("Failed")));
+    EXPECT_EQ(ConsoleLog().find("Failed"), std::string::npos);
     g_Engine.EndWorld();
     EXPECT_EQ(g_Engine.GetObjectCount(), 0u);
     EXPECT_FALSE(g_VehicleMgr.FindInstance("cart"));
+}
+
+TEST_F(VehicleMgrTest, TheDemoWagonDrivesItsLoopOnItsWheelsAndAimsAtTheFarm) {
+    CopyDemoData();
+    g_MeshSocketsMgr.LoadAll(); // the game reads them when the engine starts
+    g_Renderer.ScanTextures();
+    g_TextMgr.Init();
+    g_GameAI.Load();
+    ASSERT_TRUE(g_Engine.StartWorld("worlds\\demo.w"));
+    g_MainGame.m_bRunning = true;
+    g_MainGame.SetStarted();
+
+    const HOBJECT hWagon = g_Engine.FindObject("wagon", true);
+    const HOBJECT hFarm = g_Engine.FindObject("level_start", true);
+    ASSERT_TRUE(hWagon && hFarm);
+    const DV vStart = hWagon->m_vPosition;
+    for (int iFrame = 1; iFrame <= 400; iFrame++) {
+        UpdateEngine(FRAME);
+        g_MainGame.Update();
+    }
+    const strVehicle *pWagon = g_VehicleMgr.FindInstance("wagon");
+    ASSERT_TRUE(pWagon);
+    EXPECT_GT(plat::Distance(hWagon->m_vPosition, vStart), 10.0f);
+    EXPECT_STREQ(pWagon->target, "level_start");
+    EXPECT_NE(pWagon->turretAngle, 0.0f);
+    for (const strVehicleParts *pParts : {&pWagon->wheels, &pWagon->leadWheels}) {
+        for (int i = 0; i < 2; i++) {
+            ASSERT_TRUE(pParts->objects[i]);
+            EXPECT_NEAR(pParts->objects[i]->m_vPosition.y, pParts->radius[i], 1e-3f);
+        }
+    }
+    const DV vToFarm = plat::Normalize(hFarm->m_vPosition - hWagon->m_vPosition);
+    const DV &vAim = pWagon->turret->m_Orientation.m_vForward;
+    EXPECT_GT(plat::Dot(DV(vAim.x, 0, vAim.z), DV(vToFarm.x, 0, vToFarm.z)),
+              plat::Dot(hWagon->m_Orientation.m_vForward, DV(vToFarm.x, 0, vToFarm.z)))
+        << "the turret is turned towards the farm, further than the wagon faces";
+    EXPECT_EQ(ErrorLog(), "");
+    EXPECT_EQ(ConsoleLog().find("FAILED dla"), std::string::npos) << "every socket is there";
 }
 
 } // namespace

@@ -10,8 +10,10 @@ bool WriteDemoCharacters(); // skinned models and their animations
 bool WriteEffectTextures();
 bool WriteDemoTextures(); // those the engine asks for, and the demo world's
 bool WriteDemoMeshes();
-bool WriteDemoRoadsideMeshes(); // fence pieces, the road's verges and the scripted vehicle
 bool WriteDemoFonts();    // copies of Debian's DejaVu fonts, with their licence
 bool WriteDemoPictures(); // the loading and the end-of-game pictures
 
 bool WriteDemoDrivingMeshes(); // the tractor, its wheels and the ramp
+
+// Fence pieces, the road's verges and the scripted vehicle.
+bool WriteDemoRoadsideMeshes();

@@ -18,12 +18,13 @@ bool Write(const char *szPath, const strMeshShape &shape) {
 // the proportions matter.
 strMeshShape MakeFence(float fLength, float fHeight, int iRails) {
     const float fHalf = fLength * 0.5f;
-    strMeshShape fence = MakeBox({-0.08f, 0.0f, -fHalf}, {0.08f, fHeight, -fHalf + 0.16f}, "box.tga");
+    strMeshShape fence =
+        MakeBox({-0.08f, 0.0f, -fHalf}, {0.08f, fHeight, -fHalf + 0.16f}, "box.tga");
     AppendShape(&fence, MakeBox({-0.08f, 0.0f, fHalf - 0.16f}, {0.08f, fHeight, fHalf}, "box.tga"));
     for (int i = 1; i <= iRails; i++) {
         const float fY = fHeight * static_cast<float>(i) / static_cast<float>(iRails + 1);
-        AppendShape(&fence, MakeBox({-0.04f, fY - 0.06f, -fHalf}, {0.04f, fY + 0.06f, fHalf},
-                                    "box.tga"));
+        AppendShape(&fence,
+                    MakeBox({-0.04f, fY - 0.06f, -fHalf}, {0.04f, fY + 0.06f, fHalf}, "box.tga"));
     }
     return fence;
 }
@@ -37,7 +38,8 @@ bool WriteDemoRoadsideMeshes() {
         const char *szPath;
         strMeshShape shape;
     } meshes[] = {
-        {"prefabs\\demo\\verge.x", MakeBox({-0.5f, 0.0f, -35.0f}, {0.5f, 3.0f, 35.0f}, "grass.tga")},
+        {"prefabs\\demo\\verge.x",
+         MakeBox({-0.5f, 0.0f, -35.0f}, {0.5f, 3.0f, 35.0f}, "grass.tga")},
         {"models\\demo\\wagon.x", MakeBox({-1.2f, 0.6f, -2.2f}, {1.2f, 1.6f, 2.2f}, "box.tga")},
         {"models\\demo\\wheel.x", MakeBox({-0.2f, -0.6f, -0.6f}, {0.2f, 0.6f, 0.6f}, "crate.tga")},
         {"models\\demo\\wagon_turret.x",

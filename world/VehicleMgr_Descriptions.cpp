@@ -1,5 +1,6 @@
 // The reader of the vehicle descriptions.
-#include <cstring>
+#include "world/VehicleMgr.h"
+
 #include <string>
 
 #include "platform/os/File.h"
@@ -8,7 +9,6 @@
 #include "shell/FileIO.h"
 #include "shell/LineFaults.h"
 #include "shell/Text.h"
-#include "world/VehicleMgr.h"
 
 namespace {
 
@@ -109,30 +109,32 @@ void ReadShake(strVehicleDesc *pDesc, const CDescLine &line) {
     }
 }
 
-using KeyReader = void (*)(strVehicleDesc *pDesc, const CDescLine &line);
+void ReadWheel(strVehicleDesc *pDesc, const CDescLine &line) {
+    AppendWheel(&pDesc->wheels, line);
+}
+void ReadWheelFx(strVehicleDesc *pDesc, const CDescLine &line) {
+    ReadWheelEffect(&pDesc->wheels, line);
+}
+void ReadLeadWheel(strVehicleDesc *pDesc, const CDescLine &line) {
+    AppendWheel(&pDesc->leadWheels, line);
+}
+void ReadLeadWheelFx(strVehicleDesc *pDesc, const CDescLine &line) {
+    ReadWheelEffect(&pDesc->leadWheels, line);
+}
+void ReadTurret(strVehicleDesc *pDesc, const CDescLine &line) {
+    ReadPart(line, pDesc->turretMesh, pDesc->turretSocket);
+}
+void ReadCannon(strVehicleDesc *pDesc, const CDescLine &line) {
+    ReadPart(line, pDesc->cannonMesh, pDesc->cannonSocket);
+}
 
 const struct {
     const char *szKey;
-    KeyReader Read;
+    void (*Read)(strVehicleDesc *pDesc, const CDescLine &line);
 } VEHICLE_KEYS[] = {
-    {"vehicle", ReadName},
-    {"wheel",
-     [](strVehicleDesc *pDesc, const CDescLine &line) { AppendWheel(&pDesc->wheels, line); }},
-    {"fx",
-     [](strVehicleDesc *pDesc, const CDescLine &line) { ReadWheelEffect(&pDesc->wheels, line); }},
-    {"lead_wheel",
-     [](strVehicleDesc *pDesc, const CDescLine &line) { AppendWheel(&pDesc->leadWheels, line); }},
-    {"lead_fx", [](strVehicleDesc *pDesc,
-                   const CDescLine &line) { ReadWheelEffect(&pDesc->leadWheels, line); }},
-    {"turret",
-     [](strVehicleDesc *pDesc, const CDescLine &line) {
-         ReadPart(line, pDesc->turretMesh, pDesc->turretSocket);
-     }},
-    {"turret_cannon",
-     [](strVehicleDesc *pDesc, const CDescLine &line) {
-         ReadPart(line, pDesc->cannonMesh, pDesc->cannonSocket);
-     }},
-    {"shake_screen", ReadShake},
+    {"vehicle", ReadName},         {"wheel", ReadWheel},         {"fx", ReadWheelFx},
+    {"lead_wheel", ReadLeadWheel}, {"lead_fx", ReadLeadWheelFx}, {"turret", ReadTurret},
+    {"turret_cannon", ReadCannon}, {"shake_screen", ReadShake},
 };
 
 void ReadLine(strVehicleDesc *pDesc, const CDescLine &line, const char *szLine) {
@@ -164,7 +166,7 @@ bool EVehicleMgr::ReadDescription(const char *szFileName) {
     char szLine[MAX_VEHICLE_LINE + 1];
     for (int iLine = 1; ReadScriptLine(pFile.get(), szLine, MAX_VEHICLE_LINE); iLine++) {
         TrimRight(szLine);
-        if (LeadingWord(szLine).empty() && NthWord(szLine, 0).empty()) {
+        if (NthWord(szLine, 0).empty()) {
             continue;
         }
         ReadLine(&desc, CDescLine(szLine, szFileName, iLine), szLine);

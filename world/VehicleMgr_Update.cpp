@@ -1,4 +1,6 @@
 // The frame of the scripted vehicles: the body on the ground, the wheels, the turret.
+#include "world/VehicleMgr.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,7 +12,6 @@
 #include "shell/Numbers.h"
 #include "world/Engine.h"
 #include "world/HitFilters.h"
-#include "world/VehicleMgr.h"
 
 namespace {
 

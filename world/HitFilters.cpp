@@ -1,5 +1,6 @@
 #include "world/HitFilters.h"
 
+#include "physics/IntersectSegment.h"
 #include "shell/GameSeam.h"
 #include "world/ActionParams.h"
 #include "world/Object.h"
@@ -86,4 +87,14 @@ bool HitFilterEffect(HOBJECT hCandidate, HOBJECT) {
         (skips.bKinds2And32 && (IsKind(hCandidate, 2) || IsKind(hCandidate, 32))) ||
         (skips.bKind16 && IsKind(hCandidate, 16));
     return !bSkippedKind && !IsLadder(hCandidate) && !hCandidate->m_pParams->m_bDead;
+}
+
+bool FindFilteredHit(const DV &vFrom, const DV &vTo, HitFilter pFilter, HOBJECT hUser, DV *pvHit) {
+    const strSegmentQuery query{&vFrom, &vTo, pFilter, hUser, 0, 0, 0.0f, 0};
+    strSegmentHit hit;
+    if (!g_IntersectSegment.Intersect(&query, &hit)) {
+        return false;
+    }
+    *pvHit = hit.vPoint;
+    return true;
 }

@@ -1,6 +1,7 @@
 // world/HitFilters.h: which objects a segment query may hit, one rule for each kind of caller
 #pragma once
 
+#include "shell/DV.h"
 #include "world/ObjectHandle.h"
 
 // True when the candidate may be hit; the second object is the query's user object. Every filter
@@ -28,3 +29,7 @@ struct strEffectHitSkips {
     bool bKind16 = false;
 };
 extern strEffectHitSkips g_EffectHitSkips;
+
+// Where the segment from vFrom to vTo first meets an object the filter accepts, with every list
+// switch of the query off; false, leaving the point alone, when it meets none.
+bool FindFilteredHit(const DV &vFrom, const DV &vTo, HitFilter pFilter, HOBJECT hUser, DV *pvHit);

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <string>
 
-#include "physics/IntersectSegment.h"
 #include "platform/os/Random.h"
 #include "render/Mesh.h"
 #include "shell/Console.h"
@@ -36,13 +35,7 @@ const DV PARKING_PLACE(0.0f, -80.0f, 0.0f);
 
 // What the segment meets of the road's surfaces and walls.
 bool ProbePhysical(const DV &vFrom, const DV &vTo, DV *pvHit) {
-    const strSegmentQuery query{&vFrom, &vTo, HitFilterPhysical, nullptr, 0, 0, 0.0f, 0};
-    strSegmentHit hit;
-    if (!g_IntersectSegment.Intersect(&query, &hit)) {
-        return false;
-    }
-    *pvHit = hit.vPoint;
-    return true;
+    return FindFilteredHit(vFrom, vTo, HitFilterPhysical, nullptr, pvHit);
 }
 
 void PrintSpawnFailure(const strFencePrefabs &prefabs, int iSide, uint32_t uChosen) {

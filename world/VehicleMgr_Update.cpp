@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "game/Player.h"
-#include "physics/IntersectSegment.h"
 #include "render/Camera.h"
 #include "render/FXMgr.h"
 #include "shell/Console.h"
@@ -40,13 +39,7 @@ constexpr float MIN_SHAKE = 0.01f;
 
 // The drivable ground hit on the way from vFrom down to vTo.
 bool ProbeGround(const DV &vFrom, const DV &vTo, HOBJECT hBody, DV *pvGround) {
-    const strSegmentQuery query{&vFrom, &vTo, HitFilterDrivable, hBody, 0, 0, 0.0f, 0};
-    strSegmentHit hit;
-    if (!g_IntersectSegment.Intersect(&query, &hit)) {
-        return false;
-    }
-    *pvGround = hit.vPoint;
-    return true;
+    return FindFilteredHit(vFrom, vTo, HitFilterDrivable, hBody, pvGround);
 }
 
 // The ground under the point, or the point itself where there is none.

@@ -89,6 +89,14 @@ protected:
         return hCart;
     }
 
+    // The ground, the description and a cart bound on it at the origin.
+    std::pair<HOBJECT, strVehicle *> CartOnGround(const std::string &sDescription = CART) {
+        AddGround();
+        Describe(sDescription);
+        const HOBJECT hCart = AddCart(DV(0, 0, 0));
+        return {hCart, g_VehicleMgr.FindInstance("cart")};
+    }
+
     // Moves the body as a mover would, then runs a frame.
     void DriveTo(HOBJECT hBody, const DV &vPos, const DV *pvForward = nullptr) {
         if (pvForward) {
@@ -244,10 +252,7 @@ TEST_F(VehicleMgrTest, TheFrontWheelsOnAStepTiltTheBodyNoseUp) {
 }
 
 TEST_F(VehicleMgrTest, WheelsFollowTheirSocketsOnTheGroundAndRollWithTheDistance) {
-    AddGround();
-    Describe(CART);
-    const HOBJECT hCart = AddCart(DV(0, 0, 0));
-    strVehicle *pCart = g_VehicleMgr.FindInstance("cart");
+    const auto [hCart, pCart] = CartOnGround();
     const HOBJECT hWheel = pCart->wheels.objects[0];
     PhysicsCalls calls;
 
@@ -285,10 +290,7 @@ TEST_F(VehicleMgrTest, WheelsFollowTheirSocketsOnTheGroundAndRollWithTheDistance
 }
 
 TEST_F(VehicleMgrTest, AStandingVehicleLeavesItsWheelsAlone) {
-    AddGround();
-    Describe(CART);
-    const HOBJECT hCart = AddCart(DV(0, 0, 0));
-    strVehicle *pCart = g_VehicleMgr.FindInstance("cart");
+    const auto [hCart, pCart] = CartOnGround();
     const HOBJECT hWheel = pCart->wheels.objects[0];
     UpdateEngine(FRAME);
     const DV vWheel = hWheel->m_vPosition;
@@ -301,13 +303,10 @@ TEST_F(VehicleMgrTest, AStandingVehicleLeavesItsWheelsAlone) {
 }
 
 TEST_F(VehicleMgrTest, AFlatWheelDoesNotRollAndAMissingSocketIsReported) {
-    AddGround();
-    Describe("vehicle models\\t\\cart.x\n"
-             "wheel models\\t\\flat_wheel.x bl\n"
-             "lead_wheel models\\t\\flat_wheel.x fl\n"
-             "wheel models\\t\\wheel.x nowhere\n");
-    const HOBJECT hCart = AddCart(DV(0, 0, 0));
-    strVehicle *pCart = g_VehicleMgr.FindInstance("cart");
+    const auto [hCart, pCart] = CartOnGround("vehicle models\\t\\cart.x\n"
+                                             "wheel models\\t\\flat_wheel.x bl\n"
+                                             "lead_wheel models\\t\\flat_wheel.x fl\n"
+                                             "wheel models\\t\\wheel.x nowhere\n");
     EXPECT_EQ(pCart->wheels.radius[0], 0.0f);
     const float fSpin = pCart->wheels.spin[0];
     for (int iFrame = 1; iFrame <= 10; iFrame++) {
@@ -324,10 +323,7 @@ TEST_F(VehicleMgrTest, AFlatWheelDoesNotRollAndAMissingSocketIsReported) {
 }
 
 TEST_F(VehicleMgrTest, SteeringWheelsTurnWithTheTrailAtABoundedRate) {
-    AddGround();
-    Describe(CART);
-    const HOBJECT hCart = AddCart(DV(0, 0, 0));
-    strVehicle *pCart = g_VehicleMgr.FindInstance("cart");
+    const auto [hCart, pCart] = CartOnGround();
     const HOBJECT hFront = pCart->leadWheels.objects[0];
 
     // Round a circle of radius 40 clockwise seen from above, that is to the right, at 20 units a
@@ -358,10 +354,7 @@ TEST_F(VehicleMgrTest, SteeringWheelsTurnWithTheTrailAtABoundedRate) {
 }
 
 TEST_F(VehicleMgrTest, TheTurretTurnsTowardsItsTargetAndBackWhenItIsCleared) {
-    AddGround();
-    Describe(CART);
-    const HOBJECT hCart = AddCart(DV(0, 0, 0));
-    strVehicle *pCart = g_VehicleMgr.FindInstance("cart");
+    const auto [hCart, pCart] = CartOnGround();
     const HOBJECT hTurret = pCart->turret;
     const HOBJECT hCannon = pCart->cannon;
     Add(OT_MESH, "scarecrow", DV(20, 0, 20));

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/MainGame.h"
+#include "render/Camera.h"
 #include "render/MeshSocketsMgr.h"
 #include "render/Renderer.h"
 #include "render/TextMgr.h"
@@ -392,6 +393,29 @@ TEST_F(VehicleMgrTest, TheTurretTurnsTowardsItsTargetAndBackWhenItIsCleared) {
     EXPECT_THAT(ConsoleLog(), HasSubstr("Vehicle tank not found!"));
     g_VehicleMgr.SetTarget("cart", std::string(100, 'x').c_str());
     EXPECT_EQ(std::string(pCart->target), std::string(MAX_VEHICLE_TARGET - 1, 'x'));
+}
+
+TEST_F(VehicleMgrTest, AMovingVehicleShakesTheCameraLessWithDistance) {
+    const auto [hCart, pCart] = CartOnGround(std::string(CART) + "shake_screen 0.5\n");
+    const struct {
+        float fCamera; // its distance from the cart
+        float fShake;
+    } CASES[] = {{0.0f, 1.0f}, {300.0f, 0.875f}, {599.0f, 0.75f}, {601.0f, 0.0f}};
+    float fZ = 0.0f;
+    for (const auto &test : CASES) {
+        SCOPED_TRACE(test.fCamera);
+        for (int iFrame = 0; iFrame < 20; iFrame++) {
+            fZ += 0.2f;
+            const DV vCamera(test.fCamera, 0, fZ);
+            g_Camera.SetPosition(&vCamera);
+            DriveTo(hCart, DV(0, 0, fZ));
+        }
+        EXPECT_NEAR(g_VehicleMgr.GetScreenShake(), test.fShake, 2e-3f);
+    }
+    for (int iFrame = 0; iFrame < 20; iFrame++) {
+        UpdateEngine(FRAME);
+    }
+    EXPECT_EQ(g_VehicleMgr.GetScreenShake(), 0.0f) << "standing still";
 }
 
 TEST_F(VehicleMgrTest, TheTableOfVehiclesIsFullAfterItsLastVehicle) {

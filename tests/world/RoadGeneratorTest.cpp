@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "render/Renderer.h"
+#include "shell/Console.h"
 #include "shell/Text.h"
 #include "tests/support/RunningEngine.h"
 #include "tools/demo_assets/MeshShapes.h"
@@ -259,9 +260,9 @@ TEST_F(RoadGeneratorTest, TheDemoRoadIsFencedTheSameWayTwice) {
     CopyDemoData();
     g_Renderer.ScanTextures(); // the demo keeps its textures in folders
     ASSERT_TRUE(g_Engine.StartWorld("worlds\\demo.w"));
-    g_RoadGenerator.GenerujPlotki();
+    g_Console.ExecCommand("GenerujPlotki");
     const std::vector<strPiece> first = Pieces();
-    g_RoadGenerator.GenerujPlotki();
+    g_Console.ExecCommand("GenerujPlotki");
     const std::vector<strPiece> second = Pieces();
 
     constexpr float ROAD_X = -20.0f;

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/Player.h"
 #include "render/Camera.h"
 #include "render/FXMgr.h"
 #include "shell/Console.h"
+#include "shell/GameSeam.h"
 #include "shell/Numbers.h"
 #include "world/Engine.h"
 #include "world/HitFilters.h"
@@ -124,7 +124,7 @@ void EVehicleMgr::UpdateInstance(strVehicle *pVehicle) {
         g_Engine.SetObjectPosition(hBody, &vGround, false);
     }
 
-    const HOBJECT hPlayer = g_Player.m_hVehicle;
+    const HOBJECT hPlayer = g_pGame->GetPlayerVehicle();
     const bool bNearPlayer =
         IsLive(hPlayer) && plat::Distance(hBody->m_vPosition, hPlayer->m_vPosition) <
                                hBody->m_fRange + COLLISION_MARGIN;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "characters/CharacterRagDoll.h"
 #include "characters/SkinMeshBase.h"
 #include "characters/SkinMeshMgr.h"
 #include "physics/CollisionMgr.h"
@@ -126,7 +127,7 @@ void ESkinMesh::Create(const char *szFileName) {
     FillBoneTable();
     m_bCreated = true;
     CopySockets();
-    // TODO: load the death rag doll from the model's "death" folder.
+    CreateRagDoll();
     StartDefaultAnimation();
     LoadTextures();
 }
@@ -273,6 +274,24 @@ bool ESkinMesh::CheckRagDollNodes() const {
     return true;
 }
 
+void ESkinMesh::CreateRagDoll() {
+    auto pRagDoll = std::make_unique<ECharacterRagDoll>();
+    g_Debug.AddAllocation("ECharacterRagDoll");
+    const std::string sFolder = std::string(m_pBase->GetFolder()) + "\\death";
+    if (pRagDoll->Load(sFolder.c_str(), this)) {
+        m_pRagDoll = std::move(pRagDoll);
+        return;
+    }
+    pRagDoll->Release();
+    g_Debug.RemoveAllocation("ECharacterRagDoll");
+}
+
+void ESkinMesh::WakeRagDoll() {
+    if (m_bCreated && m_pRagDoll && CheckRagDollNodes()) {
+        m_pRagDoll->Start();
+    }
+}
+
 void ESkinMesh::FreeInstanceData() {
     g_SkinMeshCollision.FreeRuntime(&m_HitShapes);
     for (const strSkinMeshNode &node : m_Nodes) {
@@ -302,7 +321,11 @@ void ESkinMesh::Release() {
     if (!m_bCreated) {
         return;
     }
-    // TODO: free the death rag doll.
+    if (m_pRagDoll) {
+        m_pRagDoll->Release();
+        m_pRagDoll.reset();
+        g_Debug.RemoveAllocation("ECharacterRagDoll");
+    }
     g_Renderer.RemoveSkinMesh(this);
     FreeInstanceData();
     m_bCreated = false;

@@ -18,6 +18,7 @@
 #include "shell/Orientation.h"
 #include "world/ObjectHandle.h"
 
+class ECharacterRagDoll;
 class ESkinMeshBase;
 struct strEffect;
 struct strSkinMeshSocket;
@@ -32,7 +33,24 @@ enum EBoneSlot : int {
     BONE_PELVIS,
     BONE_SPINE,
     BONE_SPINE1,
-    BONE_HEAD = 16,
+    BONE_SPINE2,
+    BONE_L_THIGH,
+    BONE_R_THIGH,
+    BONE_R_CALF,
+    BONE_R_FOOT,
+    BONE_L_CALF = 11,
+    BONE_L_FOOT,
+    BONE_NECK = 15,
+    BONE_HEAD,
+    BONE_HEADNUB,
+    BONE_L_CLAVICLE,
+    BONE_R_CLAVICLE,
+    BONE_R_UPPERARM,
+    BONE_R_FOREARM,
+    BONE_R_HAND,
+    BONE_L_UPPERARM,
+    BONE_L_FOREARM,
+    BONE_L_HAND,
 };
 
 // One mesh of the instance's model, with a palette for every bone combination.
@@ -114,9 +132,13 @@ public:
     const strSkinMeshNode *FindNode(const char *szName) const;
     void RefreshLinkFields();
     bool CheckRagDollNodes() const;
+    // Null when the model's "death" folder gave none.
+    ECharacterRagDoll *GetRagDoll() const { return m_pRagDoll.get(); }
+    void WakeRagDoll();
 
     int GetNumNodes() const { return static_cast<int>(m_Nodes.size()); }
     const strSkinMeshNode &GetNode(int i) const { return m_Nodes[i]; }
+    strSkinMeshNode &EditNode(int i) { return m_Nodes[i]; } // for the rag doll's values
     const std::vector<strSkinMeshMeshEntry> &GetMeshes() const { return m_Meshes; }
     const strSkinMeshNode *GetBoneSlot(int iSlot) const { return m_pBones[iSlot]; }
     const strSkinMeshHitShapes &GetHitShapes() const { return m_HitShapes; }
@@ -148,6 +170,7 @@ private:
     const char *ChooseTextureVariant(const char *szName, int *piPick);
     void UpdateWorldMatrix();
     void FreeInstanceData();
+    void CreateRagDoll();
 
     std::string m_sFileName;
     int m_iAktNodeIdx = 0;
@@ -169,4 +192,5 @@ private:
     char m_szTextureNames[MAX_TEXTURE_PAIRS][MAX_SKIN_TEXTURE_NAME_PAIR] = {};
     char m_szTextureVariants[MAX_TEXTURE_PAIRS][MAX_SKIN_TEXTURE_NAME_PAIR] = {};
     int m_iNumTexturePairs = 0;
+    std::unique_ptr<ECharacterRagDoll> m_pRagDoll;
 };

@@ -39,6 +39,10 @@ struct strSkinMeshNode {
     plat::Quat qRotation;
     DV vScale{1.0f, 1.0f, 1.0f};
     strLinkField *pLinkField = nullptr;
+    // Written by the rag doll from its particles while it drives the body.
+    DV vRagDollPosition;
+    DV vRagDollAxis;
+    bool bRagDollEnd = false; // a hand, a foot or the head's tip, or below one
 
     DV GetWorldPosition() const { return mWorld.Row(3).Xyz(); }
 };

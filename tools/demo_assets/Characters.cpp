@@ -1,5 +1,6 @@
-// The demo's characters: a farmer of boxes with a few bones, and a long chain of more bones than
-// one palette holds. Their text files (sockets, hit shapes, descriptions) are in the repository.
+// The demo's characters: a farmer of boxes on a biped skeleton, with the files of his rag doll,
+// and a long chain of more bones than one palette holds. Their text files (sockets, hit shapes,
+// descriptions) are in the repository; the rag doll's are written here.
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -8,6 +9,7 @@
 #include "platform/os/Log.h"
 #include "tools/demo_assets/AnimationWriter.h"
 #include "tools/demo_assets/Assets.h"
+#include "tools/demo_assets/RagDollWriter.h"
 #include "tools/demo_assets/SkinnedModelWriter.h"
 
 namespace {
@@ -15,16 +17,8 @@ namespace {
 using plat::Quat;
 using plat::Vec3;
 
-const strModelBone FARMER_BONES[] = {
-    {"Bip01", -1, {0.0f, 0.0f, 0.0f}},           {"Bip01_Pelvis", 0, {0.0f, 0.95f, 0.0f}},
-    {"Bip01_Spine", 1, {0.0f, 0.2f, 0.0f}},      {"Bip01_Neck", 2, {0.0f, 0.45f, 0.0f}},
-    {"Bip01_Head", 3, {0.0f, 0.15f, 0.0f}},      {"Bip01_L_UpperArm", 2, {-0.2f, 0.4f, 0.0f}},
-    {"Bip01_L_Forearm", 5, {-0.3f, 0.0f, 0.0f}}, {"Bip01_L_Hand", 6, {-0.25f, 0.0f, 0.0f}},
-    {"Bip01_R_UpperArm", 2, {0.2f, 0.4f, 0.0f}}, {"Bip01_R_Forearm", 8, {0.3f, 0.0f, 0.0f}},
-    {"Bip01_R_Hand", 9, {0.25f, 0.0f, 0.0f}},    {"Bip01_L_Thigh", 1, {-0.1f, -0.05f, 0.0f}},
-    {"Bip01_L_Calf", 11, {0.0f, -0.45f, 0.0f}},  {"Bip01_R_Thigh", 1, {0.1f, -0.05f, 0.0f}},
-    {"Bip01_R_Calf", 13, {0.0f, -0.45f, 0.0f}},
-};
+// The farmer is the biped of the rag doll, so that he can fall as one.
+const std::vector<strModelBone> FARMER_BONES = MakeBiped(1.0f).bones;
 
 constexpr double KEY_RATE = 30.0;
 
@@ -82,9 +76,8 @@ bool WriteBytes(const char *szPath, const std::string &bytes) {
 } // namespace
 
 bool WriteDemoCharacters() {
-    strSkinnedModel farmer;
-    farmer.bones.assign(std::begin(FARMER_BONES), std::end(FARMER_BONES));
-    farmer.fBoxSize = 0.18f;
+    const strSkinnedModel farmer = MakeBiped(1.0f);
+    const strRagDollFiles death = MakeRagDollFiles();
 
     // Idle sways the spine; the wave lifts the right arm and shakes the forearm; the cheer,
     // common to every model, throws both arms up and bounces.
@@ -104,6 +97,11 @@ bool WriteDemoCharacters() {
         WriteBytes("models\\farmer\\animations\\gestures\\wave.bin", EncodeBinaAnimation(wave)) &&
         bAll;
     bAll = WriteBytes("models\\common\\cheer.bin", EncodeBinaAnimation(cheer)) && bAll;
+    bAll = WriteBytes("models\\farmer\\death\\particles.txt", death.sParticles) && bAll;
+    bAll = WriteBytes("models\\farmer\\death\\distance_constraints.txt", death.sDistances) && bAll;
+    bAll =
+        WriteBytes("models\\farmer\\death\\selfcollision_constraints.txt", death.sSelfCollisions) &&
+        bAll;
     bAll =
         WriteBytes("models\\chain\\chain.x", EncodeSkinnedModel(MakeBoneTree(70, "Link"))) && bAll;
     return bAll;

@@ -8,6 +8,7 @@
 #include "tests/support/MathMatchers.h"
 #include "tests/support/Sandbox.h"
 #include "tools/demo_assets/AnimationWriter.h"
+#include "tools/demo_assets/RagDollWriter.h"
 #include "tools/demo_assets/SkinnedModelWriter.h"
 
 namespace {
@@ -180,8 +181,7 @@ TEST_F(SkinMeshTest, SocketsBonesAndBounds) {
     EXPECT_FALSE(farmer.GetSocket("none", &vPalm, nullptr));
 
     EXPECT_EQ(farmer.GetBoneSlot(BONE_HEAD), farmer.FindNode("Bip01_Head"));
-    EXPECT_FALSE(farmer.CheckRagDollNodes());
-    EXPECT_THAT(ConsoleLog(), HasSubstr("something wrong with node: Bip01_Spine1"));
+    EXPECT_TRUE(farmer.CheckRagDollNodes());
 
     // Moving changes the bounds and the range at once, and the nodes at the next update.
     const DV vTo(100, 0, 0);
@@ -196,6 +196,16 @@ TEST_F(SkinMeshTest, SocketsBonesAndBounds) {
     EXPECT_NEAR(vMax.y, 1.75f + 0.14f, 1e-4f); // the head sphere
     farmer.SetPosition(&vTo);
     EXPECT_NEAR(farmer.GetRange(), plat::Distance(vTo, vMax), 1e-4f);
+}
+
+TEST_F(SkinMeshTest, ARagDollNeedsEveryBoneOfABiped) {
+    strSkinnedModel model = MakeBiped(1.0f);
+    model.bones[3].sName = "Bip01_Spine9"; // no Bip01_Spine1
+    WriteFile("models\\biped\\biped.x", EncodeSkinnedModel(model));
+    const ESkinMesh &biped = Make("models\\biped\\biped.x");
+    ASSERT_TRUE(biped.IsCreated());
+    EXPECT_FALSE(biped.CheckRagDollNodes());
+    EXPECT_THAT(ConsoleLog(), HasSubstr("something wrong with node: Bip01_Spine1"));
 }
 
 TEST_F(SkinMeshTest, HeadFallsBackToTheOtherName) {

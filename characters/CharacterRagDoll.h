@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "characters/RagDollParticles.h"
+#include "platform/d3dx/Matrix.h"
 #include "platform/os/NoCopy.h"
 #include "shell/DV.h"
 
@@ -76,6 +77,12 @@ struct strConstraintRow {
     float fLengthSq = 0.0f;
     DV *pvA = nullptr;
     DV *pvB = nullptr;
+};
+
+struct strStartNode {
+    plat::Mat4 mWorld;
+    DV vRagDollPosition;
+    DV vRagDollAxis;
 };
 
 struct strPushSlot {
@@ -144,6 +151,12 @@ public:
     // Bone targets (CharacterRagDoll_Bones.cpp)
     void WriteBones();
     void MarkEnds(int iNode);
+
+    // The owner's pose (CharacterRagDoll_Pose.cpp): CapturePose keeps the node matrices and
+    // bone targets the fall starts from; PoseBones sets the nodes' local matrices so that the
+    // skeleton follows the bone targets written since.
+    void CapturePose();
+    void PoseBones();
 
     // Joint limits (CharacterRagDoll_Limits.cpp), in the order the relaxation runs them
     void LimitLeftKnee();
@@ -258,4 +271,5 @@ private:
     float m_fFrameTime = 0.0f; // of the update that runs
     DV m_vRootHistory[3];      // oldest, middle, newest
     double m_dTimeSinceStart = 0.0;
+    std::vector<strStartNode> m_StartPose; // one for each node of the owner
 };

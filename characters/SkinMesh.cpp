@@ -292,6 +292,16 @@ void ESkinMesh::WakeRagDoll() {
     }
 }
 
+bool ESkinMesh::StartRagDoll() {
+    if (!m_bCreated || !m_pRagDoll || !CheckRagDollNodes() || !m_pRagDoll->Reset(true)) {
+        return false;
+    }
+    m_pRagDoll->WriteBones();
+    m_pRagDoll->CapturePose();
+    m_bRagDollDriven = true;
+    return true;
+}
+
 void ESkinMesh::FreeInstanceData() {
     g_SkinMeshCollision.FreeRuntime(&m_HitShapes);
     for (const strSkinMeshNode &node : m_Nodes) {
@@ -321,6 +331,7 @@ void ESkinMesh::Release() {
     if (!m_bCreated) {
         return;
     }
+    m_bRagDollDriven = false;
     if (m_pRagDoll) {
         m_pRagDoll->Release();
         m_pRagDoll.reset();

@@ -135,6 +135,11 @@ public:
     // Null when the model's "death" folder gave none.
     ECharacterRagDoll *GetRagDoll() const { return m_pRagDoll.get(); }
     void WakeRagDoll();
+    // The character falls as its rag doll from the pose it has: from now on its updates step
+    // the rag doll and pose the skeleton after it, until the rag doll comes to rest. False
+    // without a rag doll or a skeleton that can carry one.
+    bool StartRagDoll();
+    bool IsRagDollDriven() const { return m_bRagDollDriven; }
 
     int GetNumNodes() const { return static_cast<int>(m_Nodes.size()); }
     const strSkinMeshNode &GetNode(int i) const { return m_Nodes[i]; }
@@ -193,4 +198,5 @@ private:
     char m_szTextureVariants[MAX_TEXTURE_PAIRS][MAX_SKIN_TEXTURE_NAME_PAIR] = {};
     int m_iNumTexturePairs = 0;
     std::unique_ptr<ECharacterRagDoll> m_pRagDoll;
+    bool m_bRagDollDriven = false;
 };

@@ -6,6 +6,7 @@
 // its own speed, looping or holding its last pose.
 #include <algorithm>
 
+#include "characters/CharacterRagDoll.h"
 #include "characters/SkinMesh.h"
 #include "characters/SkinMeshBase.h"
 #include "characters/SkinMeshMgr.h"
@@ -173,6 +174,12 @@ void ESkinMesh::Update() {
 }
 
 void ESkinMesh::Advance(double dFrameTime) {
+    if (m_bRagDollDriven && m_pRagDoll) {
+        // A body at rest keeps the pose it came to.
+        m_pRagDoll->UpdateBy(static_cast<float>(dFrameTime));
+        m_pRagDoll->PoseBones();
+        return;
+    }
     if (!m_bCreated || !m_Channel.pAnimation) {
         return;
     }

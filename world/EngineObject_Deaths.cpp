@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "audio/SoundMgr.h"
+#include "characters/SkinMesh.h"
 #include "physics/RigidBodyMgr.h"
 #include "platform/os/Random.h"
 #include "render/FXMgr.h"
@@ -12,6 +13,7 @@
 #include "shell/Config.h"
 #include "shell/Console.h"
 #include "shell/Text.h"
+#include "world/ActionParams.h"
 #include "world/BezierMoving.h"
 #include "world/Blinking.h"
 #include "world/DeathParams.h"
@@ -94,6 +96,12 @@ void PlayDying(HOBJECT hObject) {
     if (death.death_params_1.bPlayDeadAnim) {
         Logged("Wlaczam anim ", death.death_params_DeadAnimName);
         g_Engine.SetAnimation(hObject, death.death_params_DeadAnimName, false, 0.0f);
+    }
+    // A character that asks for it falls as its rag doll, from the pose it died in.
+    ESkinMesh *pSkinMesh = hObject->GetSkinMesh();
+    if (pSkinMesh && hObject->m_pAction &&
+        hObject->m_pAction->action_respawn_ragdoll_physics_on_death && !pSkinMesh->StartRagDoll()) {
+        g_Console.Print2("No rag doll to fall as: ", NameOf(hObject));
     }
     if (death.death_params_1.bPlaySound && death.death_params_SoundName[0]) {
         g_SoundMgr.PlayOneShot3D(death.death_params_SoundName, &hObject->m_vPosition,

@@ -18,6 +18,9 @@
 #include "tests/support/MathMatchers.h"
 #include "tests/support/RunningEngine.h"
 #include "tools/demo_assets/RagDollWriter.h"
+#include "world/ActionParams.h"
+#include "world/DeathParams.h"
+#include "world/EngineObject.h"
 #include "world/Object.h"
 
 namespace {
@@ -606,6 +609,41 @@ TEST_F(CharacterRagDollTest, ASkeletonWithoutABoneIsNotReset) {
     EXPECT_THAT(ConsoleLog(), HasSubstr("has no bone Bip01_HeadNub"));
     dummy.WakeRagDoll(); // refused: the skeleton lacks what a rag doll needs
     EXPECT_FALSE(dummy.GetRagDoll()->IsActive());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CharacterRagDollTest, ACharacterThatDiesFallsAsItsRagDoll) {
+    AddGround();
+    const DV vAt(0, 0, 100);
+    const HOBJECT hDummy =
+        g_Engine.CreateObject(OT_SKINMESH, DUMMY, DEFAULT_OBJECT_FLAGS, 0, &vAt, nullptr);
+    ASSERT_TRUE(hDummy);
+    ESkinMesh &dummy = *hDummy->GetSkinMesh();
+    UpdateEngine(FRAME);
+    const float fHeadBefore = dummy.FindNode("Bip01_Head")->GetWorldPosition().y;
+    // Set after the first frame, which drops an action block that holds no action.
+    hDummy->m_pAction.Ensure().action_respawn_ragdoll_physics_on_death = true;
+    strDeathParams &death = hDummy->m_pDeath.Ensure();
+    death.death_params_1.bOn = true;
+    death.death_params_1.bDeleteWhenDead = false;
+    g_EngineObject.HandleDeath(hDummy, 0, 0);
+    ASSERT_TRUE(dummy.IsRagDollDriven()) << ConsoleLog();
+    for (int i = 0; i < 300; i++) {
+        UpdateEngine(FRAME);
+    }
+    dummy.UpdateMatrices();
+    const DV vHead = dummy.FindNode("Bip01_Head")->GetWorldPosition();
+    EXPECT_GT(fHeadBefore, 150.0f);
+    EXPECT_LT(vHead.y, 40.0f); // lying on the ground
+    EXPECT_THAT(vHead, IsNear(RagDollPosition(dummy, "Bip01_Head"), 0.01f));
+    // The bones keep their lengths, so a foot comes as near its target as the calf allows.
+    EXPECT_THAT(dummy.FindNode("Bip01_L_Foot")->GetWorldPosition(),
+                IsNear(RagDollPosition(dummy, "Bip01_L_Foot"), 10.0f));
+    EXPECT_THAT(dummy.FindNode("Bip01_L_Calf")->GetWorldPosition(),
+                IsNear(RagDollPosition(dummy, "Bip01_L_Calf"), 0.01f));
 }
 
 } // namespace

@@ -111,8 +111,12 @@ const strCollisionTriangle &ECharacterRagDoll::GetWorldTriangle(int i) const {
 bool ECharacterRagDoll::Load(const char *szFolder, ESkinMesh *pOwner) {
     m_pOwner = pOwner;
     const std::string sFolder = ViewOf(szFolder).data();
+    // Most models (birds, props) have no rag doll; only a biped without one is a fault.
     if (!ReadParticles((sFolder + "\\particles.txt").c_str())) {
-        g_Console.Printf("ERROR in ECharacterRagDoll::Load(): no particles in %s", sFolder.c_str());
+        if (pOwner && !pOwner->FindMissingRagDollNode()) {
+            g_Console.Printf("ERROR in ECharacterRagDoll::Load(): no particles in %s",
+                             sFolder.c_str());
+        }
         return false;
     }
     ReadDistanceConstraints((sFolder + "\\distance_constraints.txt").c_str());

@@ -263,15 +263,22 @@ void ESkinMesh::RefreshLinkFields() {
     }
 }
 
-bool ESkinMesh::CheckRagDollNodes() const {
+const char *ESkinMesh::FindMissingRagDollNode() const {
     for (const char *szName : RAG_DOLL_BONES) {
         const int iSlot = SlotOf(szName);
         if (iSlot < 0 || !m_pBones[iSlot]) {
-            g_Console.Printf("ERROR in RagDoll.cpp: something wrong with node: %s", szName);
-            return false;
+            return szName;
         }
     }
-    return true;
+    return nullptr;
+}
+
+bool ESkinMesh::CheckRagDollNodes() const {
+    const char *szMissing = FindMissingRagDollNode();
+    if (szMissing) {
+        g_Console.Printf("ERROR in RagDoll.cpp: something wrong with node: %s", szMissing);
+    }
+    return !szMissing;
 }
 
 void ESkinMesh::CreateRagDoll() {

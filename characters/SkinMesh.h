@@ -132,6 +132,8 @@ public:
     const strSkinMeshNode *FindNode(const char *szName) const;
     void RefreshLinkFields();
     bool CheckRagDollNodes() const;
+    // The first of the bones a rag doll needs that the skeleton lacks, or null; says nothing.
+    const char *FindMissingRagDollNode() const;
     // Null when the model's "death" folder gave none.
     ECharacterRagDoll *GetRagDoll() const { return m_pRagDoll.get(); }
     void WakeRagDoll();

@@ -273,6 +273,15 @@ TEST_F(CharacterRagDollTest, DamagedFilesLeaveOutWhatTheyMustOrTheWholeRagDoll) 
         g_SkinMeshMgr.ReleaseAll();
         g_SkinMeshMgr.Init();
     }
+
+    // A model that is no biped has no rag doll to miss.
+    WriteFile("models\\bar\\bar.x", EncodeSkinnedModel(MakeBoneTree(3, "Bone")));
+    const size_t uLogBefore = ConsoleLog().size();
+    ESkinMesh &bar = *m_Meshes.emplace_back(std::make_unique<ESkinMesh>());
+    bar.Create("models\\bar\\bar.x");
+    ASSERT_TRUE(bar.IsCreated());
+    EXPECT_EQ(bar.GetRagDoll(), nullptr);
+    EXPECT_EQ(ConsoleLog().substr(uLogBefore), "");
 }
 
 TEST_F(CharacterRagDollTest, PlacementFollowsTheBonesAndWritesThemBack) {

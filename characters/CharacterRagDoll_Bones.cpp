@@ -16,11 +16,6 @@ constexpr float HEAD_HEIGHT = 0.21f;
 constexpr float LEFT_CLAVICLE = 0.42f;
 constexpr float RIGHT_CLAVICLE = 0.58f;
 
-DV Norm(const DV &v) {
-    const float fLength = Length(v);
-    return fLength > 0.0f ? v / fLength : DV();
-}
-
 struct strCentres {
     DV hc, tu, tl, LU, RU, LT, RT, LC, RC, LF, RF, LA, RA, LH, RH;
 };
@@ -71,8 +66,8 @@ void ECharacterRagDoll::WriteBones() {
     const DV S = (k.LU + k.RU) / 2.0f;
     const DV vSpine = S - H;
     const DV vBody = (k.LU + k.RU + k.LT + k.RT) / 4.0f;
-    const DV au = Norm(Cross(k.RU - k.LU, vSpine));
-    const DV al = Norm(Cross(k.RT - k.LT, vSpine));
+    const DV au = Normalize(Cross(k.RU - k.LU, vSpine));
+    const DV al = Normalize(Cross(k.RT - k.LT, vSpine));
     const DV ah = At(RD_glowa5) - At(RD_glowa8);
 
     for (int i = 0; i < owner.GetNumNodes(); i++) {

@@ -502,12 +502,6 @@ constexpr double SLOW_FROM = 4.0;
 constexpr float STILL_STEPS = 4.0f;
 constexpr float SLOW_STEPS = 7.4f;
 
-// v scaled to unit length; a zero vector stays zero.
-DV Unit(const DV &v) {
-    const float fLength = Length(v);
-    return fLength > 0.0f ? v / fLength : v;
-}
-
 } // namespace
 
 void ECharacterRagDoll::RunLimitGroups(const strLimitGroup *pGroups, int iCount) {
@@ -655,7 +649,7 @@ void ECharacterRagDoll::RollCorrection() {
     }
     const DV vShoulderCentre = (*pLeftClavicle + *pRightClavicle) / 2.0f;
     const DV vHipCentre = (*pLeftThigh + *pRightThigh) / 2.0f;
-    const DV vAxis = Unit(vShoulderCentre - vHipCentre);
+    const DV vAxis = Normalize(vShoulderCentre - vHipCentre);
     const DV vCentre = (vShoulderCentre + vHipCentre) / 2.0f;
     const plat::Mat4 mRoll =
         plat::MatrixRotationAxis(vAxis, m_iRollSide == 1 ? -ROLL_ANGLE : ROLL_ANGLE);
@@ -684,13 +678,13 @@ void ECharacterRagDoll::TurnOverTest() {
     }
     const DV &LT = *p[0], &RT = *p[1], &LK = *p[2], &RK = *p[3], &LU = *p[4], &RU = *p[5];
     const DV &LC = *p[6], &RC = *p[7], &vNeck = *p[8], &vHead = *p[9], &vTip = *p[10];
-    const DV t = Unit(RT - LT);
-    const DV c = Unit(RK - LK);
-    const DV u = Unit(RU - LU);
-    const DV k = Unit(RC - LC);
-    const DV vSpine = Unit((RU + LU) / 2.0f - (LT + RT) / 2.0f);
-    const DV vNeckAxis = Unit(vHead - vNeck);
-    const DV vHeadAxis = Unit(vTip - vHead);
+    const DV t = Normalize(RT - LT);
+    const DV c = Normalize(RK - LK);
+    const DV u = Normalize(RU - LU);
+    const DV k = Normalize(RC - LC);
+    const DV vSpine = Normalize((RU + LU) / 2.0f - (LT + RT) / 2.0f);
+    const DV vNeckAxis = Normalize(vHead - vNeck);
+    const DV vHeadAxis = Normalize(vTip - vHead);
     if (Dot(c, t) <= 0.0f || Dot(t, u) <= 0.0f || Dot(c, u) <= 0.0f || Dot(c, k) <= 0.0f ||
         Dot(vSpine, vNeckAxis) <= 0.0f || Dot(vSpine, vHeadAxis) <= 0.0f) {
         m_bTrigger = 1;

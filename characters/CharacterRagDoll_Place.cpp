@@ -55,11 +55,6 @@ constexpr float RING_DEPTH = 0.7f;
 constexpr float FRACTION_THIRD = 0.333f;
 constexpr float FRACTION_HALF = 0.5f;
 
-DV Norm(const DV &v) {
-    const float fLength = Length(v);
-    return fLength > 0.0f ? v / fLength : DV();
-}
-
 // v turned by the rotation that carries vFrom onto vTo.
 struct strTurn {
     plat::Mat4 mRotation;
@@ -88,15 +83,15 @@ strFrames MakeFrames(const DV vBone[NUM_PLACED_BONES]) {
     const DV *b = vBone;
     frames.H = (b[LT] + b[RT]) / 2.0f;
     frames.S = (b[LU] + b[RU]) / 2.0f;
-    frames.l = Norm(((b[RT] - b[LT]) + (b[RU] - b[LU])) / 2.0f);
-    frames.u = Norm(frames.S - frames.H);
-    frames.f = Norm(Cross(frames.l, frames.u));
-    frames.l1 = Norm(b[RU] - b[LU]);
-    frames.u1 = Norm(frames.S - b[SP]);
-    frames.f1 = Norm(Cross(frames.l1, frames.u1));
-    frames.l2 = Norm(b[RT] - b[LT]);
+    frames.l = Normalize(((b[RT] - b[LT]) + (b[RU] - b[LU])) / 2.0f);
+    frames.u = Normalize(frames.S - frames.H);
+    frames.f = Normalize(Cross(frames.l, frames.u));
+    frames.l1 = Normalize(b[RU] - b[LU]);
+    frames.u1 = Normalize(frames.S - b[SP]);
+    frames.f1 = Normalize(Cross(frames.l1, frames.u1));
+    frames.l2 = Normalize(b[RT] - b[LT]);
     frames.u2 = frames.u;
-    frames.f2 = Norm(Cross(frames.l2, frames.u2));
+    frames.f2 = Normalize(Cross(frames.l2, frames.u2));
     frames.r = Length(b[RT] - b[LT]) / 2.0f;
     return frames;
 }
@@ -181,7 +176,7 @@ constexpr strJointRing RIGHT_KNEE = {RD_P_kolano1, RD_P_udo3,      RD_P_udo1,   
 
 // v rescaled to the length; a zero vector stays zero.
 DV Rescaled(const DV &v, float fLength) {
-    return Norm(v) * fLength;
+    return Normalize(v) * fLength;
 }
 
 } // namespace

@@ -398,3 +398,17 @@ void ECubeShadowMgr::RestoreTargets() {
     m_pSavedTarget = nullptr;
     m_pSavedDepth = nullptr;
 }
+
+void ECubeShadowMgr::RenderReflection() {
+    // TODO: draw the world mirrored in the water's plane into the reflection target.
+}
+
+void ECubeShadowMgr::RenderRefraction() {
+    // TODO: draw what lies under the water into the refraction targets.
+}
+
+bool ECubeShadowMgr::HasWaterTargets() const {
+    return std::ranges::all_of(m_pWaterTargets, [](const gfx::Ref<gfx::Texture> &pTarget) {
+        return pTarget != nullptr;
+    });
+}

@@ -46,6 +46,10 @@ public:
     bool AddLight(HOBJECT hLight); // false when every slot is taken
 
     void RenderCubeMaps();
+    // The water's reflection and refraction, before the scene.
+    void RenderReflection();
+    void RenderRefraction();
+    bool HasWaterTargets() const;
 
     int GetSlotCount() const { return m_iSlotCount; }
     HOBJECT GetSlotLight(int iSlot) const { return m_hLights[iSlot]; }

@@ -203,12 +203,14 @@ void EEnvironment::SetBloomParams(float fCone, float fPower) {
 
 void EEnvironment::SetSkyMesh(const char *szFileName) {
     DeleteSkyMesh();
+    m_bNoSkyReported = false;
     m_hSkyMesh = g_Engine.CreateObject(OT_MESH, szFileName, FLAG_NO_INTERSECT, 0,
                                        &SKY_OBJECT_POSITION, nullptr);
     g_Engine.SetObjectScale(m_hSkyMesh, &SKY_OBJECT_SCALE);
 }
 
 void EEnvironment::DeleteSkyMesh() {
+    m_bNoSkyReported = false;
     g_Engine.DeleteObject(std::exchange(m_hSkyMesh, nullptr));
 }
 

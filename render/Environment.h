@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "platform/d3dx/Matrix.h"
 #include "platform/os/NoCopy.h"
 #include "shell/DV.h"
 #include "world/ObjectHandle.h"
@@ -13,6 +14,9 @@ constexpr int MAX_FOG_PRESETS = 4;
 // Colours are 0x00RRGGBB and their channels run from 0 to 255. A slot or preset that does not
 // exist means number 0, and a null pointer is ignored. Nothing is reset between worlds.
 // The sky light's power is the console value SkyLightPower.
+class EMesh;
+struct strEffect;
+
 class EEnvironment : plat::NoCopy {
 public:
     void Update();
@@ -65,7 +69,10 @@ public:
     void OnDeleteObject(HOBJECT hObject); // a wipe-out takes the sky with it
     HOBJECT GetSkyMesh() const { return m_hSkyMesh; }
 
-    // TODO: RenderSky and RenderSkyPass, which draw the sky mesh.
+    // The sky mesh round the eye, behind everything drawn before it (Environment_Sky.cpp). A
+    // world without one draws none, with one console line.
+    void RenderSky();
+    void RenderSkyPass() { RenderSky(); }
 
     // Set by the world-file keys of the same names.
     bool sky_light_use = true;
@@ -86,7 +93,11 @@ private:
     uint32_t m_dwSkyLightColor = 0;
     DV m_vSkyLightDirection = {-1.0f, -0.5f, 0.5f};
     DV m_vLensFlareDirection = {-1.0f, -0.5f, 0.5f};
+    void DrawSkySubset(strEffect *hEffect, const EMesh &mesh, int iSubset,
+                       const plat::Mat4 &matWorldView, const plat::Vec4 &vEye) const;
+
     HOBJECT m_hSkyMesh = nullptr;
+    bool m_bNoSkyReported = false;
 };
 
 extern EEnvironment g_Environment;

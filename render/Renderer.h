@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/d3dx/Matrix.h"
+#include "shell/DV.h"
+
 #include "platform/os/NoCopy.h"
 #include "render/Texture.h"
 #include "render/TextureCatalogue.h"
@@ -13,8 +16,20 @@
 
 class EMesh;
 class ESkinMesh;
+struct strEffect;
 
 constexpr int MAX_TEXTURES = 1024; // slot 0 is never used, so 1023 textures fit
+// The mesh list and the skinned list each hold every texture at most once; together they may
+// need twice as many.
+constexpr int MAX_FRAME_TEXTURES = 2 * MAX_TEXTURES;
+constexpr int MAX_FLASHES = 5;
+constexpr int NUM_GRASS_PHASES = 4;
+constexpr float FLASH_SECONDS = 0.08f;
+constexpr float PARKED_FLASH_HEIGHT = -1000000000.0f; // a free slot's light reaches nothing
+constexpr float RENDERER_MIP_BIAS = -1.0f;
+constexpr float NO_FOG_FAR = 80008.0f; // the pair that the shaders read as no fog
+constexpr float NO_FOG_NEAR = 80000.0f;
+constexpr const char *CLOUDS_TEXTURE = "tc_clouds.tga";
 
 constexpr const char *TEXTURE_DESCRIPTIONS_FILE = "scripts\\textures.txt";
 constexpr const char *TEXTURE_DESCRIPTIONS_PATTERN = "scripts\\textures\\*.txt";
@@ -30,6 +45,41 @@ struct strScenePresence {
     bool bPlainSkinMeshes = false;
     bool bSkyShadowMeshes = false;
     bool bSkyShadowSkinMeshes = false;
+    // Set by the opaque passes when they leave a translucent texture for a later pass.
+    bool bSkippedSkyLitMeshes = false;
+    bool bSkippedSkyLitSkinMeshes = false;
+    bool bSkippedPointLitMeshes = false;
+    bool bSkippedPointLitSkinMeshes = false;
+};
+
+// Which kinds of texture the frame lists hold, so that a pass with nothing to draw is skipped.
+struct strFramePresence {
+    bool bWater = false;
+    bool bLava = false;
+    bool bAdditiveMeshes = false;
+    bool bAdditiveSkinMeshes = false;
+    bool bStainMeshes = false;
+    bool bStainSkinMeshes = false;
+    bool bWaterOnMeshes = false;
+    bool bRayOfLight = false;
+};
+
+// The two reduced members of the sky-lit family: pixel shader 2.0 and the fastest look.
+struct strReducedPass {
+    const char *szEffect = "";
+    const char *szNoRecord = "";
+    const char *szNoEffect = "";
+    bool bFastest = false;
+    const plat::Mat4 *pView = nullptr; // null: the camera's
+    const plat::Mat4 *pProjection = nullptr;
+};
+
+// The modes of the sky-lit mesh pass.
+struct strSkyLightMode {
+    bool bLit = false; // objects with point lights, rather than those without
+    bool bAlphaTested = false;
+    bool bTranslucent = false;
+    bool bMenu = false;
 };
 
 // Which file a texture is made from, and how.
@@ -49,9 +99,58 @@ public:
     void ReleaseWorld();
     void FreeAllTextures();
 
+    // ---- The frame (Renderer.cpp): grouping at the update, pruning before the scene, then the
+    // passes in their fixed order
     void Update();
     void PrepareFrame();
     void Render();
+    void AddFlash(const DV *pvPosition);
+    void UpdateFlashes();
+    void GroupVisibleTextures();
+    void PruneVisibleTextures();
+    void BuildCombinedTextureList();
+    static void MoveTranslucentLast(std::vector<strtexture *> *pList);
+    void RenderFull();
+    void RenderScenePasses();
+    void RenderSimplePasses();
+    void RenderWaterTargets();
+    void RenderSkyShadowMap(int iCascade);
+
+    // ---- Sky-lit and point-lit meshes and grass (Renderer_SkyLight.cpp). The sky-lit pass
+    // answers whether, without lights, it passed over objects with lights.
+    bool RenderSkyLight(const strSkyLightMode &mode);
+    void RenderSkyLight20(bool bTranslucent);
+    void RenderSkyLightFastest(const plat::Mat4 *pView, const plat::Mat4 *pProjection);
+    void RenderPointLit(bool bTranslucent);
+    void RenderPointLit20(bool bTranslucent);
+    void RenderGrass();
+    // The texture's current image at stage 0; an animated one advances once per frame.
+    void BindBaseTexture(strtexture *pTexture, int iUnused = 0);
+
+    // ---- Passes of a flat colour, water, lava and blending textures (Renderer_Passes.cpp)
+    bool RenderBasePass(); // true when it met a transparent subset
+    void RenderAlphaTestedBasePass();
+    void RenderBlackAndWhite();
+    void RenderDepth();
+    void RenderWater();
+    void RenderWater20();
+    void RenderLava();
+    void RenderAdditive();
+    void RenderRayOfLight();
+    void RenderStain();
+    void RenderFlashes();
+
+    // ---- Skinned meshes (Renderer_SkinMesh.cpp)
+    void RenderSkinMeshSkyLight(bool bTranslucent);
+    void RenderSkinMeshSkyLight20(bool bTranslucent);
+    void RenderSkinMeshPointLit(bool bTranslucent);
+    void RenderSkinMeshPointLit20(bool bTranslucent);
+    void RenderSkinMeshSimple();
+    void RenderSkinMeshAdditive();
+    void RenderSkinMeshStain();
+    void RenderSkinMeshFlashes();
+    void RenderSkinMeshBlackAndWhite();
+    void RenderSkinMeshDepth();
 
     // ---- Textures by name and by id
     // Every caller passes zero options. NO_TEXTURE for a null or empty name, a full table or a
@@ -79,8 +178,9 @@ public:
     void SetMeshUserSubsets(HOBJECT hObject, bool bUseLodMap);
 
     // Of the frame: textures drawn on meshes, and those drawn by no mesh (2D, sprites, effects).
-    void BuildTextureLists();
     const std::vector<strtexture *> &GetMeshTextures() const { return m_pMeshTextures; }
+    const std::vector<strtexture *> &GetSkinMeshTextures() const { return m_pSkinMeshTextures; }
+    const std::vector<strtexture *> &GetFrameTextures() const { return m_pFrameTextures; }
     const std::vector<strtexture *> &GetNoUserTextures() const { return m_pNoUserTextures; }
     gfx::Texture *GetWhiteTexture() const { return m_pWhiteTexture; }
 
@@ -94,6 +194,14 @@ public:
     int GetCatalogueSize() const { return static_cast<int>(m_TexturePaths.size()); }
 
     strScenePresence m_Presence;
+    strFramePresence m_Frame;
+    bool m_bGrassSeen = false;
+    bool m_bFlashActive = false;
+    DV m_vFlashPos[MAX_FLASHES] = {};
+    float m_fFlashTime[MAX_FLASHES] = {};
+    float m_fGrassPhase[NUM_GRASS_PHASES] = {};
+    float m_fGrassSpeed[NUM_GRASS_PHASES] = {};
+    float m_fFrameTime = 0.0f;
 
 private:
     void ScanTextureFolder(const std::string &sPath, int iDepth);
@@ -121,11 +229,35 @@ private:
     Tracked<strtexture, "strtexture"> m_Textures[MAX_TEXTURES];
     std::vector<strtexture *> m_TextureList; // oldest first
     std::vector<strtexture *> m_pMeshTextures;
+    std::vector<strtexture *> m_pSkinMeshTextures;
+    std::vector<strtexture *> m_pFrameTextures;
     std::vector<strtexture *> m_pNoUserTextures;
     gfx::Ref<gfx::Texture> m_pWhiteTexture;
 
-    float m_fGrassWavePhase[4] = {};
-    float m_fGrassWaveSpeed[4] = {};
+    void RenderReducedSkyLight(const strReducedPass &pass);
+    void RenderPointLitPass(bool bTranslucent, bool bPS20);
+    static void SetDepthStatesForMenu();
+    void RenderWaterPass(bool bReflections, bool bPS20);
+    void RenderBlendedPass(const char *szTechnique, bool (*pDraws)(const strTextureDescription &));
+    void SetFlashConstants(strEffect *hEffect, float fRange) const;
+
+    // Frame passes (Renderer.cpp)
+    void AdvanceGrassPhases();
+    void ResetPolygonCounts();
+    void DrawTranslucentPasses();
+    void CaptureDepthAndBlackAndWhite();
+    void AdvanceAnimations();
+    uint32_t m_dwAnimatedFrame = 0; // the frame whose animations have advanced
+
+    // The objects whose faces a counting phase has already added; see the polygon statistics.
+    std::vector<bool> m_bPolygonsCounted;
+
+public:
+    // For the passes: while PrintPolygonCount is on, a drawn subset and, once per counting
+    // phase, its object's faces.
+    void CountSubset(const EMesh &mesh, int iSubset) const;
+    void CountObject(const strObject &object, bool bVisible);
+    void ClearPolygonCounts();
 };
 
 extern ERenderer g_Renderer;

@@ -410,33 +410,27 @@ void ERenderer::SetMeshUserSubsets(HOBJECT hObject, bool bUseLodMap) {
     }
 }
 
-void ERenderer::BuildTextureLists() {
-    m_pMeshTextures.clear();
-    m_pNoUserTextures.clear();
-    for (strtexture *pTexture : m_TextureList) {
-        pTexture->listed = !pTexture->meshUsers.empty();
-        if (pTexture->listed) {
-            m_pMeshTextures.push_back(pTexture);
-        }
-        if (!pTexture->description.do_not_render && !pTexture->HasUsers()) {
-            m_pNoUserTextures.push_back(pTexture);
-        }
-    }
-}
-
 void ERenderer::Init() {
     m_pMeshTextures.clear();
+    m_pSkinMeshTextures.clear();
+    m_pFrameTextures.clear();
     m_pNoUserTextures.clear();
+    m_pMeshTextures.reserve(MAX_TEXTURES);
+    m_pSkinMeshTextures.reserve(MAX_TEXTURES);
+    m_pFrameTextures.reserve(MAX_FRAME_TEXTURES);
+    m_bPolygonsCounted.assign(FIRST_SKINMESH_SLOT, false);
     const strtexture *pWhite = LoadTexture(WHITE_TEXTURE, false, false, false, false, false);
     m_pWhiteTexture = pWhite ? pWhite->pTexture : nullptr;
-    for (int i = 0; i < 4; ++i) {
-        m_fGrassWavePhase[i] = 0.0f;
-        m_fGrassWaveSpeed[i] = 1.0f + RandomFloat(1.0f);
+    for (int i = 0; i < NUM_GRASS_PHASES; ++i) {
+        m_fGrassPhase[i] = 0.0f;
+        m_fGrassSpeed[i] = 1.0f + RandomFloat(1.0f);
     }
 }
 
 void ERenderer::FreeAllTextures() {
     m_pMeshTextures.clear();
+    m_pSkinMeshTextures.clear();
+    m_pFrameTextures.clear();
     m_pNoUserTextures.clear();
     m_pWhiteTexture = nullptr;
     for (strtexture *pTexture : m_TextureList) {

@@ -44,7 +44,7 @@ TEST_F(TextureRegistryTest, NamesThatDifferInCaseOrFolderShareOneRecord) {
     EXPECT_NE(grass, NO_TEXTURE);
     EXPECT_EQ(m_Renderer.GetTextureID("grass.tga"), grass);
     EXPECT_EQ(m_Renderer.GetTextureID("textures\\GRASS.tga"), grass);
-    m_Renderer.BuildTextureLists();
+    m_Renderer.GroupVisibleTextures();
     EXPECT_EQ(m_Renderer.GetTextureID("grass.tga"), grass); // from the list of 2D textures
 
     const strtexture *pGrass = m_Renderer.GetTexture(grass);

@@ -30,6 +30,9 @@ bool WriteDemoMeshes() {
         {"prefabs\\special\\marker.x",
          MakeBox({-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, "box.tga")},
         {"prefabs\\demo\\visibility_blocker.x", MakeQuad(20.0f, 8.0f, "box.tga")},
+        {"prefabs\\demo\\fence.x", MakeQuad(8.0f, 2.0f, "fence.tga")},
+        {"prefabs\\demo\\glass.x", MakeQuad(3.0f, 2.0f, "glass.tga")},
+        {"prefabs\\demo\\sky.x", MakeBox({-1, -1, -1}, {1, 1, 1}, "sky.tga")},
         {"models\\demo\\rock.x", MakeBox({10, 0, 10}, {30, 12, 26}, "crate.tga")},
     };
     bool bWritten = Write("prefabs\\x_file_header.x", "xof 0303txt 0032\n");

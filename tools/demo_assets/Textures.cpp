@@ -1,5 +1,6 @@
 // The demo's textures: those the engine asks for by name, and one for each kind of material.
 // The effects paint their own (EffectTextures.cpp).
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -33,6 +34,35 @@ strPicture Checker(int iSide, int iCell, uint32_t uA, uint32_t uB) {
     return picture;
 }
 
+// Rows from the top colour to the bottom one.
+strPicture Gradient(int iSide, uint32_t uTop, uint32_t uBottom) {
+    strPicture picture = SolidPicture(iSide, iSide, uTop);
+    for (int y = 0; y < iSide; ++y) {
+        uint32_t uRow = 0;
+        for (int iShift = 0; iShift < 32; iShift += 8) {
+            const int iA = static_cast<int>((uTop >> iShift) & 0xff);
+            const int iB = static_cast<int>((uBottom >> iShift) & 0xff);
+            const int iMixed = iA + (iB - iA) * y / std::max(iSide - 1, 1);
+            uRow |= static_cast<uint32_t>(iMixed) << iShift;
+        }
+        std::fill_n(picture.pixels.begin() + y * iSide, iSide, uRow);
+    }
+    return picture;
+}
+
+// Upright boards with gaps between them, which the alpha test leaves out.
+strPicture Fence(int iSide, int iBoard) {
+    strPicture picture = SolidPicture(iSide, iSide, 0xff8a6a40);
+    for (int y = 0; y < iSide; ++y) {
+        for (int x = 0; x < iSide; ++x) {
+            if (x % iBoard >= iBoard * 2 / 3) {
+                picture.pixels[y * iSide + x] = 0x00000000;
+            }
+        }
+    }
+    return picture;
+}
+
 bool Write(const char *szPath, const std::string &sBytes) {
     return plat::SaveFile(
         szPath, [&](FILE *pFile) { std::fwrite(sBytes.data(), 1, sBytes.size(), pFile); });
@@ -60,6 +90,10 @@ bool WriteDemoTextures() {
         {"textures\\demo\\flag.tga", SolidPicture(16, 16, 0xffc02020)},
         {"textures\\demo\\flag1.tga", SolidPicture(16, 16, 0xffc02020)},
         {"textures\\demo\\flag2.tga", SolidPicture(16, 16, 0xffc0c020)},
+        {"textures\\demo\\fence.tga", Fence(64, 16)},
+        {"textures\\demo\\glass.tga", SolidPicture(16, 16, 0x60a0d0f0)},
+        {"textures\\demo\\sky.tga", Gradient(64, 0xff3070c0, 0xffb8c8e0)},
+        {"textures\\demo\\water_normal.tga", Noise(64, 6, 96, 64)},
     };
     bool bWritten = true;
     for (const auto &tga : tgas) {

@@ -97,8 +97,12 @@ glsl scene_output uses scene_varyings
     vec4 BaseColor() {
         return texture(sBase, v_TexCoord);
     }
+    // A transparent texture is cut out: its alpha is all or nothing, so that the blending that
+    // its mode keeps on mixes no edge with what the depth pre-pass left.
+    float CutOut(float fAlpha) { return fAlpha > 0.5 ? 1.0 : 0.0; }
     void WriteScene(vec3 vColor, float fAlpha) {
-        px_Color0 = vec4(vColor, g_bDrawTranslucent || g_bDrawTransparent ? fAlpha : 1.0);
+        float fOut = g_bDrawTranslucent ? fAlpha : g_bDrawTransparent ? CutOut(fAlpha) : 1.0;
+        px_Color0 = vec4(vColor, fOut);
         px_Color1 = vec4(v_ViewPos, 1.0);
         px_Color2 = vec4(normalize(v_ViewNormal + vec3(0.0, 1e-6, 0.0)), 1.0);
     }

@@ -1,4 +1,5 @@
 world_general_properties
+sky_mesh prefabs\demo\sky.x
 fog 12109792 5000 1000 1
 farz 8000
 global_ambient_light 5263440
@@ -20,6 +21,7 @@ name level_start
 ypos 1
 invisible_in_game 1
 action_general_opt 1 0
+action_camera_position_mesh 1 camera_eye
 action_default_set started
 action_console_print Welcome to the farm.
 action_give_action_to___mesh lift
@@ -214,3 +216,32 @@ xpos 60
 bezier_moving_____start_node_name wagon_a
 bezier_moving_____params0 0 1 0 0 1 0 1
 bezier_moving_____params1 0 1
+
+mesh prefabs\special\marker.x
+pesel 1 1040 20
+name camera_eye
+xpos -9
+ypos 3
+zpos -12
+invisible_in_game 1
+
+mesh prefabs\demo\fence.x
+pesel 1 1041 21
+name fence
+xpos 3
+zpos 9
+rotation_angles 0 20 0
+
+mesh prefabs\demo\glass.x
+pesel 1 1042 22
+name window_glass
+xpos -3
+zpos 4
+
+mesh prefabs\demo\water_nocenter.x
+pesel 1 1043 23
+name pond
+xpos 7
+ypos 0.05
+zpos 3
+scaling_axis 0.02 1 0.02

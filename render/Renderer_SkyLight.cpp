@@ -1,0 +1,637 @@
+#include <algorithm>
+#include <cmath>
+
+#include "platform/gfx/Device.h"
+#include "platform/os/Number.h"
+#include "render/CubeShadowMgr.h"
+#include "render/D3DMain.h"
+#include "render/Environment.h"
+#include "render/Renderer.h"
+#include "render/RenderStateCache.h"
+#include "render/ScenePass.h"
+#include "render/SkyShadowMaps.h"
+#include "shell/Config.h"
+#include "shell/Console.h"
+#include "world/Engine.h"
+#include "world/EngineObject.h"
+#include "world/ObjectFlags.h"
+#include "world/TexturePaint.h"
+
+using namespace scene;
+
+namespace {
+
+constexpr float SHADOW_EPSILON_SCALE = 0.0037f;
+constexpr float PS20_SKY_POWER_CAP = 4.0f;
+constexpr float FASTEST_SKY_POWER_CAP = 2.0f;
+constexpr float NO_POWER_CAP = 1e30f;
+constexpr float TREE_SWAY_RATE = 0.7f;
+constexpr float TREE_SWAY = 0.05f;
+constexpr float GRASS_SWAY = 7.0f;
+constexpr int MAX_SKY_POINT_LIGHTS = 2;
+constexpr int CUBE_SHADOW_SIZE = 256;
+constexpr plat::Vec4 MENU_AMBIENT = {120.0f / 255.0f, 110.0f / 255.0f, 110.0f / 255.0f, 0.0f};
+constexpr int FIRST_SHADOW_STAGE = 3;
+constexpr int LAST_SHADOW_STAGE = 7;
+
+void SetShadowStageFilter(gfx::Filter filter, int iLast = LAST_SHADOW_STAGE) {
+    for (int i = FIRST_SHADOW_STAGE; i <= iLast; ++i) {
+        g_pD3DInterface->EditSampler(i).SetFilters(filter);
+    }
+}
+
+// A cascade is used while the world has the sky light's shadows and the cascade has its map.
+bool UsesCascade(int iCascade) {
+    return g_Environment.sky_light_use && g_SkyShadowMaps.GetTexture(iCascade) &&
+           (iCascade == SKY_CASCADE_STATIC || g_Config.DrawAnimatedShadows);
+}
+
+// The two-element arrays of the cascades; the reduced members send only the first.
+void SetCascadeConstants(HEFFECT hEffect, int iCascades, float fPowerCap) {
+    fx::Effect &effect = *hEffect->pEffect;
+    const strCameraBlock &camera = g_EngineObject.GetCameraBlock();
+    float fSize[NUM_SKY_CASCADES] = {};
+    float fSize1[NUM_SKY_CASCADES] = {};
+    float fEpsilon[NUM_SKY_CASCADES] = {};
+    bool bUse[NUM_SKY_CASCADES] = {};
+    plat::Mat4 matToLight[NUM_SKY_CASCADES];
+    plat::Vec4 vDirection[NUM_SKY_CASCADES];
+    plat::Vec4 vDiffuse[NUM_SKY_CASCADES];
+    for (int c = 0; c < iCascades; ++c) {
+        uint32_t dwSize = 0, dwWidth = 0, dwDepth = 0;
+        float fFactor = 0.0f;
+        g_SkyShadowMaps.GetProjector(c, &dwSize, &dwWidth, &dwDepth, &fFactor);
+        fSize[c] = static_cast<float>(dwSize);
+        fSize1[c] = fSize[c] == 0.0f ? 1.0f : 1.0f / fSize[c];
+        fEpsilon[c] = fFactor * SHADOW_EPSILON_SCALE;
+        bUse[c] = UsesCascade(c);
+        matToLight[c] =
+            camera.m_mInverseView * g_SkyShadowMaps.GetView(c) * g_SkyShadowMaps.GetProjection(c);
+        vDirection[c] = GetSkyLightDirection();
+        vDiffuse[c] = GetSkyLightDiffuse(fPowerCap);
+    }
+    const size_t uCount = static_cast<size_t>(iCascades);
+    if (iCascades == NUM_SKY_CASCADES) {
+        effect.SetFloatArray(hEffect->SMAP_SIZE, std::span(fSize, uCount));
+        effect.SetFloatArray(hEffect->SMAP_SIZE1, std::span(fSize1, uCount));
+        effect.SetFloatArray(hEffect->SHADOW_EPSILON, std::span(fEpsilon, uCount));
+    }
+    effect.SetMatrixArray(hEffect->g_mViewToLightProj, std::span(matToLight, uCount));
+    effect.SetVectorArray(hEffect->g_SkyLightDir, std::span(vDirection, uCount));
+    effect.SetVectorArray(hEffect->g_SkyLightDiffuse, std::span(vDiffuse, uCount));
+    if (!effect.SetBoolArray("g_bUseSkyLightX", std::span(bUse, uCount))) {
+        g_Console.Print("Set failed");
+    }
+}
+
+void BindCascades() {
+    if (!g_Config.DrawShadows || !g_Environment.sky_light_use) {
+        return;
+    }
+    g_RenderStateCache.SetTexture(6, g_SkyShadowMaps.GetTexture(SKY_CASCADE_STATIC));
+    if (g_Config.DrawAnimatedShadows) {
+        g_RenderStateCache.SetTexture(7, g_SkyShadowMaps.GetTexture(SKY_CASCADE_ANIMATED));
+    }
+}
+
+void SetSwayValues(fx::Effect &effect, const float *pfPhase) {
+    effect.SetFloat("g_fGrassX0", GRASS_SWAY * std::sin(pfPhase[0]));
+    effect.SetFloat("g_fGrassZ0", GRASS_SWAY * std::sin(pfPhase[2]));
+    effect.SetFloat("g_fGrassX1", GRASS_SWAY * std::sin(pfPhase[1]));
+    effect.SetFloat("g_fGrassZ1", GRASS_SWAY * std::sin(pfPhase[3]));
+}
+
+// Up to iMax of the object's lights, with their cube maps from stage 3 on.
+void SetPointLights(HEFFECT hEffect, const strObject &object, int iMax, bool bBindMaps) {
+    fx::Effect &effect = *hEffect->pEffect;
+    strShaderBlock &block = const_cast<strShaderBlock &>(g_EngineObject.GetShaderBlock(object.m_iSlot));
+    block.m_iNumShaderLights = std::min(block.m_iNumShaderLights, iMax);
+    const int iCount = block.m_iNumShaderLights;
+    bool bOn[MAX_SHADER_LIGHTS] = {};
+    bool bShadow[MAX_SHADER_LIGHTS] = {};
+    bool bScatter[MAX_SHADER_LIGHTS] = {};
+    for (int i = 0; i < iMax; ++i) {
+        bOn[i] = block.m_bShaderLightOn[i] != 0 && i < iCount;
+        bShadow[i] = block.m_bShaderLightShadow[i] != 0;
+        bScatter[i] = block.m_bShaderLightScatter[i] != 0;
+        const int iSlot = block.m_iShaderShadowSlot[i];
+        if (bBindMaps && bOn[i] && bShadow[i] && iSlot >= 0 && iSlot < MAX_SHADOW_CASTERS) {
+            g_RenderStateCache.SetTextureB(FIRST_SHADOW_STAGE + i, g_CubeShadowMgr.GetCubeMap(iSlot));
+        }
+    }
+    effect.SetBoolArray(hEffect->g_bUseLight, std::span(bOn, static_cast<size_t>(iMax)));
+    if (iCount <= 0) {
+        return;
+    }
+    const size_t uCount = static_cast<size_t>(iCount);
+    effect.SetVector(hEffect->g_fLightPower, {block.m_fShaderLightPower[0], block.m_fShaderLightPower[1],
+                                              block.m_fShaderLightPower[2], 0.0f});
+    effect.SetVector(hEffect->g_fLightRange, {block.m_fShaderLightRange[0], block.m_fShaderLightRange[1],
+                                              block.m_fShaderLightRange[2], 1.0f});
+    effect.SetVectorArray(hEffect->g_vLightDiffuse, std::span(block.m_vShaderLightColor, uCount));
+    effect.SetVectorArray(hEffect->g_vLightPos, std::span(block.m_vShaderLightPos, uCount));
+    effect.SetBoolArray(hEffect->g_bCastShadows, std::span(bShadow, uCount));
+    effect.SetBoolArray(hEffect->g_bLinearScatter, std::span(bScatter, uCount));
+}
+
+void SetDetail(HEFFECT hEffect, const strtexture &texture, gfx::Texture *pWhite) {
+    fx::Effect &effect = *hEffect->pEffect;
+    const strTextureDescription &d = texture.description;
+    const bool bDetail = texture.detail && g_Config.DrawDetail;
+    if (bDetail) {
+        g_RenderStateCache.SetTexture(2, g_Config.DrawTextures ? texture.detail->pTexture.Get() : pWhite);
+        effect.SetFloat(hEffect->g_fDetailDensity, d.detail_density);
+    }
+    effect.SetBool(hEffect->g_bDrawDetail, bDetail);
+    effect.SetBool(hEffect->g_bDetailAsNormal, bDetail && d.detail_as_normal);
+    effect.SetBool(hEffect->g_bSpecularInDetailMask, bDetail && d.Specular_In_Detail_Mask);
+}
+
+void SetEnvironmentMap(const strtexture &texture, int iStage, gfx::Texture *pWhite) {
+    if (texture.environmental) {
+        g_RenderStateCache.SetTextureB(
+            iStage, g_Config.DrawTextures ? texture.environmental->pCubeTexture.Get() : pWhite);
+    }
+}
+
+void SetItemDropped(HEFFECT hEffect, const strObject &object, const plat::Vec4 &vDirection) {
+    fx::Effect &effect = *hEffect->pEffect;
+    effect.SetBool(hEffect->g_bItemDropped, object.item_dropped);
+    if (object.item_dropped) {
+        effect.SetVector(hEffect->g_vItemDropped, vDirection);
+    }
+}
+
+// The filters the sky-lit family shares: kinds of texture that have passes of their own.
+bool HasOwnPass(const strtexture &texture) {
+    const strTextureDescription &d = texture.description;
+    return d.water || texture.lava || d.additive || d.stain || d.ray_of_light ||
+           (d.transparent && !g_Config.DrawTransparent);
+}
+
+} // namespace
+
+void ERenderer::BindBaseTexture(strtexture *pTexture, int) {
+    if (!pTexture) {
+        return;
+    }
+    gfx::Texture *pImage = g_Config.DrawTextures ? pTexture->pTexture.Get() : m_pWhiteTexture.Get();
+    if (pTexture->animated && pTexture->current_frame > 0) {
+        const strtexture *pFrame = pTexture->current_frame < MAX_TEXTURE_FRAME_SLOTS
+                                       ? pTexture->animation_frame[pTexture->current_frame - 1]
+                                       : nullptr;
+        pImage = pFrame ? pFrame->pTexture.Get() : nullptr;
+        if (!pImage) {
+            return;
+        }
+    }
+    g_RenderStateCache.SetTexture(0, pImage);
+}
+
+bool ERenderer::RenderSkyLight(const strSkyLightMode &mode) {
+    const HEFFECT hEffect = FindEffect("skylight", "No skylight HEFFECT", "No skylight ID3DXEffect");
+    if (!hEffect) {
+        return false;
+    }
+    fx::Effect *pEffect = hEffect->pEffect.get();
+    gfx::Device &device = *g_pD3DInterface;
+    UnbindStages();
+    g_RenderStateCache.EndTechnique(pEffect);
+    g_RenderStateCache.BeginTechnique(pEffect, hEffect->RenderScene, true);
+    const plat::Vec4 vItemDirection = GetItemDroppedDirection();
+    SetCascadeConstants(hEffect, NUM_SKY_CASCADES, NO_POWER_CAP);
+    BindCascades();
+    device.SetVertexDeclaration(g_pVertexDeclaration);
+    g_RenderStateCache.AlphaTestOff(hEffect);
+    g_RenderStateCache.TranslucentOff(hEffect);
+    g_RenderStateCache.ResetCulling();
+    pEffect->SetBool(hEffect->g_bUseSkyLight, g_Config.UseSkyLight);
+    SetCamera(hEffect, 4);
+    for (const char *szOff : {"g_bDrawDetail", "g_bDetailAsNormal", "g_bFullyBrightINM", "g_bWire",
+                              "g_bDrzewo", "g_bDrzewoLiscie"}) {
+        pEffect->SetBool(szOff, false);
+    }
+    pEffect->SetVector(hEffect->cShadowResolution,
+                       {CUBE_SHADOW_SIZE, 1.0f / CUBE_SHADOW_SIZE, 0.0f, 0.0f});
+    const strtexture *pClouds = GetTexture(GetTextureID(CLOUDS_TEXTURE));
+    gfx::Texture *pCloudImage = pClouds ? pClouds->pTexture.Get() : nullptr;
+    g_RenderStateCache.SetTexture(15, pCloudImage);
+    if (mode.bAlphaTested) {
+        g_RenderStateCache.AlphaTestOn(hEffect);
+        g_RenderStateCache.SetCulling(false);
+    } else if (mode.bTranslucent) {
+        g_RenderStateCache.TranslucentOn(hEffect);
+        g_RenderStateCache.SetCulling(false);
+        device.EditRenderStates().bZEnable = true;
+    }
+
+    CTechniqueSwitch techniques;
+    CFogSender fog;
+    CAmbientSender ambient;
+    bool bSkippedLit = false;
+    bool bLeavesOn = false;
+    for (strtexture *pTexture : m_pMeshTextures) {
+        const strTextureDescription &d = pTexture->description;
+        if (mode.bAlphaTested != d.transparent) {
+            continue;
+        }
+        if (d.translucent && !mode.bTranslucent) {
+            m_Presence.bSkippedSkyLitMeshes = true;
+            continue;
+        }
+        if ((mode.bTranslucent && !d.translucent) || HasOwnPass(*pTexture) || d.grass_texture) {
+            continue;
+        }
+        bool bBindNext = true;
+        for (const strlistameshy &user : pTexture->meshUsers) {
+            strObject *hObject = DrawnUser(user);
+            if (!hObject || (hObject->m_dwFlags2 & FLAG2_NO_SKY_LIGHT) ||
+                ((hObject->m_dwFlags & FLAG_MENU_SCENE) != 0) != mode.bMenu) {
+                continue;
+            }
+            // Only the opaque modes part objects by their lights: the alpha-tested and
+            // translucent techniques draw no point lights, and would otherwise draw none of the
+            // lit objects' textures at all.
+            const bool bOpaque = !mode.bAlphaTested && !mode.bTranslucent;
+            if (bOpaque && (hObject->m_iNumLights != 0) != mode.bLit) {
+                bSkippedLit |= hObject->m_iNumLights != 0;
+                continue;
+            }
+            const strObject &object = *hObject;
+            const std::string sTechnique =
+                mode.bAlphaTested || mode.bTranslucent
+                    ? plat::Format("RenderSceneT%i", g_Config.DrawShadows ? 1 : 0)
+                    : plat::Format("RenderScene%i%i%i", g_Config.DrawShadows ? 1 : 0,
+                                   pTexture->environmental ? 1 : 0, mode.bLit ? 1 : 0);
+            if (techniques.Switch(pEffect, sTechnique)) {
+                if (mode.bAlphaTested || mode.bTranslucent) {
+                    pEffect->SetBool(hEffect->g_bDrawTransparent, mode.bAlphaTested);
+                    pEffect->SetBool(hEffect->g_bDrawTranslucent, mode.bTranslucent);
+                }
+                pEffect->SetFloat("g_fASDist", g_Config.ASDist);
+                pEffect->SetFloat("g_fASLim", g_Config.ASLim);
+                g_RenderStateCache.SetTexture(15, pCloudImage);
+                if (g_Config.DrawShadows) {
+                    BindCascades();
+                    SetShadowStageFilter(gfx::Filter::Point);
+                }
+            }
+            const strShaderBlock &block = g_EngineObject.GetShaderBlock(object.m_iSlot);
+            SetObjectMatrices(hEffect, block, true, true);
+
+            // The texture block: once per texture, and again around a substitution.
+            const bool bSwaps = object.m_bHasSubstitution &&
+                                (object.m_TextureSwaps[0].m_From == pTexture->textureID ||
+                                 object.m_TextureSwaps[1].m_From == pTexture->textureID);
+            if (bBindNext || bSwaps) {
+                BindBaseTexture(pTexture);
+                SetMaterial(hEffect, *pTexture);
+                SetDetail(hEffect, *pTexture, m_pWhiteTexture);
+                SetEnvironmentMap(*pTexture, 8, m_pWhiteTexture);
+                pEffect->SetBool(hEffect->g_bFullyBrightINM, d.fully_bright_in_normal_mask);
+                bBindNext = false;
+            }
+            if (bSwaps) {
+                for (const strTextureSwap &swap : std::span(object.m_TextureSwaps, 2)) {
+                    if (swap.m_From == pTexture->textureID) {
+                        SetTexture(0, swap.m_To);
+                    }
+                }
+                bBindNext = true;
+            }
+            const bool bLeaves = object.is_it_tree && d.transparent;
+            if (bLeaves && !bLeavesOn) {
+                pEffect->SetBool("g_bDrzewoLiscie", true);
+                pEffect->SetFloat("g_fDrzewoLiscie",
+                                  std::sin(g_Engine.GetGameClock() * TREE_SWAY_RATE) * TREE_SWAY);
+            } else if (!bLeaves && bLeavesOn) {
+                pEffect->SetBool("g_bDrzewoLiscie", false);
+            }
+            bLeavesOn = bLeaves;
+            if (mode.bMenu) {
+                pEffect->SetVector(hEffect->g_AmbientLightDiffuse, MENU_AMBIENT);
+                ambient.Forget();
+            } else {
+                ambient.Send(hEffect, object, block, *pTexture);
+            }
+            pEffect->CommitChanges();
+            SetItemDropped(hEffect, object, vItemDirection);
+            pEffect->SetBool(hEffect->g_bUseFog, object.fog_idx < 3);
+            if (object.fog_idx < 3) {
+                fog.Send(hEffect, object, block);
+            }
+            pEffect->SetBool(hEffect->g_bTextureColor, false);
+            // TODO: the painted multitextures of the object's texture-paint record.
+            if (g_Config.UseSkyLight) {
+                pEffect->SetBool(hEffect->g_bUseSkyLight, !(object.m_dwFlags2 & FLAG2_NO_SKY_LIGHT));
+            }
+            pEffect->CommitChanges();
+            if (mode.bLit) {
+                SetPointLights(hEffect, object, MAX_SKY_POINT_LIGHTS, g_Config.DrawShadows);
+            }
+            CountSubset(*user.pMesh, user.iSubset);
+            pEffect->CommitChanges();
+            if (mode.bMenu) {
+                SetDepthStatesForMenu();
+            }
+            DrawUser(user);
+            CountObject(object, false);
+        }
+    }
+    SetShadowStageFilter(gfx::Filter::Linear);
+    g_RenderStateCache.AlphaTestOff(hEffect);
+    g_RenderStateCache.TranslucentOff(hEffect);
+    g_RenderStateCache.EndTechnique(pEffect);
+    g_RenderStateCache.ResetCulling();
+    return bSkippedLit && !mode.bLit;
+}
+
+void ERenderer::SetDepthStatesForMenu() {
+    gfx::RenderStates &states = g_pD3DInterface->EditRenderStates();
+    states.bZWriteEnable = true;
+    states.bZEnable = true;
+}
+
+// The reduced members: one call for transparent and opaque textures, the blending mode by
+// texture, no detail, leaves, dropped items or lights.
+void ERenderer::RenderReducedSkyLight(const strReducedPass &pass) {
+    const HEFFECT hEffect = FindEffect(pass.szEffect, pass.szNoRecord, pass.szNoEffect);
+    if (!hEffect) {
+        return;
+    }
+    fx::Effect *pEffect = hEffect->pEffect.get();
+    UnbindStages();
+    g_RenderStateCache.EndTechnique(pEffect);
+    const bool bFastest = pass.bFastest;
+    CTechniqueSwitch techniques;
+    if (!bFastest && techniques.Switch(pEffect, "RenderScene20_0")) {
+        // begun by name, with the states reset below
+    }
+    g_pD3DInterface->SetVertexDeclaration(g_pVertexDeclaration);
+    g_RenderStateCache.AlphaTestOff(hEffect);
+    g_RenderStateCache.TranslucentOff(hEffect);
+    g_RenderStateCache.ResetCulling();
+    SetCascadeConstants(hEffect, 1, bFastest ? FASTEST_SKY_POWER_CAP : PS20_SKY_POWER_CAP);
+    pEffect->SetBool(hEffect->g_bUseSkyLight, g_Config.UseSkyLight);
+    pEffect->SetBool(hEffect->g_bFullyBrightINM, false);
+    const strCameraBlock &camera = g_EngineObject.GetCameraBlock();
+    pEffect->SetMatrix(hEffect->g_mView, pass.pView ? *pass.pView : camera.m_mView);
+    pEffect->SetMatrix(hEffect->g_mProj, pass.pProjection ? *pass.pProjection : camera.m_mProjection);
+    SetCamera(hEffect, 4);
+    if (bFastest) {
+        const bool bOff[MAX_SHADER_LIGHTS] = {};
+        pEffect->SetBoolArray(hEffect->g_bUseLight, bOff);
+    }
+
+    CFogSender fog;
+    CAmbientSender ambient;
+    for (strtexture *pTexture : m_pMeshTextures) {
+        const strTextureDescription &d = pTexture->description;
+        if (d.translucent) {
+            m_Presence.bSkippedSkyLitMeshes = true;
+            continue;
+        }
+        const bool bSpecialHere = bFastest ? (d.water || d.additive || d.stain || d.ray_of_light ||
+                                              (d.transparent && !g_Config.DrawTransparent))
+                                           : (HasOwnPass(*pTexture) || d.grass_texture);
+        if (bSpecialHere) {
+            continue;
+        }
+        bool bFirst = true;
+        for (const strlistameshy &user : pTexture->meshUsers) {
+            strObject *hObject = DrawnUser(user);
+            if (!hObject || (!bFastest && (hObject->m_dwFlags2 & FLAG2_NO_SKY_LIGHT))) {
+                continue;
+            }
+            const strObject &object = *hObject;
+            if (bFirst) {
+                const bool bTranslucentBefore = g_RenderStateCache.IsTranslucentOn();
+                const bool bAlphaTestBefore = g_RenderStateCache.IsAlphaTestOn();
+                SetBlendingMode(hEffect, *pTexture);
+                const bool bModeChanged = bTranslucentBefore != g_RenderStateCache.IsTranslucentOn() ||
+                                          bAlphaTestBefore != g_RenderStateCache.IsAlphaTestOn();
+                if (bFastest && bModeChanged) {
+                    techniques.Forget();
+                }
+            }
+            const std::string sTechnique =
+                bFastest ? std::string("RenderSceneFastest")
+                         : plat::Format("RenderScene20_%i", pTexture->environmental ? 1 : 0);
+            techniques.Switch(pEffect, sTechnique);
+            const strShaderBlock &block = g_EngineObject.GetShaderBlock(object.m_iSlot);
+            SetObjectMatrices(hEffect, block, !bFastest, !bFastest);
+            if (bFirst) {
+                BindBaseTexture(pTexture);
+                g_RenderStateCache.SetCulling(!d.two_sided);
+                pEffect->SetFloat(hEffect->g_fTextureDensity,
+                                  d.texture_density == 0.0f ? 1.0f : d.texture_density);
+                if (!bFastest) {
+                    SetMaterial(hEffect, *pTexture);
+                    SetEnvironmentMap(*pTexture, 6, m_pWhiteTexture);
+                }
+                bFirst = false;
+            }
+            ambient.Send(hEffect, object, block, *pTexture);
+            fog.Send(hEffect, object, block);
+            if (g_Config.UseSkyLight) {
+                pEffect->SetBool(hEffect->g_bUseSkyLight, !(object.m_dwFlags2 & FLAG2_NO_SKY_LIGHT) &&
+                                                              object.m_bSkyLit);
+            }
+            CountSubset(*user.pMesh, user.iSubset);
+            pEffect->CommitChanges();
+            DrawUser(user);
+            CountObject(object, false);
+        }
+    }
+    if (!bFastest) {
+        SetShadowStageFilter(gfx::Filter::Linear, 5);
+    }
+    g_RenderStateCache.AlphaTestOff(hEffect);
+    g_RenderStateCache.TranslucentOff(hEffect);
+    g_RenderStateCache.EndTechnique(pEffect);
+    g_RenderStateCache.ResetCulling();
+}
+
+void ERenderer::RenderSkyLight20(bool) {
+    RenderReducedSkyLight({.szEffect = "skylight",
+                           .szNoRecord = "No skylight HEFFECT",
+                           .szNoEffect = "No skylight ID3DXEffect"});
+}
+
+void ERenderer::RenderSkyLightFastest(const plat::Mat4 *pView, const plat::Mat4 *pProjection) {
+    RenderReducedSkyLight({.szEffect = "SimpleMesh",
+                           .szNoRecord = "No simple mesh HEFFECT",
+                           .szNoEffect = "No simple mesh ID3DXEffect",
+                           .bFastest = true,
+                           .pView = pView,
+                           .pProjection = pProjection});
+}
+
+void ERenderer::RenderGrass() {
+    const HEFFECT hEffect = FindEffect("skylight", "No skylight HEFFECT", "No skylight ID3DXEffect");
+    if (!hEffect) {
+        return;
+    }
+    fx::Effect *pEffect = hEffect->pEffect.get();
+    UnbindStages();
+    g_RenderStateCache.EndTechnique(pEffect);
+    g_RenderStateCache.BeginTechnique(pEffect, hEffect->RenderScene, true);
+    SetCascadeConstants(hEffect, NUM_SKY_CASCADES, NO_POWER_CAP);
+    BindCascades();
+    g_pD3DInterface->SetVertexDeclaration(g_pVertexDeclaration);
+    g_RenderStateCache.AlphaTestOff(hEffect);
+    g_RenderStateCache.TranslucentOn(hEffect);
+    g_RenderStateCache.ResetCulling();
+    pEffect->SetBool(hEffect->g_bUseSkyLight, g_Config.UseSkyLight);
+    SetCamera(hEffect, 4);
+    for (const char *szOff : {"g_bDrawDetail", "g_bDetailAsNormal", "g_bFullyBrightINM"}) {
+        pEffect->SetBool(szOff, false);
+    }
+    SetSwayValues(*pEffect, m_fGrassPhase);
+    pEffect->SetBool("g_bTrawa", true);
+
+    CTechniqueSwitch techniques;
+    CFogSender fog;
+    CAmbientSender ambient;
+    for (strtexture *pTexture : m_pMeshTextures) {
+        const strTextureDescription &d = pTexture->description;
+        if (!d.grass_texture || (d.transparent && !g_Config.DrawTransparent) || d.additive ||
+            d.stain || d.ray_of_light) {
+            continue;
+        }
+        bool bFirst = true;
+        for (const strlistameshy &user : pTexture->meshUsers) {
+            strObject *hObject = DrawnUser(user);
+            if (!hObject || (hObject->m_dwFlags2 & FLAG2_NO_SKY_LIGHT)) {
+                continue;
+            }
+            const strObject &object = *hObject;
+            if (techniques.Switch(pEffect, plat::Format("RenderGrass%i", g_Config.DrawShadows ? 1 : 0)) &&
+                g_Config.DrawShadows) {
+                BindCascades();
+                SetShadowStageFilter(gfx::Filter::Point);
+            }
+            const strShaderBlock &block = g_EngineObject.GetShaderBlock(object.m_iSlot);
+            SetObjectMatrices(hEffect, block, true, true);
+            if (bFirst) {
+                BindBaseTexture(pTexture);
+                g_RenderStateCache.SetCulling(!d.two_sided);
+                SetBlendingMode(hEffect, *pTexture);
+                SetMaterial(hEffect, *pTexture);
+                bFirst = false;
+            }
+            ambient.Send(hEffect, object, block, *pTexture);
+            pEffect->CommitChanges();
+            pEffect->SetBool(hEffect->g_bUseFog, object.fog_idx <= 2);
+            if (object.fog_idx <= 2) {
+                fog.Send(hEffect, object, block);
+            }
+            if (g_Config.UseSkyLight) {
+                pEffect->SetBool(hEffect->g_bUseSkyLight, !(object.m_dwFlags2 & FLAG2_NO_SKY_LIGHT));
+            }
+            CountSubset(*user.pMesh, user.iSubset);
+            pEffect->CommitChanges();
+            DrawUser(user);
+            CountObject(object, false);
+        }
+    }
+    pEffect->SetBool("g_bTrawa", false);
+    SetShadowStageFilter(gfx::Filter::Linear);
+    g_RenderStateCache.AlphaTestOff(hEffect);
+    g_RenderStateCache.TranslucentOff(hEffect);
+    g_RenderStateCache.EndTechnique(pEffect);
+}
+
+void ERenderer::RenderPointLit(bool bTranslucent) {
+    RenderPointLitPass(bTranslucent, false);
+}
+
+void ERenderer::RenderPointLit20(bool bTranslucent) {
+    RenderPointLitPass(bTranslucent, true);
+}
+
+void ERenderer::RenderPointLitPass(bool bTranslucent, bool bPS20) {
+    const HEFFECT hEffect = FindEffect("light", "No light HEFFECT", "No light ID3DXEffect");
+    if (!hEffect) {
+        return;
+    }
+    fx::Effect *pEffect = hEffect->pEffect.get();
+    UnbindStages();
+    const plat::Vec4 vItemDirection = GetItemDroppedDirection();
+    g_RenderStateCache.EndTechnique(pEffect);
+    g_RenderStateCache.BeginTechnique(pEffect, hEffect->RenderScene, true);
+    g_pD3DInterface->SetVertexDeclaration(g_pVertexDeclaration);
+    g_RenderStateCache.TranslucentOff(hEffect);
+    g_RenderStateCache.AlphaTestOff(hEffect);
+    g_RenderStateCache.ResetCulling();
+    pEffect->SetBool(hEffect->g_bFullyBrightINM, false);
+    SetCamera(hEffect, 4);
+    pEffect->SetBool(hEffect->g_bDrawDetail, false);
+    pEffect->SetBool(hEffect->g_bDetailAsNormal, false);
+    pEffect->SetVector(hEffect->cShadowResolution,
+                       {CUBE_SHADOW_SIZE, 1.0f / CUBE_SHADOW_SIZE, 0.0f, 0.0f});
+    if (!bPS20) {
+        pEffect->SetVector(hEffect->g_SkyLightDir, GetSkyLightDirection());
+        pEffect->SetVector(hEffect->g_SkyLightDiffuse, GetSkyLightDiffuse(NO_POWER_CAP));
+    }
+
+    CTechniqueSwitch techniques;
+    CFogSender fog;
+    CAmbientSender ambient;
+    for (strtexture *pTexture : m_pMeshTextures) {
+        const strTextureDescription &d = pTexture->description;
+        if (d.translucent && !bTranslucent) {
+            m_Presence.bSkippedPointLitMeshes = true;
+            continue;
+        }
+        if ((bTranslucent && !d.translucent) || HasOwnPass(*pTexture) || d.grass_texture) {
+            continue;
+        }
+        const bool bEnvironment = pTexture->environmental && !pTexture->multitexture;
+        techniques.Switch(pEffect, plat::Format(bPS20 ? "RenderAmbient20_%i" : "RenderAmbient%i",
+                                                bEnvironment ? 1 : 0));
+        bool bFirst = true;
+        for (const strlistameshy &user : pTexture->meshUsers) {
+            strObject *hObject = DrawnUser(user);
+            if (!hObject || hObject->m_bSkyLit) {
+                continue;
+            }
+            const strObject &object = *hObject;
+            const strShaderBlock &block = g_EngineObject.GetShaderBlock(object.m_iSlot);
+            SetObjectMatrices(hEffect, block, true, true);
+            if (bFirst) {
+                BindBaseTexture(pTexture);
+                g_RenderStateCache.SetCulling(!d.two_sided);
+                SetBlendingMode(hEffect, *pTexture);
+                SetMaterial(hEffect, *pTexture);
+                if (!bPS20) {
+                    SetDetail(hEffect, *pTexture, m_pWhiteTexture);
+                } else {
+                    pEffect->SetBool(hEffect->g_bDrawDetail, false);
+                }
+                if (bEnvironment) {
+                    SetEnvironmentMap(*pTexture, 6, m_pWhiteTexture);
+                }
+                pEffect->CommitChanges();
+                pEffect->SetBool(hEffect->g_bFullyBrightINM, d.fully_bright_in_normal_mask);
+                bFirst = false;
+            }
+            ambient.Send(hEffect, object, block, *pTexture);
+            pEffect->CommitChanges();
+            if (!bPS20) {
+                SetItemDropped(hEffect, object, vItemDirection);
+            }
+            fog.Send(hEffect, object, block);
+            if (!bPS20) {
+                SetPointLights(hEffect, object, MAX_SHADER_LIGHTS, true);
+            }
+            CountSubset(*user.pMesh, user.iSubset);
+            pEffect->CommitChanges();
+            DrawUser(user);
+            CountObject(object, false);
+        }
+    }
+    g_RenderStateCache.TranslucentOff(hEffect);
+    g_RenderStateCache.AlphaTestOff(hEffect);
+    g_RenderStateCache.EndTechnique(pEffect);
+}

@@ -1,0 +1,194 @@
+#include "render/ScenePass.h"
+
+#include <algorithm>
+
+#include "platform/gfx/Device.h"
+#include "render/Camera.h"
+#include "render/D3DMain.h"
+#include "render/EffectMgr.h"
+#include "render/Environment.h"
+#include "render/Mesh.h"
+#include "render/MeshMgr.h"
+#include "render/RenderStateCache.h"
+#include "render/Renderer.h"
+#include "shell/Config.h"
+#include "shell/Console.h"
+#include "shell/Orientation.h"
+#include "world/Engine.h"
+#include "world/EngineObject.h"
+#include "world/ObjectFlags.h"
+
+namespace scene {
+
+namespace {
+
+constexpr float ITEM_SPIN_RATE = -3.0f; // radians per second of the game clock
+
+} // namespace
+
+HEFFECT FindEffect(const char *szName, const char *szNoRecord, const char *szNoEffect) {
+    const HEFFECT hEffect = g_EffectMgr.Find(szName);
+    if (!hEffect) {
+        if (szNoRecord) {
+            g_Console.Print(szNoRecord);
+        }
+        return nullptr;
+    }
+    if (!hEffect->pEffect) {
+        if (szNoEffect) {
+            g_Console.Print(szNoEffect);
+        }
+        return nullptr;
+    }
+    return hEffect;
+}
+
+void UnbindStages() {
+    gfx::Device &device = *g_pD3DInterface;
+    for (int i = 0; i < gfx::MAX_SAMPLERS; ++i) {
+        device.SetTexture(i, nullptr);
+    }
+    device.SetProgram(nullptr);
+    device.SetFvf(0);
+}
+
+void SetCamera(HEFFECT hEffect, int iPositionFloats) {
+    fx::Effect &effect = *hEffect->pEffect;
+    const strCameraBlock &camera = g_EngineObject.GetCameraBlock();
+    effect.SetMatrix(hEffect->g_mView, camera.m_mView);
+    effect.SetMatrix(hEffect->g_mViewInv, camera.m_mInverseView);
+    effect.SetMatrix(hEffect->g_mProj, camera.m_mProjection);
+    plat::Vec4 vPosition = camera.m_vPosition;
+    vPosition.w = 1.0f;
+    const float fFloats[4] = {vPosition.x, vPosition.y, vPosition.z, vPosition.w};
+    effect.SetFloatArray(hEffect->g_CameraPosition,
+                         std::span(fFloats, static_cast<size_t>(std::clamp(iPositionFloats, 0, 4))));
+}
+
+void SetObjectMatrices(HEFFECT hEffect, const strShaderBlock &block, bool bWorldView,
+                       bool bCameraModel) {
+    fx::Effect &effect = *hEffect->pEffect;
+    effect.SetMatrix(hEffect->g_mWorldViewProjection, block.m_mWorldViewProj);
+    effect.SetMatrix(hEffect->g_mWorld, block.m_mWorld);
+    if (bWorldView) {
+        effect.SetMatrix(hEffect->g_mWorldView, block.m_mWorldView);
+    }
+    if (bCameraModel) {
+        effect.SetVector(hEffect->g_CameraModel, block.m_vEyeInObject);
+    }
+}
+
+strObject *DrawnUser(const strlistameshy &user) {
+    strObject *hObject = user.hObject;
+    if (!user.pMesh || !IsLive(hObject) || !hObject->m_bInView || !user.pMesh->GetVideoMesh()) {
+        return nullptr;
+    }
+    return hObject;
+}
+
+void DrawUser(const strlistameshy &user) {
+    if (!g_RenderStateCache.IsTechniqueActive()) {
+        return; // no technique could be begun: nothing to draw with
+    }
+    user.pMesh->GetVideoMesh()->DrawSubset(static_cast<uint32_t>(user.iDrawnSubset));
+}
+
+void SetBlendingMode(HEFFECT hEffect, const strtexture &texture) {
+    const strTextureDescription &d = texture.description;
+    if (d.translucent && !g_RenderStateCache.IsTranslucentOn()) {
+        g_RenderStateCache.TranslucentOn(hEffect);
+    } else if (!d.translucent && g_RenderStateCache.IsTranslucentOn()) {
+        g_RenderStateCache.TranslucentOff(hEffect);
+    }
+    if (d.transparent && !g_RenderStateCache.IsAlphaTestOn()) {
+        g_RenderStateCache.AlphaTestOn(hEffect);
+    } else if (!d.transparent && g_RenderStateCache.IsAlphaTestOn()) {
+        g_RenderStateCache.AlphaTestOff(hEffect);
+    }
+}
+
+void SetMaterial(HEFFECT hEffect, const strtexture &texture) {
+    fx::Effect &effect = *hEffect->pEffect;
+    const strTextureDescription &d = texture.description;
+    effect.SetFloat(hEffect->g_fNormalDensity, d.normal_density);
+    if (d.specular) {
+        effect.SetFloat(hEffect->g_SpecularCone, d.specular_values[1]);
+        effect.SetFloat(hEffect->g_SpecularPower, d.specular_values[0]);
+    }
+    effect.SetBool(hEffect->g_bDrawSpecular, d.specular);
+    effect.SetFloat(hEffect->g_fTextureDensity, d.texture_density == 0.0f ? 1.0f : d.texture_density);
+}
+
+plat::Vec4 GetSkyLightDirection() {
+    DV vDirection = g_Environment.GetSkyLightDirection();
+    const float fLength = plat::Length(vDirection);
+    vDirection = vDirection * (1.0f / (fLength > 0.0f ? fLength : 1.0f));
+    return {vDirection, 0.0f};
+}
+
+plat::Vec4 ColorOf(uint32_t dwColor, float fAlpha) {
+    return {static_cast<float>((dwColor >> 16) & 0xff) / 255.0f,
+            static_cast<float>((dwColor >> 8) & 0xff) / 255.0f,
+            static_cast<float>(dwColor & 0xff) / 255.0f, fAlpha};
+}
+
+plat::Vec4 GetSkyLightDiffuse(float fPowerCap) {
+    uint32_t dwColor = 0;
+    g_Environment.GetSkyLightColor(&dwColor);
+    const float fPower = std::min(g_Config.SkyLightPower, fPowerCap);
+    const plat::Vec4 vColor = ColorOf(dwColor, 1.0f);
+    return {vColor.x * fPower, vColor.y * fPower, vColor.z * fPower, 1.0f};
+}
+
+void CFogSender::Send(HEFFECT hEffect, const strObject &object, const strShaderBlock &block) {
+    fx::Effect &effect = *hEffect->pEffect;
+    if ((object.m_dwFlags2 & FLAG2_NO_FOG) || !g_Environment.IsFogOn()) {
+        effect.SetFloat(hEffect->g_FogFar, NO_FOG_FAR);
+        effect.SetFloat(hEffect->g_FogNear, NO_FOG_NEAR);
+        m_iSentPreset = -1;
+        return;
+    }
+    if (object.fog_idx == m_iSentPreset) {
+        return;
+    }
+    effect.SetVector(hEffect->g_FogColor, block.m_vFogColor);
+    effect.SetFloat(hEffect->g_FogFar, block.m_fFogFar);
+    effect.SetFloat(hEffect->g_FogNear, block.m_fFogNear);
+    m_iSentPreset = object.fog_idx;
+}
+
+void CAmbientSender::Send(HEFFECT hEffect, const strObject &object, const strShaderBlock &block,
+                          const strtexture &texture) {
+    fx::Effect &effect = *hEffect->pEffect;
+    if (object.m_dwFlags2 & FLAG2_LIT_BY_GROUND) {
+        effect.SetVector(hEffect->g_AmbientLightDiffuse, {object.m_pParams->m_vLitAmbient, 0.0f});
+        m_iSentPreset = -1;
+        return;
+    }
+    if (object.ambient_light_idx != m_iSentPreset || texture.animated) {
+        effect.SetVector(hEffect->g_AmbientLightDiffuse, block.m_vAmbient);
+        m_iSentPreset = texture.animated ? -1 : object.ambient_light_idx;
+    }
+}
+
+bool CTechniqueSwitch::Switch(fx::Effect *pEffect, const std::string &sName) {
+    if (sName == m_sHeld) {
+        return false;
+    }
+    if (!g_RenderStateCache.BeginTechniqueByName(pEffect, sName.c_str(), false)) {
+        return false;
+    }
+    m_sHeld = sName;
+    return true;
+}
+
+plat::Vec4 GetItemDroppedDirection() {
+    const DV vForward = g_Camera.GetForward();
+    const DV vRight = g_Camera.GetRight();
+    EOrientation orientation;
+    orientation.InitFromForward(&vForward);
+    orientation.RotateAxis(&vRight, ITEM_SPIN_RATE * g_Engine.GetGameClock());
+    return {orientation.m_vForward, 0.0f};
+}
+
+} // namespace scene

@@ -1,0 +1,85 @@
+// render/ScenePass.h: what the renderer's scene passes share: their effect, the camera and object
+// values they send, the users they draw, and the switching of techniques by name
+#pragma once
+
+#include <string>
+
+#include "render/EffectRecord.h"
+#include "render/Texture.h"
+#include "world/Object.h"
+
+struct strShaderBlock;
+
+namespace scene {
+
+// The effect of that name with its interface, or null after the console line of the missing
+// record or the missing interface (either may be null to stay silent).
+HEFFECT FindEffect(const char *szName, const char *szNoRecord, const char *szNoEffect);
+
+// The textures of every stage unbound, no shaders, no fixed vertex format.
+void UnbindStages();
+
+// The camera's view, its inverse, the projection and the eye with iPositionFloats components.
+void SetCamera(HEFFECT hEffect, int iPositionFloats);
+
+// The object's matrices: world x view x projection and world always, then world x view and the
+// eye in object space when asked.
+void SetObjectMatrices(HEFFECT hEffect, const strShaderBlock &block, bool bWorldView,
+                       bool bCameraModel);
+
+// The object of a mesh user that is drawn this frame, or null: it has a mesh with something to
+// draw, and is in view.
+strObject *DrawnUser(const strlistameshy &user);
+// Only while a technique is active.
+void DrawUser(const strlistameshy &user);
+
+// The texture's blending mode, switched only on a change of the cache's bytes.
+void SetBlendingMode(HEFFECT hEffect, const strtexture &texture);
+
+// The texture's specular and density values.
+void SetMaterial(HEFFECT hEffect, const strtexture &texture);
+
+// The normalised sky-light direction with w 0, and its colour times the power, with w 1.
+plat::Vec4 GetSkyLightDirection();
+plat::Vec4 GetSkyLightDiffuse(float fPowerCap);
+plat::Vec4 ColorOf(uint32_t dwColor, float fAlpha);
+
+// The fog of the object's preset, sent when the preset differs from the one sent last; an
+// object without fog gets the pair that means none.
+class CFogSender {
+public:
+    void Send(HEFFECT hEffect, const strObject &object, const strShaderBlock &block);
+
+private:
+    int m_iSentPreset = -1;
+};
+
+// The ambient colour of the object: its own when it is lit by the ground, else its preset's,
+// sent when the preset changes or the texture is animated.
+class CAmbientSender {
+public:
+    void Send(HEFFECT hEffect, const strObject &object, const strShaderBlock &block,
+              const strtexture &texture);
+    void Forget() { m_iSentPreset = -1; }
+
+private:
+    int m_iSentPreset = -1;
+};
+
+// Begins a technique by name only when the name changes; after a failure the one before stays
+// and the name is tried again next time. A pass without any technique begun draws nothing.
+class CTechniqueSwitch {
+public:
+    // True when the technique was switched just now.
+    bool Switch(fx::Effect *pEffect, const std::string &sName);
+    void Forget() { m_sHeld.clear(); }
+    const std::string &GetHeld() const { return m_sHeld; }
+
+private:
+    std::string m_sHeld;
+};
+
+// The direction of the highlight of dropped items, turning about the camera's right vector.
+plat::Vec4 GetItemDroppedDirection();
+
+} // namespace scene

@@ -1,0 +1,173 @@
+#include <gmock/gmock.h>
+
+#include "game/TrackList.h"
+#include "platform/gfx/Device.h"
+#include "platform/gfx/Recorder.h"
+#include "render/D3DMain.h"
+#include "render/PostProcess.h"
+#include "render/Renderer.h"
+#include "shell/Config.h"
+#include "shell/Text.h"
+#include "tests/support/Application.h"
+#include "world/Engine.h"
+
+namespace {
+
+using testing::ElementsAreArray;
+using testing::HasSubstr;
+
+constexpr double FRAME_SECONDS = 1.0 / 60.0;
+constexpr int LOADING_FRAMES = 260;
+
+// The demo's meshes and textures in a world of each kind of texture: ground and road, a crate, a
+// fence (transparent), a pane of glass (translucent), a pond and the sky.
+constexpr const char *SMALL_WORLD = R"(world_general_properties
+sky_mesh prefabs\demo\sky.x
+fog 12109792 5000 1000 1
+sky_light_use 1
+sky_light_direction 45 30
+sky_light_color 16774368
+
+mesh prefabs\demo\ground.x
+pesel 1 2001 0
+name ground
+flags 67108877
+
+mesh prefabs\demo\box.x
+pesel 1 2002 1
+name level_start
+ypos 1
+invisible_in_game 1
+action_general_opt 1 0
+action_camera_position_mesh 1 camera_eye
+
+mesh prefabs\special\marker.x
+pesel 1 2003 2
+name camera_eye
+xpos -9
+ypos 3
+zpos -12
+invisible_in_game 1
+
+mesh prefabs\demo\box.x
+pesel 1 2004 3
+name crate
+xpos 2
+ypos 1
+zpos 6
+
+mesh prefabs\demo\fence.x
+pesel 1 2005 4
+name fence
+xpos 3
+zpos 9
+
+mesh prefabs\demo\glass.x
+pesel 1 2006 5
+name window_glass
+xpos -3
+zpos 4
+
+mesh prefabs\demo\water_nocenter.x
+pesel 1 2007 6
+name pond
+xpos 7
+ypos 0.05
+zpos 3
+scaling_axis 0.02 1 0.02
+)";
+
+class SceneRendererTest : public ApplicationTest {
+protected:
+    void StartWorld(const char *szWorld) {
+        CopyDemoData();
+        WriteFile("worlds\\small.w", szWorld);
+        CopyCut(g_TrackList.m_Tracks[1].szWorld, "worlds\\small.w");
+        g_TrackList.m_dwTrasy = 2;
+        Start("OstatniaTrasa 1\nScreenWidth 160\nScreenHeight 120\n");
+        for (int i = 0; i < LOADING_FRAMES; ++i) {
+            m_Clock.Advance(FRAME_SECONDS);
+            RunFrames(1);
+        }
+    }
+
+    // The scene's techniques of one frame, each with the target it drew into, without repeats
+    // and without the post-processing passes and the fixed-function drawing of the console.
+    std::vector<std::string> RecordFrame() {
+        gfx::Recorder recorder(*g_pD3DInterface);
+        m_Clock.Advance(FRAME_SECONDS);
+        RunFrames(1);
+        EXPECT_THAT(recorder.GetFaults(), testing::IsEmpty());
+        std::vector<std::string> sequence;
+        for (const gfx::Event &event : recorder.GetEvents()) {
+            if (event.type != gfx::EventType::Draw || event.pass.sTechnique.empty() ||
+                event.pass.sEffect.find("dof") != std::string::npos) {
+                continue;
+            }
+            const std::string sStep = event.pass.sTechnique + " > " + event.targets[0];
+            if (sequence.empty() || sequence.back() != sStep) {
+                sequence.push_back(sStep);
+            }
+        }
+        return sequence;
+    }
+};
+
+TEST_F(SceneRendererTest, EachSetOfSwitchesDrawsItsPassesInTheFixedOrder) {
+    StartWorld(SMALL_WORLD);
+    ASSERT_TRUE(g_Engine.m_bWorldRendering) << ConsoleLog();
+    ASSERT_TRUE(g_PostProcess.IsCreated());
+
+    // The passes of the full list for this world, into the scene's target.
+    const auto Full = [](const char *szSkyLit, const char *szWater, const char *szTarget,
+                         std::vector<std::string> captures) {
+        const std::string sTo = std::string(" > ") + szTarget;
+        std::vector<std::string> steps = {"RenderSceneBase" + sTo, "RenderSceneBaseT" + sTo};
+        if (std::string_view(szSkyLit) == "RenderScene100") {
+            steps.push_back("RenderSceneT1" + sTo); // the fence, alpha-tested
+        }
+        for (const char *szStep : {szSkyLit, szWater, "RenderSky", "RenderSceneT1"}) {
+            steps.push_back(szStep + sTo); // the glass is drawn last, blended
+        }
+        steps.insert(steps.end(), captures.begin(), captures.end());
+        return steps;
+    };
+    const char *HDR = "PostProcess.HDR";
+    struct strRow {
+        const char *szName;
+        bool bSimpleRender, bForcePS20, bDrawPostprocess, bBW, bDepthOfField, bReflections;
+        std::vector<std::string> expected;
+    };
+    const strRow ROWS[] = {
+        {"everything on", false, false, true, false, false, true,
+         // Without the water's targets, the water draws as it does with reflections off.
+         Full("RenderScene100", "RenderSceneAmbientWater", HDR, {})},
+        {"no water reflections", false, false, true, false, false, false,
+         Full("RenderScene100", "RenderSceneAmbientWater", HDR, {})},
+        {"simple", true, false, true, false, false, true,
+         Full("RenderSceneFastest", "RenderSceneAmbientWater20", "BackBuffer", {})},
+        {"pixel shader 2.0", false, true, true, false, false, true,
+         Full("RenderScene20_0", "RenderSceneAmbientWater20", HDR, {})},
+        {"no post-processing", false, false, false, false, false, true,
+         Full("RenderScene100", "RenderSceneAmbientWater", "BackBuffer", {})},
+        {"black and white", false, false, true, true, false, true,
+         Full("RenderScene100", "RenderSceneAmbientWater", HDR, {"RenderSceneBW > PostProcess.BW"})},
+        {"depth of field", false, false, true, false, true, true,
+         Full("RenderScene100", "RenderSceneAmbientWater", HDR, {"SceneDepth > PostProcess.Depth"})},
+        {"depth of field and black and white", false, false, true, true, true, true,
+         Full("RenderScene100", "RenderSceneAmbientWater", HDR,
+              {"SceneDepth > PostProcess.Depth", "RenderSceneBW > PostProcess.BW"})},
+    };
+    for (const strRow &row : ROWS) {
+        SCOPED_TRACE(row.szName);
+        g_Config.SimpleRender = row.bSimpleRender;
+        g_VideoOptions.ForcePS20 = row.bForcePS20;
+        g_Config.DrawPostprocess = row.bDrawPostprocess;
+        g_PostProcess.m_bBW = row.bBW;
+        g_VideoOptions.DrawDepthOfField = row.bDepthOfField;
+        g_VideoOptions.DrawWaterReflections = row.bReflections;
+        EXPECT_THAT(RecordFrame(), ElementsAreArray(row.expected));
+    }
+}
+
+} // namespace

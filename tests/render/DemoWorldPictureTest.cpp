@@ -15,6 +15,7 @@
 #include "shell/Text.h"
 #include "tests/support/Application.h"
 #include "world/Engine.h"
+#include "world/ObjectFlags.h"
 
 namespace {
 
@@ -103,31 +104,74 @@ protected:
     std::vector<uint32_t> m_Pixels;
 };
 
+int ColorDistance(uint32_t uA, uint32_t uB) {
+    const strRgb a = RgbOf(uA), b = RgbOf(uB);
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+
 TEST_F(DemoWorldPictureTest, TheDemoWorldShowsSkyFogGroundAndItsObjects) {
     StartDemo();
     ASSERT_TRUE(g_Engine.m_bWorldRendering) << ConsoleLog();
     ASSERT_TRUE(g_Engine.IsForcedLookActive()) << "the level start looks from the camera marker";
+    // Light from the left and a little above: the barrel's face towards the camera's left is lit,
+    // the one towards the camera only by the ambient light.
+    const DV vSkyLight = {1.0f, -0.2f, 0.0f};
+    g_Environment.SetSkyLightDirection(&vSkyLight);
     RunGameFrames(2);
-    {
-        gfx::Recorder recorder(*g_pD3DInterface);
-        RunGameFrames(1);
-        for (const std::string &s : recorder.GetTechniqueSequence()) {
-            std::printf("TECH %s\n", s.c_str());
-        }
-        for (const std::string &s : recorder.GetFaults()) {
-            std::printf("FAULT %s\n", s.c_str());
-        }
-        for (const char *szT : {"RenderSceneBaseT", "RenderSceneT1"}) {
-            for (const gfx::Event &e : recorder.GetDraws(szT)) {
-                std::printf("%s tex0=%s at=%d ref=%d func=%d blend=%d cull=%d z=%d zw=%d\n", szT,
-                            e.textures[0].c_str(), e.render.bAlphaTestEnable, e.render.uAlphaRef,
-                            int(e.render.alphaFunc), e.render.bAlphaBlendEnable, int(e.render.cullMode),
-                            e.render.bZEnable, e.render.bZWriteEnable);
-            }
+    ReadScreen();
+
+    const DV &vEye = g_Camera.GetPosition();
+    const DV &vForward = g_Camera.GetForward();
+    uint32_t dwFog = 0;
+    g_Environment.GetFogColor(&dwFog, 0);
+
+    // The sky, high above the horizon ahead: the blue of the dome's top.
+    const strRgb sky = RgbOf(AtWorld(vEye + DV(vForward.x, 0.0f, vForward.z) * 5000.0f +
+                                     DV(0.0f, 2500.0f, 0.0f)));
+    EXPECT_GT(sky.b, sky.r + 30);
+
+    // The ground fades into the fog towards its far edge.
+    const DV vFlatForward = plat::Normalize(DV(vForward.x, 0.0f, vForward.z));
+    const uint32_t uNearGround = AtWorld(DV(vEye.x, 0.0f, vEye.z) + vFlatForward * 30.0f);
+    const uint32_t uFarGround = AtWorld(DV(vEye.x, 0.0f, vEye.z) + vFlatForward * 1900.0f);
+    EXPECT_LT(ColorDistance(uFarGround, dwFog) + 40, ColorDistance(uNearGround, dwFog));
+
+    // The barrel (0.6 wide, at x 14, z 15).
+    const uint32_t uLitFace = AtWorld({14.0f - 0.6f, 0.5f, 15.2f});
+    const uint32_t uShadedFace = AtWorld({14.2f, 0.5f, 15.0f - 0.6f});
+    EXPECT_GT(Brightness(uLitFace), Brightness(uShadedFace) + 60);
+
+    // Every pixel is drawn by a lit pass: none keeps the depth pre-pass's magenta, and the clear
+    // colour shows nowhere below the horizon.
+    int iMagenta = 0;
+    int iClear = 0;
+    for (int iY = 0; iY < m_iHeight; ++iY) {
+        for (int iX = 0; iX < m_iWidth; ++iX) {
+            const strRgb c = RgbOf(m_Pixels[iY * m_iWidth + iX]);
+            iMagenta += c.r > 200 && c.b > 200 && c.g < 60;
+            iClear += iY > m_iHeight * 2 / 3 && ColorDistance(m_Pixels[iY * m_iWidth + iX], dwFog) == 0;
         }
     }
+    EXPECT_EQ(iMagenta, 0);
+    EXPECT_EQ(iClear, 0);
+
+    // The glass tints what is behind it, which still shows through.
+    const DV vGlass = {-3.0f, 1.0f, 4.0f};
+    const uint32_t uThroughGlass = AtWorld(vGlass);
+    const std::vector<uint32_t> withGlass = m_Pixels;
+    g_Engine.SetObjectFlags(g_Engine.FindObject("window_glass", true), 0, FLAG_VISIBLE);
+    RunGameFrames(30); // past the next test of what is in view
     ReadScreen();
-    SavePicture("demo_world.png");
+    const uint32_t uBehindGlass = AtWorld(vGlass);
+    EXPECT_GT(ColorDistance(uThroughGlass, uBehindGlass), 15);
+    EXPECT_LT(ColorDistance(uThroughGlass, uBehindGlass), 300);
+    EXPECT_GT(RgbOf(uThroughGlass).b - RgbOf(uThroughGlass).r,
+              RgbOf(uBehindGlass).b - RgbOf(uBehindGlass).r);
+
+    if (HasFailure()) {
+        m_Pixels = withGlass;
+        SavePicture("demo_world.png");
+    }
 }
 
 } // namespace

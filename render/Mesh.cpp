@@ -100,6 +100,9 @@ void EMesh::BuildSubsets() {
     ReportSubsets("%s", "");
     ReportSubsets("mesh name: %s", m_sFileName.c_str());
     ReportSubsets("ilosc subsetow: %i", static_cast<int>(m_uMaterialCount));
+    if (m_uMaterialCount == 0) {
+        g_Console.Printf("%s has no materials: nothing of it is drawn", m_sFileName.c_str());
+    }
     for (int i = 0; i < static_cast<int>(m_uMaterialCount); ++i) {
         BuildSubset(i);
     }

@@ -174,4 +174,46 @@ TEST_F(DemoWorldPictureTest, TheDemoWorldShowsSkyFogGroundAndItsObjects) {
     }
 }
 
+// What changes on the device from one draw to the next, by kind: render states, sampler states,
+// textures, and the program with its vertex layout.
+int CountStateChanges(const gfx::Event &before, const gfx::Event &after) {
+    return (before.render != after.render) + (before.samplers != after.samplers) +
+           (before.textures != after.textures) + (before.pass.sTechnique != after.pass.sTechnique);
+}
+
+TEST_F(DemoWorldPictureTest, AFrameChangesStatesOnlyBetweenGroupsOfTexturesAndPasses) {
+    StartDemo();
+    ASSERT_TRUE(g_Engine.m_bWorldRendering) << ConsoleLog();
+    gfx::Recorder recorder(*g_pD3DInterface);
+    RunGameFrames(1);
+
+    std::vector<const gfx::Event *> draws;
+    for (const gfx::Event &event : recorder.GetEvents()) {
+        if (event.type == gfx::EventType::Draw && !event.pass.sTechnique.empty() &&
+            event.pass.sEffect.find("dof") == std::string::npos) {
+            draws.push_back(&event);
+        }
+    }
+    ASSERT_GT(draws.size(), 10u);
+    // A group is a run of draws of one technique with one set of textures: the users of a
+    // texture within a pass. Inside a group nothing changes but the effect's values; between
+    // groups at most every kind of state once.
+    int iChanges = 0;
+    int iGroups = 1;
+    int iChangesInGroups = 0;
+    for (size_t i = 1; i < draws.size(); ++i) {
+        const gfx::Event &before = *draws[i - 1], &after = *draws[i];
+        const int iStep = CountStateChanges(before, after);
+        iChanges += iStep;
+        if (before.pass.sTechnique == after.pass.sTechnique && before.textures == after.textures) {
+            iChangesInGroups += iStep;
+        } else {
+            ++iGroups;
+        }
+    }
+    EXPECT_EQ(iChangesInGroups, 0);
+    EXPECT_LE(iChanges, 4 * iGroups);
+    EXPECT_LT(iGroups, static_cast<int>(draws.size())) << "objects share their textures' groups";
+}
+
 } // namespace

@@ -1,7 +1,10 @@
+#include <cstdio>
+
 #include <gmock/gmock.h>
 
 #include "game/TrackList.h"
 #include "platform/gfx/Device.h"
+#include "platform/os/File.h"
 #include "platform/gfx/Recorder.h"
 #include "render/D3DMain.h"
 #include "render/PostProcess.h"
@@ -9,6 +12,7 @@
 #include "shell/Config.h"
 #include "shell/Text.h"
 #include "tests/support/Application.h"
+#include "tools/demo_assets/MeshShapes.h"
 #include "world/Engine.h"
 
 namespace {
@@ -79,8 +83,8 @@ scaling_axis 0.02 1 0.02
 
 class SceneRendererTest : public ApplicationTest {
 protected:
+    // Over the demo's data, which the test has copied.
     void StartWorld(const char *szWorld) {
-        CopyDemoData();
         WriteFile("worlds\\small.w", szWorld);
         CopyCut(g_TrackList.m_Tracks[1].szWorld, "worlds\\small.w");
         g_TrackList.m_dwTrasy = 2;
@@ -114,6 +118,7 @@ protected:
 };
 
 TEST_F(SceneRendererTest, EachSetOfSwitchesDrawsItsPassesInTheFixedOrder) {
+    CopyDemoData();
     StartWorld(SMALL_WORLD);
     ASSERT_TRUE(g_Engine.m_bWorldRendering) << ConsoleLog();
     ASSERT_TRUE(g_PostProcess.IsCreated());
@@ -168,6 +173,31 @@ TEST_F(SceneRendererTest, EachSetOfSwitchesDrawsItsPassesInTheFixedOrder) {
         g_VideoOptions.DrawWaterReflections = row.bReflections;
         EXPECT_THAT(RecordFrame(), ElementsAreArray(row.expected));
     }
+}
+
+TEST_F(SceneRendererTest, AWorldWithoutSkyAMeshWithoutMaterialsAndAMissingEffectDrawTheRest) {
+    CopyDemoData();
+    strMeshShape bare = MakeQuad(2.0f, 2.0f, "box.tga");
+    bare.materials.clear();
+    bare.mesh.uAttributeCount = 0;
+    WriteFile("prefabs\\bare.x", WriteShapeX(bare));
+    ASSERT_TRUE(plat::RemoveFile("fx\\light.fxc"));
+    std::string sWorld = SMALL_WORLD;
+    sWorld.erase(sWorld.find("sky_mesh"), sWorld.find('\n', sWorld.find("sky_mesh")) + 1 -
+                                              sWorld.find("sky_mesh"));
+    // The crate out of the sky light draws with the point-lit effect, which is gone.
+    sWorld += "\nmesh prefabs\\bare.x\npesel 1 2008 7\nname bare\nxpos 1\nzpos 3\n";
+    sWorld.insert(sWorld.find("name crate\n") + 11, "flag2 8\n");
+    StartWorld(sWorld.c_str());
+    ASSERT_TRUE(g_Engine.m_bWorldRendering) << ConsoleLog();
+    const std::vector<std::string> sequence = RecordFrame();
+    EXPECT_THAT(sequence, testing::Contains("RenderScene100 > PostProcess.HDR"));
+    EXPECT_THAT(sequence, testing::Not(testing::Contains(HasSubstr("RenderSky"))));
+    EXPECT_THAT(sequence, testing::Not(testing::Contains(HasSubstr("RenderAmbient"))));
+    const std::string sLog = ConsoleLog();
+    EXPECT_THAT(sLog, HasSubstr("Nie ma mesha nieba"));
+    EXPECT_THAT(sLog, HasSubstr("bare.x has no materials"));
+    EXPECT_THAT(sLog, HasSubstr("No light HEFFECT"));
 }
 
 } // namespace

@@ -139,9 +139,7 @@ void Recorder::CheckTargets(const DeviceState &state, const Program &program) {
 // States that are kept and recorded, but that no pixel shows.
 void Recorder::CheckUnrenderedStates(const RenderStates &render) {
     const std::pair<bool, const char *> UNRENDERED[] = {
-        {render.bStencilEnable, "a stencil test"},
         {render.uClipPlaneEnable != 0, "clip planes"},
-        {render.fDepthBias != 0.0f, "a depth bias"},
         {render.shadeMode == Shade::Flat, "flat shading"},
     };
     for (const auto &[bAsked, szState] : UNRENDERED) {

@@ -30,6 +30,7 @@ enum class Blend {
 enum class BlendOp { Add, Subtract, RevSubtract, Min, Max };
 
 enum class Shade { Flat, Gouraud };
+enum class StencilOp { Keep, Zero, Replace, IncrSat, DecrSat, Invert, Incr, Decr };
 enum class FogMode { None, Linear };
 
 struct RenderStates {
@@ -53,6 +54,22 @@ struct RenderStates {
     Compare alphaFunc = Compare::Always;
     uint8_t uAlphaRef = 0;
 
+    // Added to each fragment's depth, which runs from 0 to 1: the constant part, and the part
+    // that scales with the triangle's slope in depth.
+    float fDepthBias = 0.0f;
+    float fSlopeScaleDepthBias = 0.0f;
+
+    // A fragment passes when "uStencilRef & uStencilMask, stencilFunc, stencil & uStencilMask"
+    // holds; the ops then change the stencil value in the bits of uStencilWriteMask.
+    bool bStencilEnable = false;
+    Compare stencilFunc = Compare::Always;
+    uint32_t uStencilRef = 0;
+    uint32_t uStencilMask = 0xffffffff;
+    uint32_t uStencilWriteMask = 0xffffffff;
+    StencilOp stencilFail = StencilOp::Keep;
+    StencilOp stencilZFail = StencilOp::Keep;
+    StencilOp stencilPass = StencilOp::Keep;
+
     // The rest is stored and recorded but changes no pixel. The device has no lights and no fog
     // of its own; the recorder objects to a fixed-function draw that asks for either.
     bool bLighting = true;
@@ -65,9 +82,7 @@ struct RenderStates {
     bool bNormalizeNormals = false;
     bool bDitherEnable = false;
     bool bClipping = true;
-    bool bStencilEnable = false;
     uint32_t uClipPlaneEnable = 0;
-    float fDepthBias = 0.0f;
 };
 
 // None turns mip-mapping off, and is Point elsewhere. As a mip filter, Anisotropic is Linear.

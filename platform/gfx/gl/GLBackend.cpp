@@ -141,7 +141,7 @@ bool GLBackend::ReadsSampler(const Program &program, const ProgramSampler &sampl
 // OpenGL's clear ignores the viewport and obeys the depth mask; ours does the opposite.
 void GLBackend::Clear(const DeviceState &state, const ClearCall &clear) {
     m_Pipeline.ApplyTargets(state);
-    m_Pipeline.ApplyDepthWrites(true);
+    m_Pipeline.ApplyClearWrites();
 
     const plat::Vec4 vColor = ColorToVector(clear.color);
     glClearColor(vColor.x, vColor.y, vColor.z, vColor.w);

@@ -26,6 +26,8 @@ constexpr GLenum BLENDS[] = {
     GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA,
     GL_DST_COLOR, GL_ONE_MINUS_DST_COLOR,
 };
+constexpr GLenum STENCIL_OPS[] = {GL_KEEP,      GL_ZERO,   GL_REPLACE, GL_INCR,
+                                   GL_DECR,      GL_INVERT, GL_INCR_WRAP, GL_DECR_WRAP};
 constexpr GLenum BLEND_OPS[] = {GL_FUNC_ADD, GL_FUNC_SUBTRACT, GL_FUNC_REVERSE_SUBTRACT, GL_MIN,
                                 GL_MAX};
 constexpr GLint ADDRESSES[] = {GL_REPEAT, GL_MIRRORED_REPEAT, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_BORDER};
@@ -146,9 +148,10 @@ void GLPipeline::ApplyRenderStates(const RenderStates &render) {
     m_Render = render;
 }
 
-void GLPipeline::ApplyDepthWrites(bool bZWriteEnable) {
+void GLPipeline::ApplyClearWrites() {
     RenderStates render = m_Render.value_or(RenderStates{});
-    render.bZWriteEnable = bZWriteEnable;
+    render.bZWriteEnable = true;
+    render.uStencilWriteMask = 0xffffffff;
     ApplyRenderStates(render);
 }
 
@@ -182,6 +185,11 @@ void GLPipeline::SendRenderStates(const RenderStates &render, const RenderStates
         SetEnabled(GL_MULTISAMPLE, render.bMultisampleAntialias);
     }
 
+    if (Differs(&RenderStates::fDepthBias) || Differs(&RenderStates::fSlopeScaleDepthBias)) {
+        SendDepthBias(render);
+    }
+    SendStencil(render, pSent);
+
     if (Differs(&RenderStates::bAlphaBlendEnable)) {
         SetEnabled(GL_BLEND, render.bAlphaBlendEnable);
     }
@@ -190,6 +198,40 @@ void GLPipeline::SendRenderStates(const RenderStates &render, const RenderStates
     }
     if (Differs(&RenderStates::blendOp)) {
         glBlendEquation(Translate(BLEND_OPS, render.blendOp));
+    }
+}
+
+// The depth buffer has 24 bits, and a unit of OpenGL's offset is one step of it.
+void GLPipeline::SendDepthBias(const RenderStates &render) {
+    constexpr float DEPTH_STEPS = 16777216.0f;
+    const bool bBias = render.fDepthBias != 0.0f || render.fSlopeScaleDepthBias != 0.0f;
+    SetEnabled(GL_POLYGON_OFFSET_FILL, bBias);
+    SetEnabled(GL_POLYGON_OFFSET_LINE, bBias);
+    if (bBias) {
+        glPolygonOffset(render.fSlopeScaleDepthBias, render.fDepthBias * DEPTH_STEPS);
+    }
+}
+
+void GLPipeline::SendStencil(const RenderStates &render, const RenderStates *pSent) {
+    const auto Differs = [&](auto RenderStates::*pMember) {
+        return !pSent || pSent->*pMember != render.*pMember;
+    };
+    if (Differs(&RenderStates::bStencilEnable)) {
+        SetEnabled(GL_STENCIL_TEST, render.bStencilEnable);
+    }
+    if (Differs(&RenderStates::stencilFunc) || Differs(&RenderStates::uStencilRef) ||
+        Differs(&RenderStates::uStencilMask)) {
+        glStencilFunc(Translate(COMPARES, render.stencilFunc), static_cast<GLint>(render.uStencilRef),
+                      render.uStencilMask);
+    }
+    if (Differs(&RenderStates::uStencilWriteMask)) {
+        glStencilMask(render.uStencilWriteMask);
+    }
+    if (Differs(&RenderStates::stencilFail) || Differs(&RenderStates::stencilZFail) ||
+        Differs(&RenderStates::stencilPass)) {
+        glStencilOp(Translate(STENCIL_OPS, render.stencilFail),
+                    Translate(STENCIL_OPS, render.stencilZFail),
+                    Translate(STENCIL_OPS, render.stencilPass));
     }
 }
 

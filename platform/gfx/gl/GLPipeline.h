@@ -17,7 +17,7 @@ public:
     void ApplyTargets(const DeviceState &state);
     void ApplyViewport(const Viewport &viewport);
     void ApplyRenderStates(const RenderStates &render);
-    void ApplyDepthWrites(bool bZWriteEnable);
+    void ApplyClearWrites(); // depth and stencil writes on, as a clear needs them
     void ApplyProgram(const DeviceState &state, const Program &program);
     // The indices may be null. The buffer's id is 0 for the one that holds the caller's vertices.
     void ApplyVertices(const VertexDeclaration &declaration, GLBuffer &buffer, uint64_t uBufferId,
@@ -43,6 +43,8 @@ private:
 
     void ApplyDepthStencil(const Surface *pSurface);
     void SendRenderStates(const RenderStates &render, const RenderStates *pSent);
+    static void SendDepthBias(const RenderStates &render);
+    static void SendStencil(const RenderStates &render, const RenderStates *pSent);
     VertexArray MakeVertexArray(const VertexDeclaration &declaration, GLuint uBuffer,
                                 int iStride) const;
     void ApplyTexture(const ProgramSampler &sampler, const Texture *pTexture);

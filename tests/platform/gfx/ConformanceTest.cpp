@@ -194,6 +194,48 @@ void EqualDepthPassesByDefault(Conformance &test, Device &) {
     EXPECT_THAT(test.ReadCentre(), IsColor(GREEN));
 }
 
+// A decal drawn a little behind the surface it lies on still wins with a bias towards the eye.
+void DepthBiasMovesFragments(Conformance &test, Device &device) {
+    test.FillViewport(RED, 0.5f);
+    device.EditRenderStates().fDepthBias = -0.01f;
+    test.FillViewport(GREEN, 0.505f);
+    EXPECT_THAT(test.ReadCentre(), IsColor(GREEN));
+    device.EditRenderStates().fDepthBias = 0.02f;
+    test.FillViewport(BLUE, 0.49f);
+    EXPECT_THAT(test.ReadCentre(), IsColor(GREEN));
+    device.EditRenderStates().fDepthBias = 0.0f;
+    test.FillViewport(BLUE, 0.45f);
+    EXPECT_THAT(test.ReadCentre(), IsColor(BLUE));
+}
+
+// A shape marks the stencil; a later draw keeps only to the marked pixels, and a clear ignores
+// the write mask.
+void StencilTestAndOps(Conformance &test, Device &device) {
+    RenderStates &states = device.EditRenderStates();
+    states.bStencilEnable = true;
+    states.stencilFunc = Compare::Always;
+    states.uStencilRef = 3;
+    states.stencilPass = StencilOp::Replace;
+    DrawTriangle(device, true, RED);
+    states.stencilFunc = Compare::Equal;
+    states.stencilPass = StencilOp::Keep;
+    test.FillViewport(GREEN, 0.1f);
+    EXPECT_THAT(test.ReadCentre(), IsColor(GREEN));
+    EXPECT_THAT(test.ReadPixel(1, 1), IsColor(BLACK));
+
+    states.stencilFunc = Compare::NotEqual;
+    test.FillViewport(BLUE, 0.05f);
+    EXPECT_THAT(test.ReadCentre(), IsColor(GREEN));
+    EXPECT_THAT(test.ReadPixel(1, 1), IsColor(BLUE));
+
+    states.uStencilWriteMask = 0;
+    device.Clear(CLEAR_STENCIL | CLEAR_ZBUFFER, BLACK, 1.0f, 3);
+    states.stencilFunc = Compare::Equal;
+    test.FillViewport(WHITE, 0.01f);
+    EXPECT_THAT(test.ReadPixel(1, 1), IsColor(WHITE));
+    states.bStencilEnable = false;
+}
+
 void ClearIgnoresDepthWritesOff(Conformance &test, Device &device) {
     test.FillViewport(RED, 0.1f);
     device.EditRenderStates().bZWriteEnable = false;
@@ -739,6 +781,8 @@ constexpr Case CASES[] = {
     CASE(CullModes),
     CASE(EqualDepthPassesByDefault),
     CASE(ClearIgnoresDepthWritesOff),
+    CASE(DepthBiasMovesFragments),
+    CASE(StencilTestAndOps),
     CASE(ClearAndDrawRespectTheViewport),
     CASE(TargetZeroResetsTheViewport),
     CASE(SmallDepthBufferDoesNotCropTheTarget),

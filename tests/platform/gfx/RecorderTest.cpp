@@ -120,9 +120,7 @@ TEST_P(RecorderTest, FindsStatesThatNoPixelShows) {
         void (*pfnSet)(RenderStates &render);
         const char *szFault;
     } CASES[] = {
-        {[](RenderStates &render) { render.bStencilEnable = true; }, "a stencil test"},
         {[](RenderStates &render) { render.uClipPlaneEnable = 1; }, "clip planes"},
-        {[](RenderStates &render) { render.fDepthBias = -0.001f; }, "a depth bias"},
         {[](RenderStates &render) { render.shadeMode = Shade::Flat; }, "flat shading"},
     };
     m_pDevice->EditRenderStates().bLighting = false;

@@ -116,8 +116,8 @@ glsl scene_output uses scene_varyings
     }
 end
 
-# Up to three point lights; the cube map of a light that casts a shadow holds, for each
-# direction, the distance to the nearest occluder, 0 where there is none.
+# Up to three point lights. The cube map of a light that casts a shadow holds, for each direction,
+# how close the nearest caster lies to the light: 1 - distance / range, 0 where there is none.
 param bool g_bUseLight[3]
 param float4 g_vLightPos[3]
 param float4 g_vLightDiffuse[3]
@@ -137,9 +137,10 @@ param float g_fASDist = 5
 param float g_fASLim = 0.8
 
 glsl point_lights uses scene_varyings scene_output
-    float CubeShadow(samplerCube sCube, vec3 vFromLight, float fDistance) {
-        float fOccluder = texture(sCube, vFromLight).r;
-        return fOccluder > 0.0 && fOccluder < fDistance - 1.0 ? 0.0 : 1.0;
+    float CubeShadow(samplerCube sCube, vec3 vFromLight, float fRange) {
+        float fCaster = texture(sCube, vFromLight).r;
+        float fCloseness = 1.0 - length(vFromLight) / max(fRange, 1.0);
+        return fCloseness < fCaster ? 0.0 : 1.0;
     }
     // The light of one point light on the surface, with its share of specular.
     vec3 PointLight(int i, vec3 vNormal, float fShadow, inout float fSpecular) {

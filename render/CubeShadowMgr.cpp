@@ -407,8 +407,6 @@ void ECubeShadowMgr::RenderRefraction() {
     // TODO: draw what lies under the water into the refraction targets.
 }
 
-bool ECubeShadowMgr::HasWaterTargets() const {
-    return std::ranges::all_of(m_pWaterTargets, [](const gfx::Ref<gfx::Texture> &pTarget) {
-        return pTarget != nullptr;
-    });
+bool ECubeShadowMgr::AreWaterTargetsDrawn() const {
+    return false; // TODO: true once the reflection and the refraction are drawn
 }

@@ -49,7 +49,8 @@ public:
     // The water's reflection and refraction, before the scene.
     void RenderReflection();
     void RenderRefraction();
-    bool HasWaterTargets() const;
+    // Whether the water's targets hold this frame's reflection and refraction.
+    bool AreWaterTargetsDrawn() const;
 
     int GetSlotCount() const { return m_iSlotCount; }
     HOBJECT GetSlotLight(int iSlot) const { return m_hLights[iSlot]; }

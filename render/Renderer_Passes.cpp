@@ -263,7 +263,7 @@ void ERenderer::RenderWater() {
         return;
     }
     // Without its targets the water draws as it does with reflections off.
-    RenderWaterPass(g_VideoOptions.DrawWaterReflections && g_CubeShadowMgr.HasWaterTargets(), false);
+    RenderWaterPass(g_VideoOptions.DrawWaterReflections && g_CubeShadowMgr.AreWaterTargetsDrawn(), false);
 }
 
 void ERenderer::RenderWater20() {

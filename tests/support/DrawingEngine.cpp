@@ -1,5 +1,6 @@
 #include "tests/support/DrawingEngine.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -16,6 +17,15 @@ DrawingEngineTest::DrawingEngineTest(std::initializer_list<const char *> effects
     g_pD3DInterface = m_pDevice.get();
     g_pVertexDeclaration = m_pDevice->CreateVertexDeclaration("PX_VERTEX", PX_VERTEX_ELEMENTS);
     g_EffectMgr.Init();
+    // The files that the effects include come along.
+    for (const auto &entry : std::filesystem::directory_iterator(SourcePath("data/demo/fx"))) {
+        if (entry.path().extension() == ".fxh") {
+            std::ifstream file(entry.path());
+            std::stringstream text;
+            text << file.rdbuf();
+            WriteFile(("fx\\" + entry.path().filename().string()).c_str(), text.str());
+        }
+    }
     for (const char *szEffect : effects) {
         std::ifstream file(SourcePath(std::string("data/demo/fx/") + szEffect + ".fxc"));
         std::stringstream text;

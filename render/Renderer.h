@@ -236,6 +236,8 @@ private:
 
     void RenderReducedSkyLight(const strReducedPass &pass);
     void RenderPointLitPass(bool bTranslucent, bool bPS20);
+    // The first user's texture block: image, culling, blending mode and material.
+    void BindLitTexture(strEffect *hEffect, strtexture *pTexture);
     static void SetDepthStatesForMenu();
     void RenderWaterPass(bool bReflections, bool bPS20);
     void RenderBlendedPass(const char *szTechnique, bool (*pDraws)(const strTextureDescription &));

@@ -287,56 +287,47 @@ void ERenderer::RenderWaterPass(bool bReflections, bool bPS20) {
     SetMipBias({6}, WATER_MIP_BIAS);
     SetLiquidConstants(hEffect);
     const float fClock = g_Engine.GetGameClock();
-    for (strtexture *pTexture : m_pMeshTextures) {
-        const strTextureDescription &d = pTexture->description;
-        if (!d.water || pTexture->animated || d.ray_of_light) {
-            continue;
+    const auto IsWater = [](const strtexture &texture) {
+        return texture.description.water && !texture.animated && !texture.description.ray_of_light;
+    };
+    const auto BindWater = [&](const strtexture &texture, const strObject &) {
+        g_RenderStateCache.SetTexture(0, texture.pTexture);
+        SetMipBias({6, 3}, WATER_MIP_BIAS);
+        if (texture.normal) {
+            g_RenderStateCache.SetTexture(1, texture.normal->pTexture);
         }
-        bool bFirst = true;
-        for (const strlistameshy &user : pTexture->meshUsers) {
-            const strObject *hObject = DrawnUser(user);
-            if (!hObject) {
-                continue;
+        effect.SetFloat(hEffect->g_fNormalDensity, texture.description.normal_density);
+        if (bReflections) {
+            for (int i = 0; i < NUM_WATER_TARGETS; ++i) {
+                g_RenderStateCache.SetTexture(
+                    3 + i, g_CubeShadowMgr.GetWaterTarget(static_cast<EWaterTarget>(i)));
             }
-            const strShaderBlock &block = BlockOf(*hObject);
-            SetObjectMatrices(hEffect, block, true, true);
-            if (bFirst) {
-                g_RenderStateCache.SetTexture(0, pTexture->pTexture);
-                SetMipBias({6, 3}, WATER_MIP_BIAS);
-                if (pTexture->normal) {
-                    g_RenderStateCache.SetTexture(1, pTexture->normal->pTexture);
-                }
-                effect.SetFloat(hEffect->g_fNormalDensity, d.normal_density);
-                if (bReflections) {
-                    for (int i = 0; i < NUM_WATER_TARGETS; ++i) {
-                        g_RenderStateCache.SetTexture(
-                            3 + i, g_CubeShadowMgr.GetWaterTarget(static_cast<EWaterTarget>(i)));
-                    }
-                    g_RenderStateCache.TranslucentOn(hEffect);
-                } else if (pTexture->environmental) {
-                    g_RenderStateCache.SetTextureB(6, pTexture->environmental->pCubeTexture);
-                }
-                bFirst = false;
-            }
-            // The fog of the object's preset, taken afresh from the environment.
-            uint32_t dwFog = 0;
-            float fFar = 0.0f;
-            float fNear = 0.0f;
-            const int iPreset = hObject->fog_idx;
-            g_Environment.GetFogColor(&dwFog, iPreset);
-            g_Environment.GetFogFar(&fFar, iPreset);
-            g_Environment.GetFogNear(&fNear, iPreset);
-            effect.SetVector(hEffect->g_WaterColor, ColorOf(dwFog, 0.0f));
-            effect.SetVector("g_FogColor", ColorOf(dwFog, 0.0f));
-            SetWaves(effect, bReflections ? FAST_WAVES : SLOW_WAVES, fClock);
-            effect.SetFloat("g_WaterHeight", d.water_height);
-            SetWaterFog(effect, *hObject, fFar, fNear);
-            effect.SetFloat("g_WaterTransparent", d.water_transparent);
-            effect.CommitChanges();
-            DrawUser(user);
-            CountObject(*hObject, false);
+            g_RenderStateCache.TranslucentOn(hEffect);
+        } else if (texture.environmental) {
+            g_RenderStateCache.SetTextureB(6, texture.environmental->pCubeTexture);
         }
-    }
+    };
+    const auto DrawWater = [&](const strtexture &texture, const strlistameshy &user,
+                               const strObject &object) {
+        SetObjectMatrices(hEffect, BlockOf(object), true, true);
+        // The fog of the object's preset, taken afresh from the environment.
+        uint32_t dwFog = 0;
+        float fFar = 0.0f;
+        float fNear = 0.0f;
+        g_Environment.GetFogColor(&dwFog, object.fog_idx);
+        g_Environment.GetFogFar(&fFar, object.fog_idx);
+        g_Environment.GetFogNear(&fNear, object.fog_idx);
+        effect.SetVector(hEffect->g_WaterColor, ColorOf(dwFog, 0.0f));
+        effect.SetVector("g_FogColor", ColorOf(dwFog, 0.0f));
+        SetWaves(effect, bReflections ? FAST_WAVES : SLOW_WAVES, fClock);
+        effect.SetFloat("g_WaterHeight", texture.description.water_height);
+        SetWaterFog(effect, object, fFar, fNear);
+        effect.SetFloat("g_WaterTransparent", texture.description.water_transparent);
+        effect.CommitChanges();
+        DrawUser(user);
+        CountObject(object, false);
+    };
+    ForEachDrawnUser(m_pMeshTextures, IsWater, BindWater, DrawWater);
     if (!bPS20) {
         g_RenderStateCache.TranslucentOff(hEffect);
     }
@@ -354,40 +345,33 @@ void ERenderer::RenderLava() {
     g_RenderStateCache.BeginTechniqueByName(&effect, "RenderSceneAmbientLava", true);
     SetLiquidConstants(hEffect);
     const float fClock = g_Engine.GetGameClock();
-    for (strtexture *pTexture : m_pMeshTextures) {
-        const strTextureDescription &d = pTexture->description;
-        if (!pTexture->lava || pTexture->animated || d.ray_of_light) {
-            continue;
+    const auto IsLava = [](const strtexture &texture) {
+        return texture.lava && !texture.animated && !texture.description.ray_of_light;
+    };
+    const auto BindLava = [&](const strtexture &texture, const strObject &object) {
+        const strTextureDescription &d = texture.description;
+        g_RenderStateCache.SetTexture(0, texture.pTexture);
+        g_RenderStateCache.SetTexture(8, texture.lava->pTexture);
+        effect.SetVector(hEffect->g_WaterColor,
+                         {d.water_color[0], d.water_color[1], d.water_color[2], 0.0f});
+        SetWaves(effect, LAVA_WAVES, fClock);
+        effect.SetFloat("g_WaterHeight", d.water_height);
+        SetWaterFog(effect, object, d.water_fog_far, d.water_fog_near);
+        effect.SetFloat("g_WaterTransparent", d.water_transparent);
+        effect.SetFloat("g_fLavaSpeedUp", d.lava_speed_up);
+        effect.SetFloat("g_fLavaSpeedDown", d.lava_speed_down);
+        effect.SetFloat("g_fLavaMapCoef", d.lava_map_coef);
+    };
+    const auto DrawLava = [&](const strtexture &, const strlistameshy &user, const strObject &object) {
+        if (device.GetState().pDeclaration != g_pVertexDeclaration) {
+            device.SetVertexDeclaration(g_pVertexDeclaration);
         }
-        bool bFirst = true;
-        for (const strlistameshy &user : pTexture->meshUsers) {
-            const strObject *hObject = DrawnUser(user);
-            if (!hObject) {
-                continue;
-            }
-            if (device.GetState().pDeclaration != g_pVertexDeclaration) {
-                device.SetVertexDeclaration(g_pVertexDeclaration);
-            }
-            SetObjectMatrices(hEffect, BlockOf(*hObject), true, true);
-            if (bFirst) {
-                g_RenderStateCache.SetTexture(0, pTexture->pTexture);
-                g_RenderStateCache.SetTexture(8, pTexture->lava->pTexture);
-                effect.SetVector(hEffect->g_WaterColor,
-                                 {d.water_color[0], d.water_color[1], d.water_color[2], 0.0f});
-                SetWaves(effect, LAVA_WAVES, fClock);
-                effect.SetFloat("g_WaterHeight", d.water_height);
-                SetWaterFog(effect, *hObject, d.water_fog_far, d.water_fog_near);
-                effect.SetFloat("g_WaterTransparent", d.water_transparent);
-                effect.SetFloat("g_fLavaSpeedUp", d.lava_speed_up);
-                effect.SetFloat("g_fLavaSpeedDown", d.lava_speed_down);
-                effect.SetFloat("g_fLavaMapCoef", d.lava_map_coef);
-                bFirst = false;
-            }
-            effect.CommitChanges();
-            DrawUser(user);
-            CountObject(*hObject, false);
-        }
-    }
+        SetObjectMatrices(hEffect, BlockOf(object), true, true);
+        effect.CommitChanges();
+        DrawUser(user);
+        CountObject(object, false);
+    };
+    ForEachDrawnUser(m_pMeshTextures, IsLava, BindLava, DrawLava);
     g_RenderStateCache.EndTechnique(&effect);
 }
 
@@ -419,29 +403,20 @@ void ERenderer::RenderBlendedPass(const char *szTechnique, bool (*pDraws)(const 
     if (device.GetState().pDeclaration != g_pVertexDeclaration) {
         device.SetVertexDeclaration(g_pVertexDeclaration);
     }
-    for (strtexture *pTexture : m_pMeshTextures) {
-        const strTextureDescription &d = pTexture->description;
-        if (!pDraws(d)) {
-            continue;
-        }
-        bool bFirst = true;
-        for (const strlistameshy &user : pTexture->meshUsers) {
-            const strObject *hObject = DrawnUser(user);
-            if (!hObject) {
-                continue;
-            }
-            if (bFirst) {
-                BindBaseTexture(pTexture);
-                g_RenderStateCache.SetCulling(!d.two_sided);
-                effect.SetFloat("g_fAppearDistance", d.appear_distance);
-                bFirst = false;
-            }
-            SetObjectMatrices(hEffect, BlockOf(*hObject), true, true);
-            CountSubset(*user.pMesh, user.iSubset);
-            effect.CommitChanges();
-            DrawUser(user);
-        }
-    }
+    const auto Passes = [pDraws](const strtexture &texture) { return pDraws(texture.description); };
+    const auto BindBlended = [&](strtexture &texture, const strObject &) {
+        BindBaseTexture(&texture);
+        g_RenderStateCache.SetCulling(!texture.description.two_sided);
+        effect.SetFloat("g_fAppearDistance", texture.description.appear_distance);
+    };
+    const auto DrawBlended = [&](const strtexture &, const strlistameshy &user,
+                                 const strObject &object) {
+        SetObjectMatrices(hEffect, BlockOf(object), true, true);
+        CountSubset(*user.pMesh, user.iSubset);
+        effect.CommitChanges();
+        DrawUser(user);
+    };
+    ForEachDrawnUser(m_pMeshTextures, Passes, BindBlended, DrawBlended);
     g_RenderStateCache.EndTechnique(&effect);
 }
 
@@ -457,30 +432,23 @@ void ERenderer::RenderStain() {
     g_RenderStateCache.BeginTechniqueByName(&effect, "Stain", true);
     SetCamera(hEffect, 3);
     CFogSender fog;
-    for (strtexture *pTexture : m_pMeshTextures) {
-        const strTextureDescription &d = pTexture->description;
-        if (!d.stain || d.ray_of_light || d.water) {
-            continue;
-        }
-        bool bFirst = true;
-        for (const strlistameshy &user : pTexture->meshUsers) {
-            const strObject *hObject = DrawnUser(user);
-            if (!hObject) {
-                continue;
-            }
-            const strShaderBlock &block = BlockOf(*hObject);
-            if (bFirst) {
-                effect.SetTexture(hEffect->g_Texture, pTexture->pTexture);
-                g_RenderStateCache.SetCulling(!d.two_sided);
-                bFirst = false;
-            }
-            SetObjectMatrices(hEffect, block, true, false);
-            fog.Send(hEffect, *hObject, block);
-            CountSubset(*user.pMesh, user.iSubset);
-            effect.CommitChanges();
-            DrawUser(user);
-        }
-    }
+    const auto IsStain = [](const strtexture &texture) {
+        const strTextureDescription &d = texture.description;
+        return d.stain && !d.ray_of_light && !d.water;
+    };
+    const auto BindStain = [&](const strtexture &texture, const strObject &) {
+        effect.SetTexture(hEffect->g_Texture, texture.pTexture);
+        g_RenderStateCache.SetCulling(!texture.description.two_sided);
+    };
+    const auto DrawStain = [&](const strtexture &, const strlistameshy &user, const strObject &object) {
+        const strShaderBlock &block = BlockOf(object);
+        SetObjectMatrices(hEffect, block, true, false);
+        fog.Send(hEffect, object, block);
+        CountSubset(*user.pMesh, user.iSubset);
+        effect.CommitChanges();
+        DrawUser(user);
+    };
+    ForEachDrawnUser(m_pMeshTextures, IsStain, BindStain, DrawStain);
     g_RenderStateCache.EndTechnique(&effect);
 }
 
@@ -499,27 +467,21 @@ void ERenderer::RenderFlashes() {
     g_RenderStateCache.BeginTechniqueByName(&effect, "Tech", true);
     SetFlashConstants(hEffect, FLASH_RANGE);
     SetCamera(hEffect, 3);
-    for (strtexture *pTexture : m_pMeshTextures) {
-        const strTextureDescription &d = pTexture->description;
-        if (!pTexture->normal || d.ray_of_light || d.water || d.transparent || pTexture->animated ||
-            pTexture->multitexture || d.translucent || d.additive || d.stain) {
-            continue;
-        }
-        bool bFirst = true;
-        for (const strlistameshy &user : pTexture->meshUsers) {
-            const strObject *hObject = DrawnUser(user);
-            if (!hObject) {
-                continue;
-            }
-            if (bFirst) {
-                BindBaseTexture(pTexture);
-                bFirst = false;
-            }
-            SetObjectMatrices(hEffect, BlockOf(*hObject), true, false);
-            effect.CommitChanges();
-            DrawUser(user);
-        }
-    }
+    const auto TakesFlashes = [](const strtexture &texture) {
+        const strTextureDescription &d = texture.description;
+        return texture.normal && !d.ray_of_light && !d.water && !d.transparent && !texture.animated &&
+               !texture.multitexture && !d.translucent && !d.additive && !d.stain;
+    };
+    const auto BindFlashed = [this](strtexture &texture, const strObject &) {
+        BindBaseTexture(&texture);
+    };
+    const auto DrawFlashed = [&](const strtexture &, const strlistameshy &user,
+                                 const strObject &object) {
+        SetObjectMatrices(hEffect, BlockOf(object), true, false);
+        effect.CommitChanges();
+        DrawUser(user);
+    };
+    ForEachDrawnUser(m_pMeshTextures, TakesFlashes, BindFlashed, DrawFlashed);
     g_RenderStateCache.EndTechnique(&effect);
 }
 

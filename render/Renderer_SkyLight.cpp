@@ -514,10 +514,7 @@ void ERenderer::RenderGrass() {
             const strShaderBlock &block = g_EngineObject.GetShaderBlock(object.m_iSlot);
             SetObjectMatrices(hEffect, block, true, true);
             if (bFirst) {
-                BindBaseTexture(pTexture);
-                g_RenderStateCache.SetCulling(!d.two_sided);
-                SetBlendingMode(hEffect, *pTexture);
-                SetMaterial(hEffect, *pTexture);
+                BindLitTexture(hEffect, pTexture);
                 bFirst = false;
             }
             ambient.Send(hEffect, object, block, *pTexture);
@@ -540,6 +537,13 @@ void ERenderer::RenderGrass() {
     g_RenderStateCache.AlphaTestOff(hEffect);
     g_RenderStateCache.TranslucentOff(hEffect);
     g_RenderStateCache.EndTechnique(pEffect);
+}
+
+void ERenderer::BindLitTexture(strEffect *hEffect, strtexture *pTexture) {
+    BindBaseTexture(pTexture);
+    g_RenderStateCache.SetCulling(!pTexture->description.two_sided);
+    SetBlendingMode(hEffect, *pTexture);
+    SetMaterial(hEffect, *pTexture);
 }
 
 void ERenderer::RenderPointLit(bool bTranslucent) {
@@ -600,10 +604,7 @@ void ERenderer::RenderPointLitPass(bool bTranslucent, bool bPS20) {
             const strShaderBlock &block = g_EngineObject.GetShaderBlock(object.m_iSlot);
             SetObjectMatrices(hEffect, block, true, true);
             if (bFirst) {
-                BindBaseTexture(pTexture);
-                g_RenderStateCache.SetCulling(!d.two_sided);
-                SetBlendingMode(hEffect, *pTexture);
-                SetMaterial(hEffect, *pTexture);
+                BindLitTexture(hEffect, pTexture);
                 if (!bPS20) {
                     SetDetail(hEffect, *pTexture, m_pWhiteTexture);
                 } else {

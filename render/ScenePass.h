@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "render/EffectRecord.h"
 #include "render/Texture.h"
@@ -32,6 +33,30 @@ void SetObjectMatrices(HEFFECT hEffect, const strShaderBlock &block, bool bWorld
 strObject *DrawnUser(const strlistameshy &user);
 // Only while a technique is active.
 void DrawUser(const strlistameshy &user);
+
+// For each texture of the list that passes, and each of its users drawn this frame: onFirst
+// before the texture's first such user, then onUser for every one.
+template <typename Passes, typename First, typename Each>
+void ForEachDrawnUser(const std::vector<strtexture *> &textures, Passes passes, First onFirst,
+                      Each onUser) {
+    for (strtexture *pTexture : textures) {
+        if (!passes(*pTexture)) {
+            continue;
+        }
+        bool bFirst = true;
+        for (const strlistameshy &user : pTexture->meshUsers) {
+            const strObject *hObject = DrawnUser(user);
+            if (!hObject) {
+                continue;
+            }
+            if (bFirst) {
+                onFirst(*pTexture, *hObject);
+                bFirst = false;
+            }
+            onUser(*pTexture, user, *hObject);
+        }
+    }
+}
 
 // The texture's blending mode, switched only on a change of the cache's bytes.
 void SetBlendingMode(HEFFECT hEffect, const strtexture &texture);

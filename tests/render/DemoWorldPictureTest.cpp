@@ -2,7 +2,6 @@
 
 #include <gmock/gmock.h>
 
-#include "game/TrackList.h"
 #include "platform/d3dx/PngWriter.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Recorder.h"
@@ -12,7 +11,6 @@
 #include "render/Environment.h"
 #include "render/Renderer.h"
 #include "shell/Config.h"
-#include "shell/Text.h"
 #include "tests/support/Application.h"
 #include "world/Engine.h"
 #include "world/ObjectFlags.h"
@@ -40,10 +38,8 @@ int Brightness(uint32_t uPixel) {
 class DemoWorldPictureTest : public ApplicationTest {
 protected:
     void StartDemo() {
-        CopyDemoData();
-        CopyCut(g_TrackList.m_Tracks[1].szWorld, "worlds\\demo.w");
-        g_TrackList.m_dwTrasy = 2;
-        Start("OstatniaTrasa 1\nScreenWidth 320\nScreenHeight 240\nEnablePostprocessing 0\n");
+        CopyDemoData(); // its track list starts with the demo world
+        Start("OstatniaTrasa 0\nScreenWidth 320\nScreenHeight 240\n");
         RunGameFrames(LOADING_FRAMES);
     }
 

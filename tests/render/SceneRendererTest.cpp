@@ -2,7 +2,6 @@
 
 #include <gmock/gmock.h>
 
-#include "game/TrackList.h"
 #include "platform/gfx/Device.h"
 #include "platform/os/File.h"
 #include "platform/gfx/Recorder.h"
@@ -10,7 +9,6 @@
 #include "render/PostProcess.h"
 #include "render/Renderer.h"
 #include "shell/Config.h"
-#include "shell/Text.h"
 #include "tests/support/Application.h"
 #include "tools/demo_assets/MeshShapes.h"
 #include "world/Engine.h"
@@ -86,9 +84,8 @@ protected:
     // Over the demo's data, which the test has copied.
     void StartWorld(const char *szWorld) {
         WriteFile("worlds\\small.w", szWorld);
-        CopyCut(g_TrackList.m_Tracks[1].szWorld, "worlds\\small.w");
-        g_TrackList.m_dwTrasy = 2;
-        Start("OstatniaTrasa 1\nScreenWidth 160\nScreenHeight 120\n");
+        WriteFile("scripts\\trasy.txt", "trasa worlds\\small.w\n");
+        Start("OstatniaTrasa 0\nScreenWidth 160\nScreenHeight 120\n");
         for (int i = 0; i < LOADING_FRAMES; ++i) {
             m_Clock.Advance(FRAME_SECONDS);
             RunFrames(1);

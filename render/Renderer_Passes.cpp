@@ -187,35 +187,31 @@ void ERenderer::RenderAlphaTestedBasePass() {
     effect.SetFloat("g_fGrassZ0", GRASS_SWAY * std::sin(m_fGrassPhase[2]));
     effect.SetFloat("g_fGrassX1", GRASS_SWAY * std::sin(m_fGrassPhase[1]));
     effect.SetFloat("g_fGrassZ1", GRASS_SWAY * std::sin(m_fGrassPhase[3]));
-    for (strtexture *pTexture : m_pFrameTextures) {
-        const strTextureDescription &d = pTexture->description;
-        if (!d.transparent || d.translucent || d.water || d.additive || d.stain ||
-            d.ray_of_light || pTexture->lava) {
-            continue;
+    // A grass texture among them asks for the grass pass.
+    const auto IsCutOut = [this](const strtexture &texture) {
+        const strTextureDescription &d = texture.description;
+        const bool bCutOut = d.transparent && !d.translucent && !d.water && !d.additive &&
+                             !d.stain && !d.ray_of_light && !texture.lava;
+        m_bGrassSeen |= bCutOut && d.grass_texture;
+        return bCutOut;
+    };
+    const auto BindCutOut = [&](const strtexture &texture, const strObject &) {
+        effect.SetTexture(hEffect->g_Texture, texture.pTexture);
+    };
+    const auto DrawCutOut = [&](const strtexture &texture, const strlistameshy &user,
+                                const strObject &object) {
+        effect.SetBool("g_bDrzewoLiscie", object.is_it_tree);
+        if (object.is_it_tree) {
+            effect.SetFloat("g_fDrzewoLiscie",
+                            std::sin(g_Engine.GetGameClock() * TREE_SWAY_RATE) * TREE_SWAY);
         }
-        m_bGrassSeen |= d.grass_texture;
-        bool bFirst = true;
-        for (const strlistameshy &user : pTexture->meshUsers) {
-            const strObject *hObject = DrawnUser(user);
-            if (!hObject) {
-                continue;
-            }
-            if (bFirst) {
-                effect.SetTexture(hEffect->g_Texture, pTexture->pTexture);
-                bFirst = false;
-            }
-            effect.SetBool("g_bDrzewoLiscie", hObject->is_it_tree);
-            if (hObject->is_it_tree) {
-                effect.SetFloat("g_fDrzewoLiscie",
-                                std::sin(g_Engine.GetGameClock() * TREE_SWAY_RATE) * TREE_SWAY);
-            }
-            effect.SetBool("g_bTrawa", d.grass_texture);
-            SetObjectMatrices(hEffect, BlockOf(*hObject), false, false);
-            effect.CommitChanges();
-            DrawUser(user);
-            CountObject(*hObject, true);
-        }
-    }
+        effect.SetBool("g_bTrawa", texture.description.grass_texture);
+        SetObjectMatrices(hEffect, BlockOf(object), false, false);
+        effect.CommitChanges();
+        DrawUser(user);
+        CountObject(object, true);
+    };
+    ForEachDrawnUser(m_pFrameTextures, IsCutOut, BindCutOut, DrawCutOut);
     g_RenderStateCache.AlphaTestOff(hEffect);
     g_RenderStateCache.SetCulling(true);
     g_RenderStateCache.EndTechnique(&effect);

@@ -38,6 +38,12 @@ CellKey CellOf(const DV &v) {
             static_cast<int64_t>(std::floor(v.z / WELD_CELL))};
 }
 
+bool HasArea(const DV &a, const DV &b, const DV &c) {
+    return plat::LengthSq(plat::Cross(b - a, c - a)) > 0.0f;
+}
+
+} // namespace
+
 // The same images as comparing every vertex with all unique ones before it, without the
 // quadratic cost: only the cells around a vertex can hold its match, and the earliest wins.
 std::vector<uint32_t> WeldVertices(std::span<const DV> vertices, std::vector<DV> *pUnique) {
@@ -71,12 +77,6 @@ std::vector<uint32_t> WeldVertices(std::span<const DV> vertices, std::vector<DV>
     }
     return images;
 }
-
-bool HasArea(const DV &a, const DV &b, const DV &c) {
-    return plat::LengthSq(plat::Cross(b - a, c - a)) > 0.0f;
-}
-
-} // namespace
 
 std::string MakeCookedMeshKey(const char *szMeshFile) {
     std::string sKey = szMeshFile ? szMeshFile : "";

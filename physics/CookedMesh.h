@@ -43,6 +43,10 @@ std::string MakeCookedMeshPath(const char *szMeshFile);
 
 uint64_t HashCookSource(const strCookSource &source);
 
+// Each vertex's index among the kept ones: the first kept vertex closer than 1e-8, or itself,
+// newly kept at the end of pUnique.
+std::vector<uint32_t> WeldVertices(std::span<const DV> vertices, std::vector<DV> *pUnique);
+
 // Each vertex becomes the first vertex before it that lies closer than 1e-8, if any. False, with
 // nothing cooked, for a point that is not finite, an index past the vertices or no face with area.
 bool CookMeshTriangles(const strCookSource &source, strCookedMesh *pMesh);

@@ -99,6 +99,7 @@ struct strConfig {
     bool DebugVM = false;
     bool DrawFPS = false;
     bool DrawPhysics = false;
+    bool EditorMode = false; // props get no rigid bodies
     bool DrawStickMarkers = false;
     bool WireFrame = false;
     bool PrintPolygonCount = false;

@@ -77,6 +77,7 @@ constexpr strSetting<bool> SWITCHES[] = {
     SETTING(DebugVM),
     SETTING(DrawFPS),
     SETTING(DrawPhysics),
+    SETTING(EditorMode),
     SETTING(DrawStickMarkers),
     SETTING(WireFrame),
     SETTING(PrintPolygonCount),

@@ -9,6 +9,7 @@
 #include "physics/CollisionMgr.h"
 #include "physics/IntersectSegment.h"
 #include "physics/PhysXEngineMgr.h"
+#include "physics/RigidBodyMgr.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Number.h"
 #include "platform/os/Random.h"
@@ -324,6 +325,7 @@ void EEngine::RetireObject(HOBJECT hObject) {
     SetObjectSound(hObject, nullptr, 0.0f, nullptr);
     SetObjectEffect(hObject, nullptr);
     ReleasePhysics(hObject);
+    g_RigidBodyMgr.OnDeleteObject(hObject);
 
     SetTieTarget(hObject, nullptr);
     UntieObjectsFrom(hObject);

@@ -4,6 +4,9 @@
 #include "physics/CollisionMgr.h"
 #include "physics/IntersectSegment.h"
 #include "physics/PhysXEngineMgr.h"
+#include "physics/RigidBodyJointsMgr.h"
+#include "physics/RigidBodyMgr.h"
+#include "physics/RigidBodyPhysics.h"
 #include "platform/os/File.h"
 #include "render/Camera.h"
 #include "render/Environment.h"
@@ -401,6 +404,25 @@ TEST_F(EngineObjectsTest, NoHolderReachesTheNextObjectInADeletedObjectsSlot) {
                                   return g_IntersectSegment.Intersect(&query, &hit);
                               }));
          }},
+        {"rigid body",
+         [] {
+             WriteTestMesh(RIGID_BODY_BOX_PREFAB);
+             const HOBJECT hProp = Add(OT_MESH, "prop");
+             g_Engine.CreatePhysics(hProp, true);
+             return std::pair(hProp, Probe([](HOBJECT hNewcomer) {
+                                  ERigidBodyPhysics *pBody = nullptr;
+                                  return g_RigidBodyMgr.FindBody(hNewcomer, &pBody);
+                              }));
+         }},
+        {"rigid-body joint",
+         [] {
+             WriteTestMesh(RIGID_BODY_BOX_PREFAB);
+             const HOBJECT hProp = Add(OT_MESH, "prop"), hPost = Add(OT_MESH, "post");
+             g_Engine.CreatePhysics(hProp, true);
+             g_RigidBodyJointsMgr.AddJoint(hProp, "", hPost, "", 0, 10.0, "", "");
+             return std::pair(hPost,
+                              Probe([](HOBJECT) { return g_RigidBodyJointsMgr.CountUsed() != 0; }));
+         }},
         {"black-and-white list",
          [] {
              const HOBJECT hListed = Add(OT_MESH);
@@ -413,7 +435,8 @@ TEST_F(EngineObjectsTest, NoHolderReachesTheNextObjectInADeletedObjectsSlot) {
          }},
         {"scripted vehicle's wheel",
          [] {
-             WriteFile("scripts\\vehicles\\box.txt", "vehicle prefabs\\box.x\nwheel prefabs\\box.x s\n");
+             WriteFile("scripts\\vehicles\\box.txt",
+                       "vehicle prefabs\\box.x\nwheel prefabs\\box.x s\n");
              g_VehicleMgr.OnEnterWorld();
              const HOBJECT hBody = Add(OT_MESH, "body");
              g_VehicleMgr.Bind(hBody);

@@ -29,6 +29,7 @@ const strDemoWave WAVES[] = {
     {"sounds\\demo\\hum.wav", {.fHertz = 220.0f, .fAmplitude = 0.4f, .iFrames = 44100}},
     {"sounds\\demo\\creak.wav", {.fHertz = 660.0f, .iBits = 8, .iFrames = 22050}},
     {"sounds\\demo\\crash.wav", {.fHertz = 990.0f, .iRate = 22050, .iFrames = 8820}},
+    {"sounds\\demo\\clank.wav", {.fHertz = 1760.0f, .fAmplitude = 0.3f, .iFrames = 6615}},
     {"sounds\\random\\ql_ambient_01.wav",
      {.fHertz = 150.0f, .fAmplitude = 0.2f, .iChannels = 2, .iFrames = 88200}},
     {"sounds\\random\\r1.wav", {.fHertz = 1320.0f, .iChannels = 2, .iBits = 8, .iFrames = 13230}},

@@ -90,6 +90,8 @@ death_params_SoundName sounds\demo\crash.wav
 death_params_SetWhenDead crate_dead
 death_params_CreateMeshOnDeath prefabs\demo\box.x
 death_params_created_mesh_name crate_broken
+death_params_2 0 1 0
+death_params_AddSpeed 0 200 0
 
 mesh prefabs\demo\box.x
 pesel 1 1007 6
@@ -245,3 +247,23 @@ xpos 7
 ypos 0.05
 zpos 3
 scaling_axis 0.02 1 0.02
+
+mesh prefabs\demo\box.x
+pesel 1 1036 24
+name crate_stack_a
+xpos 10
+ypos 0.5
+zpos 18
+rigid_body_physics_general 1 10 1
+rigid_body_physics_sound_filename sounds\demo\clank.wav
+rigid_body_physics_sound_params 1 40
+
+mesh prefabs\demo\box.x
+pesel 1 1037 25
+name crate_stack_b
+xpos 10
+ypos 2.5
+zpos 18
+rigid_body_physics_general 1 10 1
+rigid_body_physics_sound_filename sounds\demo\clank.wav
+rigid_body_physics_sound_params 1 40

@@ -148,8 +148,12 @@ void WriteMatrix(FILE *pFile, const char *szKey, const double (*pdMatrix)[3]) {
 
 } // namespace
 
+// At exit the tracker may be gone before this static object: the maps go without telling it.
 RigidBodyParametersMgr::~RigidBodyParametersMgr() {
-    Clear();
+    for (strInertiaRecord &record : m_Records) {
+        delete[] record.m_pMapOldToNew;
+        delete[] record.m_pMapNewToOld;
+    }
 }
 
 std::string RigidBodyParametersMgr::GetFileName(const char *szMeshFileName) {

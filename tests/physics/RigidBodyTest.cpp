@@ -42,10 +42,10 @@ protected:
     RigidBodyTest() {
         const std::string sCube =
             WriteShapeX(MakeBox({-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, "box.tga"));
-        for (const char *szPath :
-             {RIGID_BODY_BOX_PREFAB, RIGID_BODY_CYLINDER_PREFAB, RIGID_BODY_SPHERE_PREFAB, PROP}) {
-            WriteFile(szPath, sCube);
-        }
+        WriteFile(RIGID_BODY_BOX_PREFAB, sCube);
+        WriteFile(PROP, sCube);
+        WriteFile(RIGID_BODY_CYLINDER_PREFAB, WriteShapeX(MakeUnitCylinder()));
+        WriteFile(RIGID_BODY_SPHERE_PREFAB, WriteShapeX(MakeUnitSphere()));
         WriteFile(CLANK, EncodeToneWave({}));
         ERigidBodyPhysics::ResetWokenCount();
         g_RigidBodyMgr.Reset();
@@ -118,16 +118,23 @@ TEST_F(RigidBodyTest, EachShapeTakesItsSizeFromTheScaledMeshAndItsInertiaFromThe
         float fMass;
         DV vScale;
         double dI[3];
+        size_t uParticles; // one for each distinct corner of the construction mesh
     } CASES[] = {
-        {"box", RIGID_BODY_BOX, 8.0f, {2, 1, 1}, {8.0 * 2 / 12, 8.0 * 5 / 12, 8.0 * 5 / 12}},
-        // about its y axis: radius 1, height 3
+        {"box", RIGID_BODY_BOX, 8.0f, {2, 1, 1}, {8.0 * 2 / 12, 8.0 * 5 / 12, 8.0 * 5 / 12}, 8},
+        // About its y axis, radius 1 and height 3: two rings of 12 and the centres of the caps.
         {"cylinder",
          RIGID_BODY_CYLINDER,
          4.0f,
          {2, 3, 2},
-         {4 * (0.25 + 0.75), 2.0, 4 * (0.25 + 0.75)}},
-        // semi-axes 0.5, 1, 1.5
-        {"sphere", RIGID_BODY_SPHERE, 5.0f, {1, 2, 3}, {1 + 2.25, 0.25 + 2.25, 0.25 + 1}},
+         {4 * (0.25 + 0.75), 2.0, 4 * (0.25 + 0.75)},
+         2 + 2 * 12},
+        // Semi-axes 0.5, 1 and 1.5: seven rings of 8 and the poles.
+        {"sphere",
+         RIGID_BODY_SPHERE,
+         5.0f,
+         {1, 2, 3},
+         {1 + 2.25, 0.25 + 2.25, 0.25 + 1},
+         2 + 7 * 8},
     };
     for (const auto &c : CASES) {
         SCOPED_TRACE(c.szName);
@@ -147,14 +154,17 @@ TEST_F(RigidBodyTest, EachShapeTakesItsSizeFromTheScaledMeshAndItsInertiaFromThe
             EXPECT_NEAR(pBody->m_dIbodyInv[a][a], 1.0 / c.dI[a], 1e-6);
         }
 
-        // The cube's 24 corners of its faces weld into 8 particles, placed on the object.
-        EXPECT_EQ(pBody->GetParticles().size(), 8u);
-        EXPECT_EQ(pBody->GetIndices().size(), 36u);
+        // The corners of the faces weld into the particles, which reach out to the size.
+        EXPECT_EQ(pBody->GetParticles().size(), c.uParticles);
+        double dReach[3] = {};
         for (const strRigidBodyParticle &particle : pBody->GetParticles()) {
             for (int a = 0; a < 3; a++) {
-                EXPECT_NEAR(std::fabs(particle.m_dLocal[a]), c.vScale[a] / 2.0, 1e-6);
+                dReach[a] = std::max(dReach[a], std::fabs(particle.m_dLocal[a]));
                 EXPECT_NEAR(particle.m_dWorld[a], particle.m_dLocal[a], 1e-6);
             }
+        }
+        for (int a = 0; a < 3; a++) {
+            EXPECT_NEAR(dReach[a], c.vScale[a] / 2.0, 1e-5);
         }
         g_Engine.DeleteObject(hProp);
     }

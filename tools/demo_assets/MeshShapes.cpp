@@ -110,6 +110,46 @@ strMeshShape MakeQuad(float fWidth, float fHeight, const char *szTexture) {
     return shape;
 }
 
+strMeshShape MakeLathe(const std::vector<plat::Vec2> &profile, int iSegments,
+                       const char *szTexture) {
+    strMeshShape shape;
+    shape.materials.push_back(TexturedMaterial(szTexture));
+    const auto at = [&](size_t i, int j) {
+        const float fAngle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(j) /
+                             static_cast<float>(iSegments);
+        return plat::Vec3(profile[i].x * std::cos(fAngle), profile[i].y,
+                          profile[i].x * std::sin(fAngle));
+    };
+    // Going round by a growing angle is going right, seen from outside.
+    for (size_t i = 0; i + 1 < profile.size(); i++) {
+        for (int j = 0; j < iSegments; j++) {
+            const plat::Vec3 corners[4] = {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)};
+            const plat::Vec3 vMiddle = (corners[0] + corners[2]) * 0.5f;
+            const float fLength = plat::Length(vMiddle);
+            AddQuad(&shape.mesh, corners, fLength > 0.0f ? vMiddle / fLength : plat::Vec3(0, 1, 0),
+                    0);
+        }
+    }
+    shape.mesh.uAttributeCount = 1;
+    return shape;
+}
+
+strMeshShape MakeUnitCylinder() {
+    return MakeLathe({{0, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {0, 0.5f}}, 12, "box.tga");
+}
+
+strMeshShape MakeUnitSphere() {
+    constexpr int RINGS = 8;
+    std::vector<plat::Vec2> profile;
+    for (int i = 0; i <= RINGS; i++) {
+        const float fAngle = std::numbers::pi_v<float> * (static_cast<float>(i) / RINGS - 0.5f);
+        profile.emplace_back(i == 0 || i == RINGS ? 0.0f : 0.5f * std::cos(fAngle),
+                             0.5f * std::sin(fAngle));
+    }
+    // Eight sides keep the points of the rings by the poles apart by more than the loader's weld.
+    return MakeLathe(profile, 8, "box.tga");
+}
+
 void AppendShape(strMeshShape *pTo, const strMeshShape &shape) {
     const uint16_t uOffset = static_cast<uint16_t>(pTo->mesh.vertices.size());
     const uint32_t uMaterialOffset = static_cast<uint32_t>(pTo->materials.size());

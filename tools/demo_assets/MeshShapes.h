@@ -23,6 +23,14 @@ strMeshShape MakeGrid(int iCells, float fSize, const std::vector<std::string> &t
 // One quad standing in the plane z = 0, facing -z, from (-w/2, 0) to (w/2, h).
 strMeshShape MakeQuad(float fWidth, float fHeight, const char *szTexture);
 
+// A solid turned about the y axis: each point of the profile is a radius and a height, from the
+// bottom up, and iSegments sides go round. A radius of 0 closes it there.
+strMeshShape MakeLathe(const std::vector<plat::Vec2> &profile, int iSegments,
+                       const char *szTexture);
+// Of diameter 1 and height 1 about the origin, on "box.tga": the shapes rigid bodies scale.
+strMeshShape MakeUnitCylinder();
+strMeshShape MakeUnitSphere();
+
 void AppendShape(strMeshShape *pTo, const strMeshShape &shape);
 
 // The text form, as an artist's exporter would give it.

@@ -27,9 +27,11 @@ bool WriteDemoMeshes() {
         {"prefabs\\demo\\water_nocenter.x", MakeGrid(2, 400.0f, {"water.tga"}, false)},
         {"prefabs\\demo\\flag_nocenter.x", MakeQuad(60.0f, 40.0f, "flag.tga")},
         {"prefabs\\special\\bomba.x", MakeBox({-2, -2, -4}, {2, 2, 4}, "box.tga")},
-        // Rigid bodies scale it to the size of their props.
+        // Rigid bodies scale these to the size of their props.
         {"prefabs\\special\\rigidbody_box.x",
          MakeBox({-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, "box.tga")},
+        {"prefabs\\special\\rigidbody_cylinder.x", MakeUnitCylinder()},
+        {"prefabs\\special\\rigidbody_sphere.x", MakeUnitSphere()},
         {"prefabs\\special\\marker.x",
          MakeBox({-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, "box.tga")},
         {"prefabs\\demo\\visibility_blocker.x", MakeQuad(20.0f, 8.0f, "box.tga")},

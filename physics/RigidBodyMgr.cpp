@@ -54,14 +54,13 @@ strRigidBodySlot *ERigidBodyMgr::AddObject(HOBJECT hMesh) {
         return nullptr;
     }
 
+    // A body leaves collision to its construction object; a prop that gets none stays in it.
+    const uint32_t dwCollides = hMesh->m_dwFlags & FLAG_COLLIDES;
     auto *pBody = new ERigidBodyPhysics;
-    if (!pBody->Create(hMesh)) {
-        delete pBody;
-        return nullptr;
-    }
-    strRigidBodySlot *pSlot = AllocSlot(pBody);
+    strRigidBodySlot *pSlot = pBody->Create(hMesh) ? AllocSlot(pBody) : nullptr;
     if (!pSlot) {
         delete pBody;
+        g_Engine.SetObjectFlags(hMesh, dwCollides, FLAG_COLLIDES);
         return nullptr;
     }
     const HOBJECT hConstruction = pBody->GetConstructionObject();

@@ -388,6 +388,7 @@ TEST_F(RigidBodyTest, RefusedObjectsGetNoBody) {
         ASSERT_TRUE(hObject);
         EXPECT_FALSE(hObject->m_pRigidBody);
         EXPECT_FALSE(BodyOf(hObject));
+        EXPECT_TRUE(hObject->m_dwFlags & FLAG_COLLIDES) << "it stays in collision";
         Push(hObject); // does nothing
     }
     EXPECT_EQ(g_RigidBodyMgr.GetCount(), 0);

@@ -76,6 +76,7 @@ strRigidBodyJoint *ERigidBodyJointsMgr::AddJoint(HOBJECT hA, const char *szSocke
     }
 
     *pJoint = joint;
+    m_iUsed++;
     // A full list does not take it: the joint then lives in the table alone.
     for (ERigidBodyPhysics *pBody : {joint.m_pBodyA, joint.m_pBodyB}) {
         if (pBody) {
@@ -86,7 +87,7 @@ strRigidBodyJoint *ERigidBodyJointsMgr::AddJoint(HOBJECT hA, const char *szSocke
 }
 
 void ERigidBodyJointsMgr::DetachObject(HOBJECT hObject) {
-    if (!hObject) {
+    if (!hObject || m_iUsed == 0) {
         return;
     }
     for (strRigidBodyJoint &joint : m_Joints) {
@@ -94,6 +95,7 @@ void ERigidBodyJointsMgr::DetachObject(HOBJECT hObject) {
             continue;
         }
         joint.m_bUsed = false;
+        m_iUsed--;
         for (ERigidBodyPhysics *pBody : {joint.m_pBodyA, joint.m_pBodyB}) {
             if (pBody) {
                 pBody->RemoveJoint(&joint);
@@ -104,8 +106,4 @@ void ERigidBodyJointsMgr::DetachObject(HOBJECT hObject) {
 
 const strRigidBodyJoint *ERigidBodyJointsMgr::GetJoint(int iIndex) const {
     return iIndex >= 0 && iIndex < MAX_RIGIDBODY_JOINTS ? &m_Joints[iIndex] : nullptr;
-}
-
-int ERigidBodyJointsMgr::CountUsed() const {
-    return static_cast<int>(std::ranges::count(m_Joints, true, &strRigidBodyJoint::m_bUsed));
 }

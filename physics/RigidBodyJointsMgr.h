@@ -43,10 +43,11 @@ public:
     void DetachObject(HOBJECT hObject);
 
     const strRigidBodyJoint *GetJoint(int iIndex) const; // null outside the table
-    int CountUsed() const;
+    int CountUsed() const { return m_iUsed; }
 
 private:
     strRigidBodyJoint m_Joints[MAX_RIGIDBODY_JOINTS];
+    int m_iUsed = 0; // so that deleting an object where there are no joints looks at none
 };
 
 extern ERigidBodyJointsMgr g_RigidBodyJointsMgr;

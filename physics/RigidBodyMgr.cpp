@@ -240,7 +240,7 @@ double ERigidBodyMgr::GetBoxGap(HOBJECT hA, HOBJECT hB) const {
 
 void ERigidBodyMgr::OnDeleteObject(HOBJECT hObject) {
     strRigidBodySlot *pSlot = nullptr;
-    if (hObject && hObject->m_pConstructionBody && FindSlot(hObject, &pSlot)) {
+    if (FindSlot(hObject, &pSlot)) {
         RemoveBody(pSlot);
     }
     g_RigidBodyJointsMgr.DetachObject(hObject);

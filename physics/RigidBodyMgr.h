@@ -43,8 +43,8 @@ public:
     // The smallest gap between the two objects' boxes along an axis that is not negative.
     double GetBoxGap(HOBJECT hA, HOBJECT hB) const;
 
-    // Told by the engine for every object that goes: a construction object takes its body with
-    // it, and no joint keeps the object.
+    // Told by the engine for every object that goes: its body goes with it, whether it is the
+    // body's world object or its construction object, and no joint keeps the object.
     void OnDeleteObject(HOBJECT hObject);
 
     int GetCount() const { return m_iCount; }

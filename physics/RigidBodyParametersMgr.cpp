@@ -396,8 +396,8 @@ void RigidBodyParametersMgr::ComputeInertia(const strCollisionObject &record,
     if (!(vMax.x > vMin.x && vMax.y > vMin.y && vMax.z > vMin.z)) {
         return; // a flat mesh has no volume to sample
     }
-    double dStart[3], dStep[3];
-    int iSamples[3];
+    double dStart[3] = {}, dStep[3] = {};
+    int iSamples[3] = {};
     for (int a = 0; a < 3; a++) {
         dStart[a] = static_cast<double>(vMin[a]) - INERTIA_SAMPLE_MARGIN;
         const double dExtent = static_cast<double>(vMax[a]) + INERTIA_SAMPLE_MARGIN - dStart[a];

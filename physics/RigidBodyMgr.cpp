@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "characters/SkinMesh.h"
 #include "physics/CollisionMgr.h"
 #include "physics/RigidBodyJointsMgr.h"
 #include "physics/RigidBodyParametersMgr.h"
@@ -211,7 +212,9 @@ void ERigidBodyMgr::WakeNeighbours(HOBJECT hObject) {
                 GetBoxGap(body.GetConstructionObject(), hTouch) < MAX_NEIGHBOUR_GAP) {
                 woken.push_back(pNeighbour);
             }
-            // TODO: wake a skinned mesh's rag doll once characters have one.
+            if (ESkinMesh *pSkinMesh = IsLive(hTouch) ? hTouch->GetSkinMesh() : nullptr) {
+                pSkinMesh->WakeRagDoll();
+            }
         }
     }
     for (size_t i = 1; i < woken.size(); i++) {

@@ -1,4 +1,5 @@
-// The game as the engine sees it (shell/GameSeam.h).
+#include "game/GameLink.h"
+
 #include "game/LoadingScreen.h"
 #include "game/MainGame.h"
 #include "game/Menu.h"
@@ -58,4 +59,6 @@ CGameLink s_GameLink;
 
 } // namespace
 
-EGame *g_pGame = &s_GameLink;
+void InstallGame() {
+    g_pGame = &s_GameLink;
+}

@@ -2,7 +2,8 @@
 //
 // The engine reaches the game only through g_pGame: the game's entry points in the frame and the
 // world cycle, its level frame, its menu and loading screen, the player's tractor and the
-// opponents' cars. The game implements EGame and hands it over before the engine's first call.
+// opponents' cars. The game implements EGame and sets g_pGame at start-up, before the engine's
+// first call; until then it points at a game that does nothing, so the engine runs on its own.
 #pragma once
 
 #include <cstdint>

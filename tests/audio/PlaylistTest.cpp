@@ -3,11 +3,10 @@
 #include <gmock/gmock.h>
 
 #include "audio/SoundCache.h"
-#include "game/MainGame.h"
-#include "game/Menu.h"
 #include "platform/os/Random.h"
 #include "shell/Text.h"
 #include "tests/audio/SoundFixture.h"
+#include "tests/support/GameStandIn.h"
 #include "tests/support/Managers.h"
 #include "tools/demo_assets/OggWriter.h"
 #include "world/Engine.h"
@@ -18,17 +17,15 @@ using testing::HasSubstr;
 
 class PlaylistTest : public SoundFixture {
 protected:
-    ~PlaylistTest() override {
-        g_MainGame.m_dwFrame = 0;
-        g_Menu.m_bActive = false;
-        ResetManagers();
-    }
+    ~PlaylistTest() override { ResetManagers(); }
 
     static void ListTracks(int iCount) {
         for (int i = 0; i < iCount; ++i) {
             g_MusicPlaylist.AddTrack(("Music\\" + std::to_string(i) + "-Band-Song.ogg").c_str());
         }
     }
+
+    GameStandIn m_Game;
 };
 
 TEST_F(PlaylistTest, FileNamesGiveArtistAndTitle) {
@@ -94,14 +91,14 @@ TEST_F(PlaylistTest, NextAndPreviousWrapAround) {
 
 TEST_F(PlaylistTest, UpdateStartsAfterARandomTrackFromLevelFrame220) {
     ListTracks(5);
-    g_MainGame.m_dwFrame = 219;
+    m_Game.m_dwFrame = 219;
     g_MusicPlaylist.Update();
     EXPECT_EQ(g_MusicPlaylist.m_dwActualTrack, NO_TRACK);
 
     plat::SeedRandom(1234);
     const uint32_t r = static_cast<uint32_t>(plat::Random()) % 5;
     plat::SeedRandom(1234);
-    g_MainGame.m_dwFrame = 220;
+    m_Game.m_dwFrame = 220;
     g_MusicPlaylist.Update();
     EXPECT_EQ(g_MusicPlaylist.m_dwActualTrack, (r + 1) % 5);
     // None of the files is music: each frame tries the next one, with a line and no thread.
@@ -113,7 +110,7 @@ TEST_F(PlaylistTest, UpdateStartsAfterARandomTrackFromLevelFrame220) {
 TEST_F(PlaylistTest, APlayingTrackIsLeftAloneAndItsVolumeFollowsTheSetting) {
     WriteFile("Music\\Band-Song.ogg", EncodeOggTones({{440.0f, 1.0f, 0.5f}}, 2, 44100));
     g_MusicPlaylist.Init();
-    g_MainGame.m_dwFrame = 220;
+    m_Game.m_dwFrame = 220;
     g_MusicPlaylist.Update();
     ASSERT_TRUE(g_SoundMgr.Music_IsPlaying());
     const CMusicThread *pThread = g_SoundMgr.GetMusicThread();
@@ -129,7 +126,7 @@ TEST_F(PlaylistTest, TheNowPlayingTabShowsForEightSeconds) {
     g_MusicPlaylist.PlayNext();
     strNowPlayingTab tab;
     EXPECT_FALSE(g_MusicPlaylist.GetNowPlayingTab(1.0f, 1.0f, &tab)); // before frame 220
-    g_MainGame.m_dwFrame = 220;
+    m_Game.m_dwFrame = 220;
     ASSERT_TRUE(g_MusicPlaylist.GetNowPlayingTab(2.0f, 0.5f, &tab));
     EXPECT_EQ(tab.fLeft, 20.0f);
     EXPECT_EQ(tab.fTop, 250.0f);
@@ -146,7 +143,7 @@ TEST_F(PlaylistTest, TheNowPlayingTabShowsForEightSeconds) {
     g_MusicPlaylist.m_fTimeSinceChange = 8.01f;
     EXPECT_FALSE(g_MusicPlaylist.GetNowPlayingTab(1.0f, 1.0f, &tab));
     g_MusicPlaylist.m_fTimeSinceChange = 0.0f;
-    g_Menu.m_bActive = true;
+    m_Game.m_bMenuActive = true;
     EXPECT_FALSE(g_MusicPlaylist.GetNowPlayingTab(1.0f, 1.0f, &tab));
 }
 

@@ -2,8 +2,8 @@
 
 #include "characters/SkinMesh.h"
 #include "characters/SkinMeshMgr.h"
-#include "game/MainGame.h"
 #include "shell/Config.h"
+#include "tests/support/GameStandIn.h"
 #include "tests/support/MathMatchers.h"
 #include "tests/support/RunningEngine.h"
 #include "world/Object.h"
@@ -28,6 +28,8 @@ protected:
 
     const DV m_vAt{10, 0, 0};
     HOBJECT m_hFarmer = nullptr;
+
+    GameStandIn m_Game;
 };
 
 TEST_F(SkinMeshEngineTest, TheObjectPassPlaysTheAnimationThatTheEngineSets) {
@@ -83,7 +85,7 @@ TEST_F(SkinMeshEngineTest, SomeKindsOfObjectStandStill) {
         farmer.Advance(0.0);
         const uint32_t dwFlags = m_hFarmer->m_dwFlags;
         m_hFarmer->m_dwFlags = test.bVisible ? dwFlags | FLAG_VISIBLE : dwFlags & ~FLAG_VISIBLE;
-        g_MainGame.m_dwFrame = test.dwLevelFrame;
+        m_Game.m_dwFrame = test.dwLevelFrame;
         farmer.Update(); // the engine's frame time
         g_Engine.UpdateCamera();
         m_hFarmer->m_dwFlags = dwFlags;
@@ -91,7 +93,6 @@ TEST_F(SkinMeshEngineTest, SomeKindsOfObjectStandStill) {
         ASSERT_TRUE(g_Engine.GetSocketDV(m_hFarmer, "hand_r", &vHand, nullptr));
         EXPECT_EQ(plat::Distance(vHand, vRest) > 0.01f, test.bMoves);
     }
-    g_MainGame.m_dwFrame = 0;
 }
 
 TEST_F(SkinMeshEngineTest, DeletingTheLastObjectOfAModelUnloadsIt) {

@@ -1,6 +1,7 @@
 #include "game/ProfileMgr.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "platform/os/Clock.h"
 #include "render/Font.h"
 #include "render/TextMgr.h"
+#include "shell/Console.h"
 #include "tests/support/Managers.h"
 #include "tests/support/Sandbox.h"
 #include "tests/support/WriteFaults.h"
@@ -275,6 +277,15 @@ TEST_F(ProfileMgrTest, EmptySlotsHaveNoFileAndIndexesOutsideTheSlotsDoNothing) {
     EXPECT_EQ(&m_pMgr->GetCurrentProfile(), &profile);
     m_pMgr->ResetProfile(0);
     EXPECT_EQ(ReadFile("save\\0.prf"), "");
+}
+
+TEST_F(ProfileMgrTest, GimmeAddsToTheCurrentProfileUpToTheLargestSum) {
+    g_Console.ExecCommand("gimme 500");
+    EXPECT_EQ(g_ProfileMgr.GetCurrentProfile().m_iMoney, 21500);
+
+    g_Console.ExecCommand("gimme 99999999999");
+    EXPECT_EQ(g_ProfileMgr.GetCurrentProfile().m_iMoney, INT_MAX);
+    ResetManagers();
 }
 
 class AchievementTest : public ProfileMgrTest {

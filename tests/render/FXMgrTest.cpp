@@ -3,7 +3,6 @@
 #include <functional>
 #include <string>
 
-#include "game/MainGame.h"
 #include "platform/os/File.h"
 #include "render/Camera.h"
 #include "render/Renderer.h"
@@ -12,6 +11,7 @@
 #include "shell/Text.h"
 #include "tests/support/EngineData.h"
 #include "tests/support/Effects.h"
+#include "tests/support/GameStandIn.h"
 #include "tests/support/RunningEngine.h"
 #include "tools/demo_assets/TextureWriter.h"
 #include "world/ActionParams.h"
@@ -47,6 +47,8 @@ protected:
     static strFX *Spawn(const char *szName, const DV &vAt = DV()) {
         return g_FXMgr.SpawnByName(szName, &vAt, nullptr);
     }
+
+    GameStandIn m_Game;
 };
 
 TEST_F(FXMgrTest, AfxLinesSetTheirFields) {
@@ -437,7 +439,7 @@ TEST_F(FXMgrTest, ABombFallsAlongItsDropDirection) {
 TEST_F(FXMgrTest, AnObjectsEffectFollowsTheObject) {
     WriteAfx("emitter", "Life_Time -1\n");
     g_FXMgr.Init();
-    g_MainGame.m_dwFrame = 150;
+    m_Game.m_dwFrame = 150;
     const HOBJECT hObject = Add(OT_MESH, "chimney");
     g_Engine.SetObjectEffect(hObject, "emitter");
     const strFX *pFX = hObject->m_pFX;
@@ -453,7 +455,7 @@ TEST_F(FXMgrTest, AnActionBindsItsEffectByDirection) {
     WriteAfx("smoke", "Life_Time -1\n");
     WriteAfx("dust", "Life_Time -1\n");
     g_FXMgr.Init();
-    g_MainGame.m_dwFrame = 150;
+    m_Game.m_dwFrame = 150;
     const HOBJECT hObject = Add(OT_MESH, "chimney");
     strActionParams &action = hObject->m_pAction.Ensure();
     action.action_general_opt.bOn = true;
@@ -487,7 +489,7 @@ TEST_F(FXMgrTest, TheDemoEffectsLoadAndStart) {
     const HOBJECT hCrate = g_Engine.FindObject("crate", true);
     ASSERT_TRUE(hCrate);
     EXPECT_FALSE(hCrate->m_pFX); // too early in the level
-    g_MainGame.m_dwFrame = 150;
+    m_Game.m_dwFrame = 150;
     g_Engine.m_bWorldRendering = true;
     UpdateEngine();
     ASSERT_TRUE(hCrate->m_pFX);

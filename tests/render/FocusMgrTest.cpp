@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "game/Menu.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Recorder.h"
 #include "render/Camera.h"
@@ -13,6 +12,7 @@
 #include "tests/support/Application.h"
 #include "tests/support/CallTrace.h"
 #include "tests/support/DeviceFaults.h"
+#include "tests/support/GameStandIn.h"
 #include "tests/support/Managers.h"
 #include "world/Engine.h"
 
@@ -62,6 +62,8 @@ protected:
     std::string LogSince(size_t uStart) const { return ConsoleLog().substr(uStart); }
 
     std::unique_ptr<gfx::Recorder> m_pRecorder;
+
+    GameStandIn m_Game;
 };
 
 TEST_F(FocusMgrTest, ALossReleasesInputOnceAndAResetRebuildsInTheFixedOrder) {
@@ -112,7 +114,7 @@ TEST_F(FocusMgrTest, ALossReleasesInputOnceAndAResetRebuildsInTheFixedOrder) {
 }
 
 TEST_F(FocusMgrTest, WithTheMenuOpenTheKeyboardIsLeftReleased) {
-    g_Menu.m_bActive = true;
+    m_Game.m_bMenuActive = true;
     g_pD3DInterface->InjectStatus(gfx::Result::DeviceLost);
     TracePass();
     g_pD3DInterface->InjectStatus(gfx::Result::DeviceNotReset);

@@ -1,9 +1,9 @@
 #include "render/PostProcess.h"
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
-#include "game/MainGame.h"
 #include "platform/gfx/Device.h"
 #include "render/Camera.h"
 #include "render/D3DMain.h"
@@ -11,6 +11,7 @@
 #include "render/VertexLayouts.h"
 #include "shell/Config.h"
 #include "shell/Debug.h"
+#include "tests/support/GameStandIn.h"
 #include "tests/support/Graphics.h"
 #include "world/Object.h"
 
@@ -42,7 +43,7 @@ protected:
         text << file.rdbuf();
         WriteFile("fx\\dof.fxc", text.str());
         g_EffectMgr.Init();
-        g_MainGame.m_dwFrame = POSTPROCESS_FIRST_FRAME;
+        m_Game.m_dwFrame = POSTPROCESS_FIRST_FRAME;
         g_Config.SystemDebug = true;
         m_pDevice->EditRenderStates().bLighting = false;
         g_pVertexDeclaration = m_pDevice->CreateVertexDeclaration("PX_VERTEX", PX_VERTEX_ELEMENTS);
@@ -54,7 +55,6 @@ protected:
         g_PostProcess.Destroy();
         g_EffectMgr.Release();
         g_VideoOptions = {};
-        g_MainGame.m_dwFrame = 0;
         g_PostProcess.m_bBW = false;
         g_PostProcess.m_fMaxCoC = 1.0f;
         g_PostProcess.m_fCurrentLuminance = g_PostProcess.m_fMeasuredLuminance = 0.5f;
@@ -102,6 +102,8 @@ protected:
         m_pDevice->Clear(gfx::CLEAR_TARGET, color);
         m_pDevice->SetRenderTarget(0, pSaved);
     }
+
+    GameStandIn m_Game;
 };
 
 TEST_F(PostProcessTest, SwitchesChooseThePassChain) {
@@ -170,15 +172,16 @@ TEST_F(PostProcessTest, TargetsFollowThePasses) {
 TEST_F(PostProcessTest, NothingRunsBeforeTheLevelHasStartedOrWithDrawPostprocessOff) {
     Apply({});
     g_PostProcess.Create();
-    for (const auto &setUp :
-         {+[] { g_MainGame.m_dwFrame = POSTPROCESS_FIRST_FRAME - 1; },
-          +[] { g_Config.DrawPostprocess = false; }, +[] { g_Config.WireFrame = true; }}) {
+    const std::function<void()> setUps[] = {
+        [this] { m_Game.m_dwFrame = POSTPROCESS_FIRST_FRAME - 1; },
+        [] { g_Config.DrawPostprocess = false; }, [] { g_Config.WireFrame = true; }};
+    for (const auto &setUp : setUps) {
         setUp();
         m_pRecorder->Forget();
         RunFrame(RED);
         EXPECT_THAT(m_pRecorder->GetTechniqueSequence(), IsEmpty());
         EXPECT_THAT(ReadPixel(10, 10), IsColor(RED)) << "drawn straight to the screen";
-        g_MainGame.m_dwFrame = POSTPROCESS_FIRST_FRAME;
+        m_Game.m_dwFrame = POSTPROCESS_FIRST_FRAME;
         g_Config.DrawPostprocess = true;
         g_Config.WireFrame = false;
     }

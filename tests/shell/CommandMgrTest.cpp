@@ -4,14 +4,13 @@
 #include <cstring>
 
 #include "audio/SoundMgr.h"
-#include "game/MainGame.h"
-#include "game/Player.h"
 #include "render/Camera.h"
 #include "render/TextMgr.h"
 #include "shell/Application.h"
 #include "shell/Config.h"
 #include "shell/Mouse.h"
 #include "tests/support/Application.h"
+#include "tests/support/GameStandIn.h"
 #include "world/Engine.h"
 
 namespace {
@@ -19,7 +18,10 @@ namespace {
 using testing::ElementsAre;
 using testing::HasSubstr;
 
-using KeysFileTest = ApplicationTest;
+class KeysFileTest : public ApplicationTest {
+protected:
+    GameStandIn m_Game;
+};
 using KeyboardTest = ApplicationTest;
 
 constexpr size_t FILE_SIZE = 3148;
@@ -91,10 +93,10 @@ TEST_F(KeysFileTest, EveryNumberHasItsPlace) {
     EXPECT_EQ(g_SoundMgr.m_fMusicVolume, 0.2f);
     EXPECT_EQ(g_CommandMgr.m_SoundOptions.fEffectsVolume, 0.3f);
     EXPECT_EQ(g_Camera.GetGamma(), 1.5f);
-    EXPECT_EQ(g_Player.m_Options.iCameraMode, 2);
-    EXPECT_EQ(g_Player.m_Options.fSteeringSpeed, 0.7f);
-    EXPECT_EQ(g_Player.m_Options.fSteeringReturnSpeed, 0.8f);
-    EXPECT_EQ(g_Player.m_Options.fSteeringLinearity, 0.9f);
+    EXPECT_EQ(m_Game.m_Options.iCameraMode, 2);
+    EXPECT_EQ(m_Game.m_Options.fSteeringSpeed, 0.7f);
+    EXPECT_EQ(m_Game.m_Options.fSteeringReturnSpeed, 0.8f);
+    EXPECT_EQ(m_Game.m_Options.fSteeringLinearity, 0.9f);
 
     g_CommandMgr.SaveKeys();
     Put(&sFile, 3130, 0.0f);
@@ -109,9 +111,9 @@ TEST_F(KeysFileTest, EverySwitchHasItsPlace) {
         {3109, &g_CommandMgr.m_SoundOptions.bMusic},
         {3110, &g_Config.sound},
         {3111, &g_CommandMgr.m_SoundOptions.bSpare},
-        {3124, &g_Player.m_Options.bMinimap},
-        {3125, &g_Player.m_Options.bLookBack},
-        {3134, &g_Player.m_Options.bAutomaticGearbox},
+        {3124, &m_Game.m_Options.bMinimap},
+        {3125, &m_Game.m_Options.bLookBack},
+        {3134, &m_Game.m_Options.bAutomaticGearbox},
     };
     for (const auto &set : switches) {
         std::string sFile(FILE_SIZE, '\0');
@@ -129,10 +131,10 @@ TEST_F(KeysFileTest, AFileThatEndsBeforeTheGammaLoadsWhatItHolds) {
     PutBinding(&sFile, COMMAND_HORN, 16, 0);
     WriteFile(KEYS_FILE, sFile);
     g_Camera.SetGamma(2.0f);
-    g_Player.m_Options = {.iCameraMode = 2, .bAutomaticGearbox = false, .fSteeringSpeed = 0.1f};
+    m_Game.m_Options = {.iCameraMode = 2, .bAutomaticGearbox = false, .fSteeringSpeed = 0.1f};
     g_CommandMgr.LoadKeys();
 
-    const strPlayerOptions &player = g_Player.m_Options;
+    const strPlayerOptions &player = m_Game.m_Options;
     EXPECT_THAT(g_CommandMgr.m_Bindings[COMMAND_HORN], ElementsAre(16, 0));
     EXPECT_FALSE(g_CommandMgr.m_SoundOptions.bMusic);
     EXPECT_EQ(g_Camera.GetGamma(), 1.0f);
@@ -164,7 +166,7 @@ TEST_F(KeysFileTest, BadValuesAreLoggedAndSkipped) {
     EXPECT_THAT(g_CommandMgr.m_Bindings[100], ElementsAre(18, 0));
     EXPECT_EQ(g_Mouse.m_Options.fSensitivity, 0.4f);
     EXPECT_EQ(g_Camera.GetGamma(), 1.0f);
-    EXPECT_EQ(g_Player.m_Options.fSteeringLinearity, 0.5f);
+    EXPECT_EQ(m_Game.m_Options.fSteeringLinearity, 0.5f);
     const std::string sNotANumber = "save\\keys.cfg: an option is not a number; skipped";
     EXPECT_THAT(ReadLines("!error.txt"),
                 ElementsAre(HasSubstr("2 key codes out of range"), sNotANumber,
@@ -179,7 +181,7 @@ TEST_F(KeysFileTest, FractionsAreClamped) {
         WriteFile(KEYS_FILE, sFile);
         g_CommandMgr.LoadKeys();
         EXPECT_EQ(g_SoundMgr.m_fMusicVolume, fLoaded);
-        EXPECT_EQ(g_Player.m_Options.fSteeringLinearity, fLoaded);
+        EXPECT_EQ(m_Game.m_Options.fSteeringLinearity, fLoaded);
     }
 }
 
@@ -202,70 +204,6 @@ TEST_F(KeyboardTest, TheDemoNamesEveryInputThatCanBeBound) {
     EXPECT_STREQ(g_CommandMgr.GetInputName(156), "Num Enter");
     EXPECT_STREQ(g_CommandMgr.GetInputName(387), "Button 127");
     EXPECT_STREQ(g_CommandMgr.GetInputName(plat::SCAN_ESCAPE), "");
-}
-
-TEST_F(KeyboardTest, EitherBoundKeyGivesTheCommand) {
-    StartInPlay();
-    const std::pair<plat::ScanCode, std::vector<int>> cases[] = {
-        {plat::SCAN_UP, {COMMAND_FORWARD}},
-        {plat::SCAN_W, {COMMAND_FORWARD}},
-        {plat::SCAN_A, {COMMAND_LEFT, 24}},
-        {plat::SCAN_Z, {25}},
-        {plat::SCAN_F10, {12}},
-        {plat::SCAN_NUM_8, {}},
-    };
-    for (const auto &[scanCode, expected] : cases) {
-        PressKey(scanCode);
-        PollInput();
-        std::vector<int> commands;
-        for (int i = -1; i <= MAX_COMMANDS; ++i) {
-            if (g_CommandMgr.IsCommandDown(i)) {
-                commands.push_back(i);
-            }
-        }
-        EXPECT_EQ(commands, expected) << "key " << int{scanCode};
-        ReleaseKey(scanCode);
-    }
-}
-
-TEST_F(KeyboardTest, AKeyHeldWhenTheKeyboardIsReleasedReadsAsUp) {
-    StartInPlay();
-    PressKey(plat::SCAN_UP);
-    PressKey(plat::SCAN_ESCAPE);
-    PollInput();
-    ASSERT_TRUE(g_CommandMgr.IsCommandDown(COMMAND_MENU));
-
-    g_Engine.ReleaseKeyboard();
-    EXPECT_FALSE(g_CommandMgr.IsAnyKeyDown());
-    PollInput();
-    EXPECT_FALSE(g_CommandMgr.IsAnyKeyDown());
-}
-
-TEST_F(KeyboardTest, EscapeIsUpWhileTheKeyboardIsLostAndTheKeyboardComesBack) {
-    StartInPlay();
-    plat::InjectFocus(g_hWnd, false);
-    PressKey(plat::SCAN_ESCAPE);
-    g_CommandMgr.SetInputDown(plat::SCAN_ESCAPE, true);
-    PollInput();
-    EXPECT_FALSE(g_CommandMgr.IsCommandDown(COMMAND_MENU));
-
-    plat::InjectFocus(g_hWnd, true);
-    PollInput();
-    PollInput();
-    EXPECT_TRUE(g_CommandMgr.IsCommandDown(COMMAND_MENU));
-}
-
-TEST_F(KeyboardTest, AKeyHeldThroughLoadingStartsTheLevelAfterFrame210) {
-    StartInPlay();
-    g_MainGame.m_bStarted = false;
-    g_MainGame.m_dwFrame = 210;
-    PressKey(plat::SCAN_Q);
-    PollInput();
-    EXPECT_FALSE(g_MainGame.m_bStarted);
-
-    g_MainGame.m_dwFrame = 211;
-    PollInput();
-    EXPECT_TRUE(g_MainGame.m_bStarted);
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 
 #include <climits>
 
-#include "game/ProfileMgr.h"
 #include "render/Camera.h"
 #include "render/Environment.h"
 #include "render/PostProcess.h"
@@ -13,6 +12,7 @@
 #include "shell/Numbers.h"
 #include "shell/Text.h"
 #include "tests/support/EngineData.h"
+#include "tests/support/GameStandIn.h"
 #include "tests/support/Managers.h"
 #include "tests/support/Sandbox.h"
 #include "world/ActionParams.h"
@@ -153,6 +153,8 @@ protected:
         WriteTestMesh(szFile);
         return g_Engine.CreateObject(OT_MESH, szFile, dwFlags, 0, &vPos, nullptr);
     }
+
+    GameStandIn m_Game;
 };
 
 TEST_F(ConsoleCommandsTest, EverySwitchAndNumberHasItsDefaultAndTakesAValue) {
@@ -269,10 +271,12 @@ TEST_F(ConsoleCommandsTest, SettersReachTheirOwners) {
                 ElementsAre(1.5f, 500.0f, 7.0f, 2000.0f, 90.0f, 9.0f));
     EXPECT_EQ(g_Camera.GetChannelGammas(), (DV{0.75f, 1.25f, 1.5f}));
     EXPECT_TRUE(g_Environment.IsFogOn());
-    EXPECT_EQ(g_ProfileMgr.GetCurrentProfile().m_iMoney, 21500);
+    EXPECT_EQ(m_Game.m_iMoney, 500);
 
+    // The profile's sum is the game's (tests/game/ProfileMgrTest.cpp); the number is the console's.
+    m_Game.m_iMoney = 0;
     Exec("gimme 99999999999");
-    EXPECT_EQ(g_ProfileMgr.GetCurrentProfile().m_iMoney, INT_MAX);
+    EXPECT_EQ(m_Game.m_iMoney, INT_MAX);
 }
 
 TEST_F(ConsoleCommandsTest, DeleteCommandsMarkAndCount) {

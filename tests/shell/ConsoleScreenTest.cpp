@@ -1,12 +1,12 @@
 #include <algorithm>
 
-#include "game/MainGame.h"
 #include "platform/gfx/Device.h"
 #include "render/D3DMain.h"
 #include "render/Renderer.h"
 #include "render/TTFontMgr.h"
 #include "shell/Config.h"
 #include "shell/Console.h"
+#include "tests/support/GameStandIn.h"
 #include "tests/support/Graphics.h"
 
 using testing::ElementsAre;
@@ -23,7 +23,6 @@ protected:
         g_Config.screenwidth = WIDTH;
         g_Config.screenheight = HEIGHT;
         g_Config.ApplyInterfaceScale();
-        g_MainGame.m_dwFrame = 0;
         WriteFile("worlds\\two.w", "mesh a.x\nlight l\n  mesh indented\nmesh b.x\n");
         g_Renderer.ScanTextures();
     }
@@ -42,6 +41,8 @@ protected:
     }
 
     float BarRight() const { return g_Console.m_ProgressBar.GetVertices()[2].fX; }
+
+    GameStandIn m_Game;
 };
 
 TEST_F(ConsoleScreenTest, TheBarGrowsWithTheProgressAndThePictureIsCroppedOnTheLeft) {
@@ -92,7 +93,7 @@ TEST_F(ConsoleScreenTest, TheNewestLinesAreDrawnTwiceOnceTheLevelRuns) {
     g_Console.Render(); // level frame 0: the caption only
     EXPECT_TRUE(drawn.empty());
 
-    g_MainGame.m_dwFrame = 1;
+    m_Game.m_dwFrame = 1;
     m_pDevice->BeginScene();
     g_Console.Render();
     g_Config.numconsolelines = 0;

@@ -3,7 +3,6 @@
 #include <deque>
 #include <set>
 
-#include "game/Player.h"
 #include "platform/input/EffectFile.h"
 #include "platform/input/VirtualJoystick.h"
 #include "platform/os/Number.h"
@@ -12,6 +11,7 @@
 #include "shell/CommandMgr.h"
 #include "shell/Config.h"
 #include "tests/support/Application.h"
+#include "tests/support/GameStandIn.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ protected:
     plat::RecordingHaptic &StartWithForceFeedback() {
         plat::RecordingHaptic *pHaptic = Plug({.bForceFeedback = true}).GetHaptic();
         Start(WITH_FIRST_CONTROLLER);
-        g_Player.m_bRacing = true;
+        m_Game.m_bRacing = true;
         return *pHaptic;
     }
 
@@ -49,6 +49,8 @@ protected:
     }
 
     std::deque<plat::VirtualJoystick> m_Joysticks;
+
+    GameStandIn m_Game;
 };
 
 TEST_F(JoystickMgrTest, OfNineControllersEightAreListedAndNoneIsTakenUnasked) {
@@ -177,7 +179,7 @@ TEST_F(JoystickMgrTest, TheSpringGivesWayToASurfaceAndComesBack) {
     EXPECT_EQ(haptic.TakeCalls(), "stop 2, loop 1, play 6");
     EXPECT_EQ(g_JoystickMgr.GetRunningSurfaceGroup(), FORCE_GROUP_GRAVEL);
 
-    g_Player.m_bRacing = false;
+    m_Game.m_bRacing = false;
     g_JoystickMgr.StartSurfaceEffect(FORCE_GROUP_SLIDE);
     g_JoystickMgr.StopSurfaceEffect();
     g_JoystickMgr.UpdateSpringEffect();

@@ -1,18 +1,10 @@
 #include "tests/support/Application.h"
 
-#include "game/MainGame.h"
-#include "game/Menu.h"
 #include "shell/Application.h"
 #include "shell/Console.h"
 #include "shell/Mouse.h"
 #include "tests/support/EngineData.h"
 #include "tests/support/Managers.h"
-
-namespace {
-
-constexpr uint32_t FRAME_IN_PLAY = 300;
-
-} // namespace
 
 ApplicationTest::ApplicationTest() {
     ResetManagers();
@@ -30,14 +22,6 @@ void ApplicationTest::Start(std::string_view config) {
     m_LastMessage = {};
     ASSERT_EQ(StartApplication(), StartResult::Running);
     HandleMessages();
-}
-
-void ApplicationTest::StartInPlay(std::string_view config) {
-    Start(config);
-    g_Menu.Close();
-    g_MainGame.m_dwFrame = FRAME_IN_PLAY;
-    g_MainGame.SetStarted();
-    RunFrames(1);
 }
 
 void ApplicationTest::Finish() {

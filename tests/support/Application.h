@@ -15,7 +15,8 @@ protected:
 
     // Start-up with this "px.cfg". Without a track list it ends in the main menu.
     void Start(std::string_view config = "StartMenu 1\n");
-    // Start-up, then out of the menu and straight to a level that is past its start sequence.
+    // Start-up, then out of the menu and straight to a level that is past its start sequence
+    // (with the real game only: tests/game/support/ApplicationInPlay.cpp).
     void StartInPlay(std::string_view config = "StartMenu 1\n");
     void Finish(); // also done by the destructor
 

@@ -8,7 +8,9 @@ namespace {
 
 CallTrace *g_pTrace = nullptr;
 
-void Record(const char *szSymbol) {
+} // namespace
+
+void RecordTracedCall(const char *szSymbol) {
     if (!g_pTrace) {
         return;
     }
@@ -22,8 +24,6 @@ void Record(const char *szSymbol) {
     }
 }
 
-} // namespace
-
 CallTrace::CallTrace() {
     g_pTrace = this;
 }
@@ -32,22 +32,7 @@ CallTrace::~CallTrace() {
     g_pTrace = nullptr;
 }
 
-// For methods without arguments or result, by their linker names. tests/CMakeLists.txt reads
-// these lines and passes each name to the linker's --wrap.
-#define TRACE_METHOD(symbol)                                                                       \
-    extern "C" void __real_##symbol(void *pThis);                                                  \
-    extern "C" void __wrap_##symbol(void *pThis) {                                                 \
-        Record(#symbol);                                                                           \
-        __real_##symbol(pThis);                                                                    \
-    }
-
-TRACE_METHOD(_ZN14CLoadingScreen13OnWorldLoadedEv)
-TRACE_METHOD(_ZN14CLoadingScreen6RenderEv)
-TRACE_METHOD(_ZN9CMainGame9InitWorldEv)
-TRACE_METHOD(_ZN9CMainGame12OnStartWorldEv)
-TRACE_METHOD(_ZN9CMainGame9PreUpdateEv)
-TRACE_METHOD(_ZN9CMainGame12ReleaseWorldEv)
-TRACE_METHOD(_ZN9CMainGame6UpdateEv)
+// The engine's methods; tests/CMakeLists.txt wraps each.
 TRACE_METHOD(_ZN9CSoundMgr15ClearSoundCacheEv)
 TRACE_METHOD(_ZN9CSoundMgr16ReleaseAllSoundsEv)
 TRACE_METHOD(_ZN7D3DMain7ReleaseEv)

@@ -1,6 +1,7 @@
 // tests/support/GameStandIn.h: a game that only records what the engine asks of it
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,14 @@ class GameStandIn final : public EGame, plat::NoCopy {
 public:
     GameStandIn();
     ~GameStandIn();
+
+    // The one in place, for code outside a test's fixture such as a table of cases.
+    static GameStandIn &Current();
+
+    // Does the game's part of the world cycle for the level scripts, as m_OnCall: it chooses the
+    // level's scripts as a world starts and readies their actions once it is read, with the level
+    // frame back at 0 each time, and clears the scripts' variables as a world ends.
+    void PlayLevelScripts();
 
     void Init() override { Record("CMainGame::Init"); }
     void Shutdown() override { Record("CMainGame::Shutdown"); }
@@ -57,6 +66,8 @@ public:
     void AddMoney(int iAmount) override { m_iMoney += iAmount; }
 
     std::vector<std::string> m_Calls;
+    // Runs once a call is listed: the place for what the game would do there.
+    std::function<void(const std::string &sCall)> m_OnCall;
 
     uint32_t m_dwFrame = 0;
     bool m_bMenuActive = false;
@@ -72,7 +83,7 @@ public:
     int m_iMoney = 0;
 
 private:
-    void Record(const char *szCall) { m_Calls.emplace_back(szCall); }
+    void Record(const char *szCall);
 
     EGame *m_pGame; // the one it stands in for
 };

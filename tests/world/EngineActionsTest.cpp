@@ -1,12 +1,12 @@
 #include <functional>
 #include <string>
 
-#include "game/MainGame.h"
 #include "render/Camera.h"
 #include "render/PostProcess.h"
 #include "shell/Config.h"
 #include "shell/Console.h"
 #include "shell/Text.h"
+#include "tests/support/GameStandIn.h"
 #include "tests/support/RunningEngine.h"
 #include "world/ActionParams.h"
 #include "world/DeathParams.h"
@@ -23,6 +23,8 @@ constexpr const char *RAN = "the action ran";
 
 class EngineActionsTest : public RunningEngineTest {
 protected:
+    EngineActionsTest() { m_Game.PlayLevelScripts(); }
+
     // Objects "a", "b" and "c" in a world of their own, with the level script given.
     void Start(const std::string &sScript = "int n\nlevel worlds\\a.w\n") {
         WriteFile("scripts\\ai\\test.txt", sScript);
@@ -31,7 +33,7 @@ protected:
                          "mesh prefabs\\box.x\nname c\nxpos 20\n");
         g_GameAI.Load();
         ASSERT_TRUE(g_Engine.StartWorld(WORLD));
-        g_MainGame.m_dwFrame = FIRST_FRAME_OF_SCRIPTS;
+        m_Game.m_dwFrame = FIRST_FRAME_OF_SCRIPTS;
         g_GameAI.m_bActive = true;
     }
 
@@ -49,6 +51,8 @@ protected:
         run();
         return std::string(g_Console.GetLine(0)) == RAN;
     }
+
+    GameStandIn m_Game;
 };
 
 TEST_F(EngineActionsTest, TheConditionsDecideWhetherTheActionRuns) {

@@ -1,9 +1,9 @@
 #include <functional>
 #include <string>
 
-#include "game/MainGame.h"
 #include "shell/Console.h"
 #include "shell/Text.h"
+#include "tests/support/GameStandIn.h"
 #include "tests/support/RunningEngine.h"
 #include "world/ActionParams.h"
 #include "world/DeathParams.h"
@@ -30,7 +30,7 @@ protected:
                          "light\nname lamp\nxpos 40\n");
         g_GameAI.Load();
         ASSERT_TRUE(g_Engine.StartWorld(WORLD));
-        g_MainGame.m_dwFrame = FIRST_FRAME_OF_SCRIPTS;
+        m_Game.m_dwFrame = FIRST_FRAME_OF_SCRIPTS;
         g_GameAI.m_bActive = true;
     }
 
@@ -50,6 +50,8 @@ protected:
     }
 
     static void Kill(const char *szName) { g_EngineObject.HandleDeath(Find(szName), 0, 0); }
+
+    GameStandIn m_Game;
 };
 
 TEST_F(EngineDeathsTest, DeathBlocksSetOffWhatTheyName) {

@@ -2,7 +2,6 @@
 #include <string>
 #include <vector>
 
-#include "game/MainGame.h"
 #include "render/CubeShadowMgr.h"
 #include "render/Camera.h"
 #include "render/D3DMain.h"
@@ -10,6 +9,7 @@
 #include "shell/Config.h"
 #include "shell/Text.h"
 #include "tests/support/CollisionBox.h"
+#include "tests/support/GameStandIn.h"
 #include "tests/support/RunningEngine.h"
 #include "world/Engine.h"
 #include "world/EngineObject.h"
@@ -64,6 +64,8 @@ protected:
         const DV vPos(0.0f, 0.0f, fZ);
         g_Camera.SetPosition(&vPos);
     }
+
+    GameStandIn m_Game;
 };
 
 TEST_F(EngineLightsTest, TheNearestLightsInViewAreApprovedAndTiesGoToTheLaterSlot) {
@@ -109,7 +111,7 @@ TEST_F(EngineLightsTest, TheThreeNearestShadowCastersHoldTheCubeShadows) {
     const int iSlotOfC = g_Engine.FindObject("c", true)->m_pParams->m_iShadowSlot;
 
     // Past the level's start only a move of more than 64 units chooses again.
-    g_MainGame.m_dwFrame = 300;
+    m_Game.m_dwFrame = 300;
     g_EngineObject.m_dwUpdateCounter = 10;
     MoveCamera(60.0f);
     g_EngineObject.UpdateApprovedLights();

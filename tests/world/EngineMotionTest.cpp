@@ -1,10 +1,9 @@
 #include <cmath>
 #include <vector>
 
-#include "game/MainGame.h"
-#include "game/Player.h"
 #include "shell/Console.h"
 #include "shell/Text.h"
+#include "tests/support/GameStandIn.h"
 #include "tests/support/RunningEngine.h"
 #include "world/ActionParams.h"
 #include "world/Engine.h"
@@ -18,7 +17,7 @@ class EngineMotionTest : public RunningEngineTest {
 protected:
     EngineMotionTest() {
         g_Engine.m_bWorldRunning = true;
-        g_MainGame.m_dwFrame = 203;
+        m_Game.m_dwFrame = 203;
     }
 
     // An object at (1, 2, 3) whose action is switched on.
@@ -59,6 +58,8 @@ protected:
         EXPECT_FALSE(hObject->m_pParams->m_bActionRunning) << "the motion does not end";
         return values;
     }
+
+    GameStandIn m_Game;
 };
 
 using testing::ElementsAre;
@@ -67,18 +68,18 @@ using testing::FloatEq;
 TEST_F(EngineMotionTest, ASlideGoesItsDistanceAndComesBack) {
     const HOBJECT hLift = AddWithAction("lift");
     hLift->m_pAction->action_moving = {DV(0.0f, 0.0f, 2.0f), 100.0f, 50.0f};
-    g_Player.m_vPosition = DV(1.0f, 2.0f, 600.0f);
+    m_Game.m_vPlayerPosition = DV(1.0f, 2.0f, 600.0f);
     const auto Z = [hLift] { return hLift->m_vPosition.z; };
 
     EXPECT_THAT(RunToEnd(hLift, 0.125, Z), ElementsAre(15.5f, 28.0f, 40.5f, 53.0f));
     EXPECT_TRUE(hLift->m_pParams->m_bActionReturn);
     EXPECT_EQ(hLift->m_pParams->m_vHomePos, DV(1.0f, 2.0f, 3.0f));
-    EXPECT_FALSE(g_Player.m_bMovingObjectNearby);
+    EXPECT_FALSE(m_Game.m_bMovingObjectNearby);
 
-    g_Player.m_vPosition = DV();
+    m_Game.m_vPlayerPosition = DV();
     EXPECT_THAT(RunToEnd(hLift, 0.125, Z), ElementsAre(40.5f, 28.0f, 15.5f, 3.0f));
     EXPECT_FALSE(hLift->m_pParams->m_bActionReturn);
-    EXPECT_TRUE(g_Player.m_bMovingObjectNearby);
+    EXPECT_TRUE(m_Game.m_bMovingObjectNearby);
 }
 
 TEST_F(EngineMotionTest, TurnsRunAtTheirSpeedOrGatherIt) {
@@ -106,7 +107,7 @@ TEST_F(EngineMotionTest, ADoorTurnsItsKnobThenSwingsAwayFromThePlayer) {
     action.action_door.bOn = true;
     action.action_knob_general.bOn = true;
     CopyCut(action.action_knob_object, "no such knob");
-    g_Player.m_vPosition = DV(1.0f, 2.0f, -10.0f); // behind it
+    m_Game.m_vPlayerPosition = DV(1.0f, 2.0f, -10.0f); // behind it
 
     // Frames of 0.5 s: the knob at 45 degrees a second, then the door from half its speed on.
     const auto Angles = [hDoor] {
@@ -128,7 +129,7 @@ TEST_F(EngineMotionTest, ADoorTurnsItsKnobThenSwingsAwayFromThePlayer) {
     EXPECT_FALSE(hDoor->m_pParams->m_bKnobPhase);
     EXPECT_EQ(hDoor->m_Orientation.m_vForward, plat::AXIS_Z);
 
-    g_Player.m_vPosition = DV(1.0f, 2.0f, 10.0f); // in front
+    m_Game.m_vPlayerPosition = DV(1.0f, 2.0f, 10.0f); // in front
     RunToEnd(hDoor, 0.5, Angles);
     EXPECT_EQ(hDoor->m_pParams->m_fDoorAngle, -80.0f);
 }
@@ -174,7 +175,7 @@ TEST_F(EngineMotionTest, AGivenActionWaitsItsDelay) {
 
     // Nothing moves before the player does.
     hTrigger->m_pParams->m_bGiveActionPending = true;
-    g_MainGame.m_dwFrame = 202;
+    m_Game.m_dwFrame = 202;
     Frame(5.0);
     EXPECT_TRUE(hTrigger->m_pParams->m_bGiveActionPending);
 }

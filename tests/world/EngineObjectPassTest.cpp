@@ -3,13 +3,12 @@
 #include <limits>
 
 #include "audio/SoundMgr.h"
-#include "game/MainGame.h"
-#include "game/Player.h"
 #include "render/Camera.h"
 #include "shell/Config.h"
 #include "shell/Console.h"
 #include "shell/Text.h"
 #include "tests/support/CollisionBox.h"
+#include "tests/support/GameStandIn.h"
 #include "tests/support/RunningEngine.h"
 #include "tools/demo_assets/WaveWriter.h"
 #include "world/ActionParams.h"
@@ -28,7 +27,7 @@ protected:
     EngineObjectPassTest() {
         g_Engine.m_bWorldRunning = true;
         g_Engine.m_bWorldRendering = true;
-        g_MainGame.m_dwFrame = 300;
+        m_Game.m_dwFrame = 300;
         WriteFile("sounds\\hum.wav", EncodeToneWave({}));
         WriteFile("sounds\\wind.wav", EncodeToneWave({}));
     }
@@ -53,6 +52,8 @@ protected:
         }
         return uCount;
     }
+
+    GameStandIn m_Game;
 };
 
 HOBJECT Make(ObjectType type, const char *szName, const DV &vPos = DV()) {
@@ -88,8 +89,8 @@ HOBJECT MakeProximityTrigger() {
     strActionParams &action = hTrigger->m_pAction.Ensure();
     action.action_general_opt = {true, true};
     action.action_general_2 = {true, true};
-    g_Player.m_vPosition = DV(0.0f, 0.0f, 100.0f);
-    g_EngineObject.m_vPrevPlayerPos = g_Player.m_vPosition;
+    GameStandIn::Current().m_vPlayerPosition = DV(0.0f, 0.0f, 100.0f);
+    g_EngineObject.m_vPrevPlayerPos = GameStandIn::Current().m_vPlayerPosition;
     return hTrigger;
 }
 
@@ -135,7 +136,7 @@ const strStageCase STAGE_CASES[] = {
      [](HOBJECT hBarrel) { return hBarrel->m_pParams->m_bProbeDone; }},
     {"proximity action", STAGE_ACTION, MakeProximityTrigger,
      [](HOBJECT hTrigger) {
-         g_Player.m_vPosition = DV(0.0f, 0.0f, -100.0f); // across its box
+         GameStandIn::Current().m_vPlayerPosition = DV(0.0f, 0.0f, -100.0f); // across its box
          return hTrigger->m_pParams->m_bActionDone;
      }},
     {"waiting to die", STAGE_WAITING_TO_DIE,
@@ -223,25 +224,25 @@ TEST_F(EngineObjectPassTest, ABushSoundPlaysAtMostEverySixSeconds) {
 TEST_F(EngineObjectPassTest, AProximityActionFiresWithinThreeHundredTwentyUnits) {
     const HOBJECT hTrigger = MakeProximityTrigger();
     hTrigger->m_fRange = 100.0f; // its box still reaches from 30 to 50
-    g_Player.m_vPosition = DV(0.0f, 0.0f, 400.0f);
+    m_Game.m_vPlayerPosition = DV(0.0f, 0.0f, 400.0f);
     Frame();
     EXPECT_EQ(g_EngineObject.m_dwFrameStats[EEngineObject::STAT_PROXIMITY_TESTS], 0u);
 
     // Near, but not crossing it.
-    g_Player.m_vPosition = DV(0.0f, 0.0f, 300.0f);
+    m_Game.m_vPlayerPosition = DV(0.0f, 0.0f, 300.0f);
     Frame();
     EXPECT_FALSE(hTrigger->m_pParams->m_bActionDone);
     EXPECT_EQ(g_EngineObject.m_dwFrameStats[EEngineObject::STAT_PROXIMITY_TESTS], 1u);
 
-    g_Player.m_vPosition = DV(0.0f, 0.0f, -250.0f); // from 300 to -250 meets its box
+    m_Game.m_vPlayerPosition = DV(0.0f, 0.0f, -250.0f); // from 300 to -250 meets its box
     Frame();
     EXPECT_TRUE(hTrigger->m_pParams->m_bActionDone);
 
     // Before the player takes part nothing fires.
     const HOBJECT hEarly = MakeProximityTrigger();
-    g_MainGame.m_dwFrame = 150;
+    m_Game.m_dwFrame = 150;
     Frame();
-    g_Player.m_vPosition = DV(0.0f, 0.0f, -100.0f);
+    m_Game.m_vPlayerPosition = DV(0.0f, 0.0f, -100.0f);
     Frame();
     EXPECT_FALSE(hEarly->m_pParams->m_bActionDone);
 }
@@ -249,11 +250,11 @@ TEST_F(EngineObjectPassTest, AProximityActionFiresWithinThreeHundredTwentyUnits)
 TEST_F(EngineObjectPassTest, AnObjectSoundFollowsItsRangeAndItsVariable) {
     const HOBJECT hCart = Add(OT_MESH, "cart", DV(0.0f, 0.0f, 500.0f));
     g_Engine.SetObjectSound(hCart, "sounds\\hum.wav", 600.0f, "started");
-    g_MainGame.m_dwFrame = 199; // too early
+    m_Game.m_dwFrame = 199; // too early
     Frame();
     EXPECT_FALSE(hCart->m_pSound->m_pHandle);
 
-    g_MainGame.m_dwFrame = 250;
+    m_Game.m_dwFrame = 250;
     Frame();
     EXPECT_FALSE(hCart->m_pSound->m_pHandle) << "the variable is not set";
     g_GameAI.NewVariable("started", VARIABLE_BOOL);

@@ -1,5 +1,4 @@
 #include "characters/SkinMesh.h"
-#include "game/MainGame.h"
 #include "render/Camera.h"
 #include "render/FXMgr.h"
 #include "render/Mesh.h"
@@ -7,6 +6,7 @@
 #include "shell/Config.h"
 #include "shell/Console.h"
 #include "shell/Text.h"
+#include "tests/support/GameStandIn.h"
 #include "tests/support/RunningEngine.h"
 #include "world/ActionParams.h"
 #include "world/BezierMoving.h"
@@ -18,7 +18,10 @@ namespace {
 using testing::HasSubstr;
 using testing::Not;
 
-class EngineOperationsTest : public RunningEngineTest {};
+class EngineOperationsTest : public RunningEngineTest {
+protected:
+    GameStandIn m_Game;
+};
 
 TEST_F(EngineOperationsTest, PlacementReachesTheRenderObjectAndTheLiveEffect) {
     const DV vHome(1.0f, 2.0f, 3.0f), vVisit(4.0f, 5.0f, 6.0f), vScale(1.0f, 3.0f, 2.0f);
@@ -121,12 +124,12 @@ TEST_F(EngineOperationsTest, ASoundMayBeSetAgainFromItsOwnBlock) {
 
 TEST_F(EngineOperationsTest, AnEffectIsSpawnedOnlyFromLevelFrame150) {
     const HOBJECT hMesh = Add(OT_MESH);
-    g_MainGame.m_dwFrame = 149;
+    m_Game.m_dwFrame = 149;
     g_Engine.SetObjectEffect(hMesh, "smoke");
     EXPECT_THAT(ConsoleLog(), Not(HasSubstr("smoke")));
 
     // There are no templates, so the attempt shows as a complaint.
-    g_MainGame.m_dwFrame = 150;
+    m_Game.m_dwFrame = 150;
     g_Engine.SetObjectEffect(hMesh, hMesh->m_szSetFX->c_str());
     EXPECT_STREQ(g_Console.GetLine(0), "Effect smoke not found");
 

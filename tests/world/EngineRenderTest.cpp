@@ -1,8 +1,8 @@
-#include "game/LoadingScreen.h"
 #include "platform/os/File.h"
 #include "platform/os/Number.h"
 #include "shell/Config.h"
 #include "tests/support/CallTrace.h"
+#include "tests/support/GameStandIn.h"
 #include "tests/support/Graphics.h"
 #include "tests/support/Managers.h"
 #include "world/Engine.h"
@@ -21,6 +21,8 @@ protected:
         ResetManagers();
         GraphicsTest::TearDown();
     }
+
+    GameStandIn m_Game;
 };
 
 TEST_F(EngineRenderTest, TheSceneIsDrawnInsideTheCaptureAndNeverUnderTheLoadingScreen) {
@@ -44,7 +46,7 @@ TEST_F(EngineRenderTest, TheSceneIsDrawnInsideTheCaptureAndNeverUnderTheLoadingS
     g_Config.SimpleRender = true;
     EXPECT_THAT(Render(), ElementsAre("ERenderer::Render", "EFXMgr::Render", "ESpriteMgr::Render"));
 
-    g_LoadingScreen.m_bShown = true;
+    m_Game.m_bLoadingShown = true;
     EXPECT_THAT(Render(), testing::IsEmpty());
 }
 

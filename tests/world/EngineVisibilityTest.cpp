@@ -2,12 +2,12 @@
 #include <limits>
 #include <vector>
 
-#include "game/MainGame.h"
 #include "physics/CollisionMgr.h"
 #include "render/Camera.h"
 #include "shell/Config.h"
 #include "shell/Text.h"
 #include "tests/support/CollisionBox.h"
+#include "tests/support/GameStandIn.h"
 #include "tests/support/RunningEngine.h"
 #include "world/Engine.h"
 #include "world/EngineObject.h"
@@ -20,7 +20,7 @@ class EngineVisibilityTest : public RunningEngineTest {
 protected:
     EngineVisibilityTest() {
         g_Engine.m_bWorldRunning = true;
-        g_MainGame.m_dwFrame = 300;
+        m_Game.m_dwFrame = 300;
         const EOrientation alongZ;
         g_Camera.SetOrientation(&alongZ);
         g_EngineObject.OnWorldStart();
@@ -38,6 +38,8 @@ protected:
         EXPECT_TRUE(GiveCubeRecord(hMesh, fRange));
         return hMesh;
     }
+
+    GameStandIn m_Game;
 };
 
 TEST_F(EngineVisibilityTest, ObjectsInsideOutsideAndAcrossTheViewAndHiddenByDistance) {

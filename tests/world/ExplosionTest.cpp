@@ -1,7 +1,7 @@
 #include <cmath>
 
-#include "game/Player.h"
 #include "shell/Text.h"
+#include "tests/support/GameStandIn.h"
 #include "tests/support/PhysicsCalls.h"
 #include "tests/support/RunningEngine.h"
 #include "world/ActionParams.h"
@@ -43,6 +43,8 @@ protected:
     }
 
     PhysicsCalls m_Physics;
+
+    GameStandIn m_Game;
 };
 
 TEST_F(ExplosionTest, DamageFallsOffWithDistanceAndAShelteringWallStopsIt) {
@@ -121,7 +123,7 @@ TEST_F(ExplosionTest, FiltersAcceptAndRefuseTheObjectsTheyAreFor) {
     hLadder->m_dwFlags |= 0x4000000;
     const HOBJECT hLight = Add(OT_LIGHT, "light");
     const HOBJECT hUser = Add(OT_MESH, "tractor");
-    g_Player.m_hVehicle = hUser;
+    m_Game.m_hVehicle = hUser;
     hMesh->m_bWorldObject = true;
     hMesh->m_dwFlags |= FLAG_COLLIDES;
 
@@ -161,7 +163,6 @@ TEST_F(ExplosionTest, FiltersAcceptAndRefuseTheObjectsTheyAreFor) {
     hMesh->m_dwKind = 0;
     hMesh->m_pParams->m_bDead = true;
     EXPECT_FALSE(HitFilterEffect(hMesh, nullptr)) << "dead";
-    g_Player.m_hVehicle = nullptr;
 }
 
 } // namespace

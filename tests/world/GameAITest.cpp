@@ -4,12 +4,12 @@
 #include <functional>
 #include <string>
 
-#include "game/MainGame.h"
 #include "render/Camera.h"
 #include "render/TextMgr.h"
 #include "shell/Config.h"
 #include "shell/Console.h"
 #include "shell/Text.h"
+#include "tests/support/GameStandIn.h"
 #include "tests/support/RunningEngine.h"
 #include "tests/world/ScriptDump.h"
 #include "world/BezierMgr.h"
@@ -25,13 +25,15 @@ constexpr double FRAME_TIME = 0.25; // exact in binary, so counters add up to wh
 
 class GameAITest : public RunningEngineTest {
 protected:
+    GameAITest() { m_Game.PlayLevelScripts(); }
+
     // Reads the script as the only one, and starts the world it is for.
     void Start(const std::string &sScript, const std::string &sWorld = "light\nname lamp\n") {
         WriteFile("scripts\\ai\\test.txt", sScript);
         WriteFile(WORLD, sWorld);
         g_GameAI.Load();
         ASSERT_TRUE(g_Engine.StartWorld(WORLD));
-        g_MainGame.m_dwFrame = FIRST_FRAME_OF_SCRIPTS;
+        m_Game.m_dwFrame = FIRST_FRAME_OF_SCRIPTS;
         g_GameAI.m_bActive = true;
     }
 
@@ -39,10 +41,12 @@ protected:
         for (int i = 0; i < iFrames; i++) {
             m_Clock.Advance(FRAME_TIME);
             ASSERT_TRUE(g_Engine.UpdateFrameTime());
-            g_MainGame.m_dwFrame++;
+            m_Game.m_dwFrame++;
             g_GameAI.Update();
         }
     }
+
+    GameStandIn m_Game;
 };
 
 struct strEvalCase {
@@ -132,7 +136,7 @@ TEST_F(GameAITest, NothingRunsBeforeTheScriptsAreOn) {
     g_GameAI.m_bActive = false;
     RunFrames(1);
     g_GameAI.m_bActive = true;
-    g_MainGame.m_dwFrame = FIRST_FRAME_OF_SCRIPTS - 2;
+    m_Game.m_dwFrame = FIRST_FRAME_OF_SCRIPTS - 2;
     RunFrames(1);
     EXPECT_EQ(DumpVariables(), "int n\n");
     RunFrames(1);
@@ -142,11 +146,11 @@ TEST_F(GameAITest, NothingRunsBeforeTheScriptsAreOn) {
 TEST_F(GameAITest, ActionsRunByNameFromFrame12WhateverTheirBytes) {
     Start("int n\nlevel worlds\\a.w\neditor_action Ed\ninc n\naction_once ed\ninc 10 n\n");
     g_GameAI.m_bActive = false;
-    g_MainGame.m_dwFrame = FIRST_FRAME_OF_NAMED_ACTIONS - 1;
+    m_Game.m_dwFrame = FIRST_FRAME_OF_NAMED_ACTIONS - 1;
     g_GameAI.RunActionByName("ED");
     EXPECT_EQ(DumpVariables(), "int n\n");
 
-    g_MainGame.m_dwFrame = FIRST_FRAME_OF_NAMED_ACTIONS;
+    m_Game.m_dwFrame = FIRST_FRAME_OF_NAMED_ACTIONS;
     g_GameAI.RunActionByName("ED");
     g_GameAI.RunActionByName("ed");
     g_GameAI.RunActionByName(nullptr);
@@ -162,7 +166,7 @@ TEST_F(GameAITest, OnceActionsStayDoneInTheNextWorld) {
 
     ASSERT_TRUE(g_Engine.StartWorld(WORLD));
     EXPECT_EQ(DumpVariables(), "bool flag\nint n\n");
-    g_MainGame.m_dwFrame = FIRST_FRAME_OF_SCRIPTS;
+    m_Game.m_dwFrame = FIRST_FRAME_OF_SCRIPTS;
     g_GameAI.m_bActive = true;
     RunFrames(1);
     EXPECT_EQ(DumpVariables(), "bool flag\nint n 10\n");
@@ -313,7 +317,7 @@ TEST_F(GameAITest, TheDemoScriptRunsOnTheDemoWorld) {
     EXPECT_THAT(ConsoleLog(), Not(HasSubstr("demo.txt(")));
     EXPECT_THAT(ConsoleLog(), Not(HasSubstr("demo.bzr(")));
 
-    g_MainGame.m_dwFrame = FIRST_FRAME_OF_SCRIPTS;
+    m_Game.m_dwFrame = FIRST_FRAME_OF_SCRIPTS;
     g_GameAI.m_bActive = true;
     g_GameAI.SetVariable("started", nullptr);
     RunFrames(21);

@@ -68,7 +68,7 @@ TEST_F(DemoTraceTest, TheDemoWorldMovesTheSameWayOnEveryRun) {
     CopyDemoData();
     const std::string sTrace = Run();
     EXPECT_EQ(sTrace, Run()) << "a second run went another way";
-    std::ifstream expected(SourcePath("tests/world/demo_trace.txt"));
+    std::ifstream expected(SourcePath("tests/game/demo_trace.txt"));
     std::stringstream sExpected;
     sExpected << expected.rdbuf();
     EXPECT_EQ(sTrace, sExpected.str());

@@ -6,10 +6,10 @@
 #include <limits>
 
 #include "characters/SkinMesh.h"
-#include "game/Player.h"
 #include "render/Mesh.h"
 #include "shell/Text.h"
 #include "tests/support/EngineData.h"
+#include "tests/support/GameStandIn.h"
 #include "tests/support/MathMatchers.h"
 #include "tests/support/RunningEngine.h"
 #include "world/ActionParams.h"
@@ -87,6 +87,8 @@ protected:
 
     HOBJECT m_hGlass = nullptr, m_hPassed = nullptr, m_hNear = nullptr, m_hFar = nullptr;
     HOBJECT m_hMarker = nullptr, m_hFarmer = nullptr;
+
+    GameStandIn m_Game;
 };
 
 TEST_F(IntersectSegmentTest, TheNearestHitWinsWithItsObjectPointAndNormal) {
@@ -197,7 +199,7 @@ TEST_F(IntersectSegmentTest, TheNearestHitWinsWithItsObjectPointAndNormal) {
 TEST_F(IntersectSegmentTest, EachFilterRefusesWhatItsCallerCannotHit) {
     const DV vA(15, 1, 1), vB(35, 1, 1);
     m_hNear->m_pAction.Ensure().action_ladder = true;
-    g_Player.m_hVehicle = m_hFar;
+    m_Game.m_hVehicle = m_hFar;
     const struct {
         const char *szFilter;
         HitFilter pFilter;
@@ -217,7 +219,7 @@ TEST_F(IntersectSegmentTest, EachFilterRefusesWhatItsCallerCannotHit) {
         SCOPED_TRACE(test.szFilter);
         EXPECT_STREQ(NameOf(Query(vA, vB, test.pFilter, test.hUser)), test.szHit);
     }
-    g_Player.m_hVehicle = nullptr;
+    m_Game.m_hVehicle = nullptr;
 }
 
 TEST_F(IntersectSegmentTest, DeletedHiddenAndMovedObjectsAreHitWhereTheyAreNow) {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "game/Player.h"
 #include "render/Camera.h"
 #include "render/PostProcess.h"
+#include "tests/support/GameStandIn.h"
 #include "tests/support/RunningEngine.h"
 #include "world/Object.h"
 
@@ -22,6 +22,8 @@ protected:
         return g_Engine.CreateObject(OT_MESH, "prefabs\\box.x", DEFAULT_OBJECT_FLAGS, 0, &vAt,
                                      nullptr);
     }
+
+    GameStandIn m_Game;
 };
 
 TEST_F(AutofocusTest, TheFocusIsOnTheFirstThingAheadButNotOnTheUsersVehicle) {
@@ -31,9 +33,9 @@ TEST_F(AutofocusTest, TheFocusIsOnTheFirstThingAheadButNotOnTheUsersVehicle) {
     const HOBJECT hNear = AddAhead(300.0f);
     EXPECT_NEAR(g_PostProcess.MeasureFocus(), 299.9f, 1e-3f);
     const HOBJECT hVehicle = AddAhead(20.0f);
-    g_Player.m_hVehicle = hVehicle;
+    m_Game.m_hVehicle = hVehicle;
     EXPECT_NEAR(g_PostProcess.MeasureFocus(), 299.9f, 1e-3f);
-    g_Player.m_hVehicle = nullptr;
+    m_Game.m_hVehicle = nullptr;
     EXPECT_NEAR(g_PostProcess.MeasureFocus(), 19.9f, 1e-3f);
     EXPECT_TRUE(hFar && hNear);
 }

@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "game/MainGame.h"
 #include "render/Camera.h"
 #include "render/FXMgr.h"
 #include "render/Renderer.h"
 #include "shell/Text.h"
 #include "tests/support/Effects.h"
+#include "tests/support/GameStandIn.h"
 #include "tests/support/RunningEngine.h"
 #include "tools/demo_assets/MeshShapes.h"
 #include "tools/demo_assets/TextureWriter.h"
@@ -60,6 +60,8 @@ protected:
     }
 
     static int CountLive(const char *szName) { return CountLiveEffects(szName); }
+
+    GameStandIn m_Game;
 };
 
 TEST_F(FXSegmentTest, AGlowBehindAWallIsHiddenButGlassDoesNotHideIt) {
@@ -129,11 +131,11 @@ TEST_F(FXSegmentTest, AnEffectWithExplosionPowerHurtsWhatNoWallShelters) {
     ASSERT_TRUE(AddMesh("prefabs\\wall.x", DV(0, 0, 50)));
 
     const DV vCentre;
-    g_MainGame.m_dwFrame = 150; // too early in the level: nothing happens
+    m_Game.m_dwFrame = 150; // too early in the level: nothing happens
     g_FXMgr.SpawnByName("boom", &vCentre, nullptr);
     EXPECT_EQ(hOpen->m_pParams->m_fHitPoints, HIT_POINTS);
 
-    g_MainGame.m_dwFrame = 300;
+    m_Game.m_dwFrame = 300;
     g_FXMgr.SpawnByName("boom", &vCentre, nullptr);
     EXPECT_FLOAT_EQ(hOpen->m_pParams->m_fHitPoints, HIT_POINTS - 300.0f);
     EXPECT_EQ(hBehind->m_pParams->m_fHitPoints, HIT_POINTS);

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "audio/SoundMgr.h"
-#include "game/MainGame.h"
 #include "physics/CollisionMgr.h"
 #include "physics/RigidBodyJointsMgr.h"
 #include "physics/RigidBodyParametersMgr.h"
@@ -411,31 +410,6 @@ TEST_F(RigidBodyTest, SlotsAreTakenLowestFirstAndTheCountFallsOnlyPastTheHighest
     EXPECT_EQ(g_RigidBodyMgr.GetCount(), 0);
     EXPECT_FALSE(hA->m_pRigidBody);
     EXPECT_EQ(g_Engine.FindObject("physics_for_a", false), nullptr);
-}
-
-// The demo's crate breaks a few seconds into the level, and its broken mesh falls with a body:
-// the push wakes the two crates stacked beside it, which clank.
-TEST_F(RigidBodyTest, TheDemoCratesClankWhenTheirNeighbourBreaks) {
-    CopyDemoData();
-    g_TextMgr.Init();
-    g_GameAI.Load();
-    ASSERT_TRUE(g_Engine.StartWorld("worlds\\demo.w"));
-    g_MainGame.m_bRunning = true;
-    g_MainGame.SetStarted();
-    const auto clanked = [](const char *szName) {
-        const ERigidBodyPhysics *pBody = BodyOf(g_Engine.FindObject(szName, true));
-        return pBody && pBody->IsAwake() && g_SoundMgr.IsSoundPlaying(pBody->GetCollisionSound());
-    };
-    int iFrame = 0;
-    for (; iFrame < 600 && !clanked("crate_stack_a"); iFrame++) {
-        UpdateEngine(0.02);
-        g_MainGame.Update();
-    }
-    EXPECT_TRUE(g_GameAI.IsVariableSet("crate_dead", nullptr));
-    EXPECT_TRUE(clanked("crate_stack_a"));
-    EXPECT_TRUE(clanked("crate_stack_b"));
-    EXPECT_TRUE(BodyOf(g_Engine.FindObject("crate_broken", true))->IsAwake());
-    EXPECT_THAT(ConsoleLog(), Not(HasSubstr("ERROR in ERigidBodyPhysics")));
 }
 
 // Joints

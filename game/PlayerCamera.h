@@ -7,11 +7,11 @@
 #pragma once
 
 #include "game/CameraTrail.h"
+#include "render/Camera.h"
 #include "shell/DV.h"
 #include "shell/Orientation.h"
 
 constexpr int SPEEDS_FOR_FOV = 8;
-constexpr float DEFAULT_FOV = 1.1f;
 
 // What the camera needs of the tractor in this frame.
 struct strCameraTractor {

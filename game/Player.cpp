@@ -18,6 +18,7 @@
 #include "shell/Commands.h"
 #include "shell/Config.h"
 #include "shell/Console.h"
+#include "shell/Text.h"
 #include "shell/Numbers.h"
 #include "world/BezierMgr.h"
 #include "world/Engine.h"
@@ -167,8 +168,8 @@ bool CPlayer::PlaceAtStart() {
         g_Console.Print("ERROR in CPlayer::PlaceAtStart(): no track is chosen");
         return false;
     }
-    std::snprintf(m_szStartPath, sizeof(m_szStartPath), "%s", pTrack->szStartPath);
-    std::snprintf(m_szStartNode, sizeof(m_szStartNode), "%s", pTrack->szStartNode);
+    CopyCut(m_szStartPath, pTrack->szStartPath);
+    CopyCut(m_szStartNode, pTrack->szStartNode);
     const strBezierNode *pNode = g_BezierMgr.FindNode(m_szStartNode);
     if (!pNode) {
         g_Console.Print2("Failed to find node ", m_szStartNode);

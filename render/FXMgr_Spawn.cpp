@@ -190,10 +190,10 @@ void EFXMgr::Explode(const strFX &fx) const {
     if (!(fx.Explosion_Power > 0.001f) || g_pGame->GetLevelFrame() <= FIRST_EXPLOSION_FRAME) {
         return;
     }
-    // TODO: the flash light, once the renderer keeps flashes.
     g_Engine.ApplyExplosion(&fx.m_vPosition, fx.Explosion_Power);
     g_SoundMgr.PlayOneShot3D(EXPLOSION_SOUNDS[plat::Random() % std::size(EXPLOSION_SOUNDS)],
                              &fx.m_vPosition, EXPLOSION_SOUND_RANGE);
+    g_Renderer.AddFlash(&fx.m_vPosition);
 }
 
 void EFXMgr::TakeTexture(const strFXTemplate &t, strFX *pFX) {

@@ -131,14 +131,21 @@ TEST_F(FXSegmentTest, AnEffectWithExplosionPowerHurtsWhatNoWallShelters) {
     ASSERT_TRUE(AddMesh("prefabs\\wall.x", DV(0, 0, 50)));
 
     const DV vCentre;
+    const DV vFar(1000, 1000, 1000);
+    for (DV &vFlash : g_Renderer.m_vFlashPos) {
+        vFlash = vFar;
+    }
     m_Game.m_dwFrame = 150; // too early in the level: nothing happens
     g_FXMgr.SpawnByName("boom", &vCentre, nullptr);
     EXPECT_EQ(hOpen->m_pParams->m_fHitPoints, HIT_POINTS);
+    EXPECT_EQ(g_Renderer.m_vFlashPos[0], vFar);
 
     m_Game.m_dwFrame = 300;
     g_FXMgr.SpawnByName("boom", &vCentre, nullptr);
     EXPECT_FLOAT_EQ(hOpen->m_pParams->m_fHitPoints, HIT_POINTS - 300.0f);
     EXPECT_EQ(hBehind->m_pParams->m_fHitPoints, HIT_POINTS);
+    EXPECT_EQ(g_Renderer.m_vFlashPos[0], vCentre) << "the explosion flashes";
+    EXPECT_GT(g_Renderer.m_fFlashTime[0], 0.0f);
 }
 
 } // namespace

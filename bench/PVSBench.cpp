@@ -3,8 +3,6 @@
 // build is 384 of them per cell.
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -36,10 +34,7 @@ void Save(const char *szPath, const std::string &sBytes) {
 }
 
 void WriteVillage() {
-    std::ifstream file(std::string(QUARLEN_SOURCE_DIR) + "/data/demo/fx/ambient.fxc");
-    std::stringstream effect;
-    effect << file.rdbuf();
-    Save("fx\\ambient.fxc", effect.str());
+    CopyDemoEffect("ambient");
     Save("box.tga", EncodeTga(SolidPicture(4, 4, 0xff806040)));
     Save("czarne.tga", EncodeTga(SolidPicture(4, 4, 0xff000000))); // the progress screen
     Save("prefabs\\house.x", WriteShapeX(MakeBox({-8, 0, -8}, {8, 12, 8}, "box.tga")));

@@ -3,8 +3,6 @@
 // renderer is not there yet: the figure is what the passes cost over a filled scene target.
 #include <chrono>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include <benchmark/benchmark.h>
 
@@ -27,16 +25,6 @@ struct strVertex {
     gfx::Color diffuse;
     float u, v;
 };
-
-void CopyEffect() {
-    std::ifstream file(std::string(QUARLEN_SOURCE_DIR) + "/data/demo/fx/dof.fxc");
-    std::stringstream text;
-    text << file.rdbuf();
-    const std::string sText = text.str();
-    plat::MakeDirectory("fx");
-    plat::SaveFile("fx\\dof.fxc",
-                   [&](FILE *pFile) { std::fwrite(sText.data(), 1, sText.size(), pFile); });
-}
 
 void DrawScene(gfx::Device &device, gfx::Texture *pPicture) {
     constexpr float W = WIDTH - 0.5f, H = HEIGHT - 0.5f;
@@ -78,7 +66,7 @@ void PostProcessedFrameAgainstPlainFrame(benchmark::State &state) {
         pAdapter->CreateDevice({WIDTH, HEIGHT, gfx::Format::D24S8});
     g_pD3DInterface = pDevice.get();
     pDevice->EditRenderStates().bLighting = false;
-    CopyEffect();
+    CopyDemoEffect("dof");
     g_EffectMgr.Init();
     g_MainGame.m_dwFrame = POSTPROCESS_FIRST_FRAME;
     g_Config.EnablePostprocessing = true;

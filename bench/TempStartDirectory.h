@@ -4,8 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
+#include "platform/os/File.h"
 #include "platform/os/NoCopy.h"
 #include "platform/os/Path.h"
 
@@ -29,3 +32,13 @@ private:
     const std::string m_sPrevious = plat::StartDirectory();
     std::string m_sFolder = std::filesystem::temp_directory_path() / "quarlen-bench-XXXXXX";
 };
+
+// The demo's effect of that name, from the sources into "fx\" of the start directory.
+inline void CopyDemoEffect(const char *szName) {
+    std::ifstream file(std::string(QUARLEN_SOURCE_DIR) + "/data/demo/fx/" + szName + ".fxc");
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string sText = text.str();
+    plat::SaveFile((std::string("fx\\") + szName + ".fxc").c_str(),
+                   [&](FILE *pFile) { std::fwrite(sText.data(), 1, sText.size(), pFile); });
+}

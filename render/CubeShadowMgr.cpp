@@ -59,8 +59,7 @@ plat::Mat4 FaceView(int iFace) {
 }
 
 bool HasLightInList(const strObject &object, HOBJECT hLight) {
-    return std::ranges::find(std::span(object.m_hLights, object.m_iNumLights), hLight) !=
-           std::span(object.m_hLights, object.m_iNumLights).end();
+    return std::ranges::count(std::span(object.m_hLights, object.m_iNumLights), hLight) > 0;
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 #include "shell/Debug.h"
 
+#include <chrono>
 #include <string>
 #include <vector>
 
-#include "platform/os/Clock.h"
 #include "platform/os/Number.h"
 #include "render/TTFontMgr.h"
 #include "shell/Config.h"
@@ -65,12 +65,16 @@ void EDebug::DrawPages() const {
     }
 }
 
+// On the machine's own clock, not the game's: a test or a benchmark that moves the game's time
+// by hand still sees what a frame really costs.
 EPerformanceTimer::EPerformanceTimer(double *pdSeconds)
     : m_pdSeconds(g_Config.DebugPerformance ? pdSeconds : nullptr),
-      m_iStart(m_pdSeconds ? plat::ReadCounter() : 0) {}
+      m_iStart(m_pdSeconds ? std::chrono::steady_clock::now().time_since_epoch().count() : 0) {}
 
 EPerformanceTimer::~EPerformanceTimer() {
     if (m_pdSeconds) {
-        *m_pdSeconds = double(plat::ReadCounter() - m_iStart) / plat::COUNTER_FREQUENCY;
+        const std::chrono::steady_clock::duration elapsed(
+            std::chrono::steady_clock::now().time_since_epoch().count() - m_iStart);
+        *m_pdSeconds = std::chrono::duration<double>(elapsed).count();
     }
 }

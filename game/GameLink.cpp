@@ -1,10 +1,17 @@
 #include "game/GameLink.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
 #include "game/LoadingScreen.h"
 #include "game/MainGame.h"
 #include "game/Menu.h"
 #include "game/Player.h"
 #include "game/ProfileMgr.h"
+#include "game/ScriptedGame.h"
+#include "shell/Application.h"
 #include "shell/GameSeam.h"
 
 namespace {
@@ -61,4 +68,50 @@ CGameLink s_GameLink;
 
 void InstallGame() {
     g_pGame = &s_GameLink;
+}
+
+namespace {
+
+constexpr const char *USAGE = "Usage: quarlen [--script FILE [--pictures FOLDER] [--seed N]]\n";
+
+// False, with the reason on the error output, for anything but the options of RunGame.
+bool ReadScriptOptions(int argc, char **argv, strScriptOptions *pOptions) {
+    for (int i = 1; i < argc; i += 2) {
+        const std::string_view sOption = argv[i];
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "%s needs a value\n%s", argv[i], USAGE);
+            return false;
+        }
+        const char *szValue = argv[i + 1];
+        if (sOption == "--script") {
+            pOptions->szScript = szValue;
+        } else if (sOption == "--pictures") {
+            pOptions->szPictures = szValue;
+        } else if (sOption == "--seed" && std::strspn(szValue, "0123456789") == std::strlen(szValue) &&
+                   std::strlen(szValue) > 0 && std::strlen(szValue) < 10) {
+            pOptions->uSeed = static_cast<unsigned>(std::strtoul(szValue, nullptr, 10));
+        } else {
+            std::fprintf(stderr, "%s %s is not an option\n%s", argv[i], szValue, USAGE);
+            return false;
+        }
+    }
+    if (!pOptions->szScript) {
+        std::fprintf(stderr, "%s", USAGE);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int RunGame(int argc, char **argv) {
+    if (argc <= 1) {
+        return WinMain();
+    }
+    strScriptOptions options;
+    if (!ReadScriptOptions(argc, argv, &options)) {
+        return SCRIPT_EXIT_REFUSED;
+    }
+    static CScriptedGame game; // holds the script's table
+    return game.Run(options);
 }

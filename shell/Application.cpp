@@ -153,6 +153,10 @@ void RunFrame() {
 } // namespace
 
 int WinMain() {
+    return RunProgram(RunMainLoop);
+}
+
+int RunProgram(int (*pRunLoop)()) {
     // Nothing may write a file before this test: a second copy must leave the first one's alone.
     g_TextMgr.Init();
     plat::Instance instance;
@@ -169,7 +173,7 @@ int WinMain() {
     case StartResult::Failed:
         return EXIT_CODE_NO_DEVICE;
     }
-    const int iExitCode = RunMainLoop();
+    const int iExitCode = pRunLoop();
     FinishApplication();
     return iExitCode;
 }

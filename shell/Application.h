@@ -15,6 +15,8 @@ constexpr int EXIT_CODE_NO_DEVICE = 1;
 // The whole run of the program. Returns its exit code: 0 for a normal quit, a second copy and a
 // cancelled launcher, the code of a quit message that ended the loop, or EXIT_CODE_NO_DEVICE.
 int WinMain();
+// The same run with another main loop in place of RunMainLoop, such as one that plays a script.
+int RunProgram(int (*pRunLoop)());
 
 enum class StartResult { Running, Cancelled, Failed };
 

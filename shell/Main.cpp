@@ -1,8 +1,7 @@
 // The program: the engine running this game.
 #include "game/GameLink.h"
-#include "shell/Application.h"
 
-int main() {
+int main(int argc, char **argv) {
     InstallGame();
-    return WinMain();
+    return RunGame(argc, argv);
 }

@@ -13,6 +13,7 @@
 #include "render/ScenePass.h"
 #include "shell/Config.h"
 #include "world/Engine.h"
+#include "world/GameAI.h"
 #include "world/EngineObject.h"
 #include "world/ObjectFlags.h"
 
@@ -109,8 +110,10 @@ void SetLiquidConstants(HEFFECT hEffect) {
     vSun = vSun * (1.0f / (fLength > 0.0f ? fLength : 1.0f));
     effect.SetVector(hEffect->g_SkyLightDir, {vSun, 1.0f});
     g_Environment.GetSkyLightColor(&dwColor);
-    // TODO: black on a level whose record has no_water_specular.
-    effect.SetVector(hEffect->g_SkyLightDiffuse, ColorOf(dwColor, 1.0f));
+    const strai *pLevel = g_GameAI.GetCurrentLevel();
+    const bool bNoSpecular = pLevel && pLevel->m_bNoWaterSpecular;
+    effect.SetVector(hEffect->g_SkyLightDiffuse,
+                     bNoSpecular ? plat::Vec4{0.0f, 0.0f, 0.0f, 1.0f} : ColorOf(dwColor, 1.0f));
 }
 
 void SetWaves(fx::Effect &effect, const strWaves &waves, float fClock) {

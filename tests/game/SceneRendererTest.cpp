@@ -197,4 +197,22 @@ TEST_F(SceneRendererTest, AWorldWithoutSkyAMeshWithoutMaterialsAndAMissingEffect
     EXPECT_THAT(sLog, HasSubstr("No light HEFFECT"));
 }
 
+TEST_F(SceneRendererTest, ALevelWithoutWaterSpecularLightsOnlyItsWaterWithoutTheSky) {
+    CopyDemoData();
+    WriteFile("scripts\\ai\\small.txt", "level worlds\\small.w\nno_water_specular\n");
+    StartWorld(SMALL_WORLD);
+    gfx::Recorder recorder(*g_pD3DInterface);
+    recorder.KeepParameters(true);
+    m_Clock.Advance(FRAME_SECONDS);
+    RunFrames(1);
+    const auto SkyLight = [&](const char *szTechnique) {
+        const std::vector<gfx::Event> draws = recorder.GetDraws(szTechnique);
+        return draws.empty() ? std::vector<float>{} : draws[0].parameters.at("g_SkyLightDiffuse");
+    };
+    EXPECT_THAT(SkyLight("RenderSceneAmbientWater"), ElementsAreArray({0.0f, 0.0f, 0.0f, 1.0f}));
+    const std::vector<float> ground = SkyLight("RenderScene100");
+    ASSERT_GE(ground.size(), 3u);
+    EXPECT_GT(ground[0] + ground[1] + ground[2], 2.0f); // the sky light's near-white 16774368
+}
+
 } // namespace

@@ -162,6 +162,56 @@ void SetItemDropped(HEFFECT hEffect, const strObject &object, const plat::Vec4 &
     }
 }
 
+// Up to three textures painted over the subset, each through its own mask; the image of slot i
+// goes to stage 9 + 2i and its normal map, the loaded texture's own, to the stage after it.
+void SetPaintedMultitextures(HEFFECT hEffect, const strObject &object, int iSubset) {
+    fx::Effect &effect = *hEffect->pEffect;
+    strTexturePaint *pPaint = object.m_pTexturePaint.Get();
+    const bool bPainted = g_Config.DrawMultitextures && pPaint && iSubset >= 0 &&
+                          iSubset < MAX_PAINT_SUBSETS && pPaint->texture_paint_subset_used[iSubset];
+    effect.SetBool(hEffect->g_bTextureColor, bPainted);
+    if (!bPainted) {
+        return;
+    }
+    bool used[MAX_PAINT_SLOTS] = {};
+    float density[MAX_PAINT_SLOTS], brightness[MAX_PAINT_SLOTS], sharpness[MAX_PAINT_SLOTS],
+        saturation[MAX_PAINT_SLOTS];
+    for (int i = 0; i < MAX_PAINT_SLOTS; ++i) {
+        used[i] = pPaint->texture_paint_slot_used[i];
+        density[i] = used[i] ? pPaint->texture_paint_texture_density[i] : 1.0f;
+        brightness[i] = used[i] ? pPaint->texture_paint_texture_brightness[i] : 0.0f;
+        sharpness[i] = used[i] ? std::max(pPaint->texture_paint_texture_sharpness[i] * 3.0f, 0.01f)
+                               : 1.0f;
+        saturation[i] = used[i] ? pPaint->texture_paint_texture_add_color_saturation[i] : 0.0f;
+        if (!used[i]) {
+            continue;
+        }
+        uint32_t &textureID = pPaint->m_SlotTextureID[i];
+        if (textureID == NO_TEXTURE) {
+            textureID = g_Renderer.GetTextureID(pPaint->texture_paint_texture_name[i]);
+        }
+        const strtexture *pTexture = g_Renderer.GetTexture(textureID);
+        g_RenderStateCache.SetTexture(9 + 2 * i, pTexture ? pTexture->pTexture.Get() : nullptr);
+        g_RenderStateCache.SetTexture(10 + 2 * i, pTexture && pTexture->normal
+                                                      ? pTexture->normal->pTexture.Get()
+                                                      : nullptr);
+    }
+    effect.SetBoolArray(hEffect->g_bTextureSlot, used);
+    effect.SetFloatArray(hEffect->g_fTextureColorDensity, density);
+    effect.SetFloatArray(hEffect->g_fTextureColorBrightness, brightness);
+    effect.SetFloatArray(hEffect->g_fTextureColorSharpness, sharpness);
+    effect.SetFloatArray(hEffect->g_fAdditionalColorSaturation, saturation);
+    const fx::ParameterHandle additional[MAX_PAINT_SLOTS] = {
+        hEffect->g_vAdditionalColor0, hEffect->g_vAdditionalColor1, hEffect->g_vAdditionalColor2};
+    for (int i = 0; i < MAX_PAINT_SLOTS; ++i) {
+        if (saturation[i] > 0.0f) {
+            effect.SetVector(additional[i],
+                             {pPaint->texture_paint_texture_additional_color[i], 1.0f});
+        }
+    }
+    effect.CommitChanges();
+}
+
 // The filters the sky-lit family shares: kinds of texture that have passes of their own.
 bool HasOwnPass(const strtexture &texture) {
     const strTextureDescription &d = texture.description;
@@ -320,8 +370,7 @@ bool ERenderer::RenderSkyLight(const strSkyLightMode &mode) {
             if (object.fog_idx < 3) {
                 fog.Send(hEffect, object, block);
             }
-            pEffect->SetBool(hEffect->g_bTextureColor, false);
-            // TODO: the painted multitextures of the object's texture-paint record.
+            SetPaintedMultitextures(hEffect, object, user.iSubset);
             if (g_Config.UseSkyLight) {
                 pEffect->SetBool(hEffect->g_bUseSkyLight, !(object.m_dwFlags2 & FLAG2_NO_SKY_LIGHT));
             }

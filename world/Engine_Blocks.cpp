@@ -98,6 +98,9 @@ void EEngine::GetFenceList(HOBJECT hObject, strFenceList *pList) const {
 void EEngine::SetTexturePaint(HOBJECT hObject, const strTexturePaint *pPaint) {
     if (IsLive(hObject)) {
         hObject->m_pTexturePaint.Assign(pPaint);
+        if (strTexturePaint *pStored = hObject->m_pTexturePaint.Get()) {
+            std::fill(std::begin(pStored->m_SlotTextureID), std::end(pStored->m_SlotTextureID), 0u);
+        }
     }
 }
 

@@ -215,4 +215,51 @@ TEST_F(SceneRendererTest, ALevelWithoutWaterSpecularLightsOnlyItsWaterWithoutThe
     EXPECT_GT(ground[0] + ground[1] + ground[2], 2.0f); // the sky light's near-white 16774368
 }
 
+TEST_F(SceneRendererTest, APaintedSubsetDrawsItsPaintSlotsAndAnUnpaintedOneDoesNot) {
+    CopyDemoData();
+    std::string sWorld = SMALL_WORLD;
+    // The crate's first subset painted with the road in slot 1, tinted half towards red.
+    sWorld.insert(sWorld.find("name crate\n") + 11,
+                  "texture_paint_slot_used 1 1\n"
+                  "texture_paint_texture_name 1 road.tga\n"
+                  "texture_paint_texture_sharpness 1 2\n"
+                  "texture_paint_texture_add_color_saturation 1 0.5\n"
+                  "texture_paint_texture_additional_color 1 1 0 0\n"
+                  "texture_paint_subset_used 0 1\n");
+    StartWorld(sWorld.c_str());
+    gfx::Recorder recorder(*g_pD3DInterface);
+    recorder.KeepParameters(true);
+    m_Clock.Advance(FRAME_SECONDS);
+    RunFrames(1);
+    int iPainted = 0, iPlain = 0;
+    for (const gfx::Event &draw : recorder.GetDraws("RenderScene100")) {
+        if (draw.parameters.at("g_bTextureColor")[0] == 0.0f) {
+            ++iPlain;
+            continue;
+        }
+        ++iPainted;
+        EXPECT_THAT(draw.parameters.at("g_bTextureSlot"), ElementsAreArray({0.0f, 1.0f, 0.0f}));
+        EXPECT_THAT(draw.parameters.at("g_fTextureColorSharpness"),
+                    ElementsAreArray({1.0f, 6.0f, 1.0f}));
+        EXPECT_THAT(draw.parameters.at("g_fTextureColorBrightness"),
+                    ElementsAreArray({0.0f, 1.0f, 0.0f}));
+        EXPECT_THAT(draw.parameters.at("g_fAdditionalColorSaturation"),
+                    ElementsAreArray({0.0f, 0.5f, 0.0f}));
+        EXPECT_THAT(draw.parameters.at("g_vAdditionalColor1"),
+                    ElementsAreArray({1.0f, 0.0f, 0.0f, 1.0f}));
+        EXPECT_THAT(draw.textures[11], HasSubstr("road"));
+    }
+    EXPECT_EQ(iPainted, 1); // the crate's one painted subset
+    EXPECT_GT(iPlain, 0);
+
+    g_Config.DrawMultitextures = false;
+    recorder.Forget();
+    m_Clock.Advance(FRAME_SECONDS);
+    RunFrames(1);
+    for (const gfx::Event &draw : recorder.GetDraws("RenderScene100")) {
+        EXPECT_EQ(draw.parameters.at("g_bTextureColor")[0], 0.0f);
+    }
+    g_Config.DrawMultitextures = true;
+}
+
 } // namespace

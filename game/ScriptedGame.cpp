@@ -77,6 +77,9 @@ int CScriptedGame::Run(const strScriptOptions &options) {
     m_Run.pClock = nullptr;
     if (iExitCode == EXIT_CODE_NO_DEVICE) {
         std::fprintf(stderr, "The game did not start; \"!console.txt\" says why\n");
+    } else if (!m_Run.bLoopStarted) {
+        std::fprintf(stderr, "The game did not start: another copy of it is running, or its launcher was cancelled\n");
+        return SCRIPT_EXIT_NOT_RUN;
     }
     return iExitCode;
 }
@@ -85,6 +88,7 @@ int CScriptedGame::RunLoop() {
     std::srand(m_Options.uSeed); // after the start-up's own seeding from the clock
     plat::FilePtr pTrace = plat::OpenFile(TRACE_FILE, "w");
     m_Run.pTrace = pTrace.get();
+    m_Run.bLoopStarted = true;
     m_Run.bRunning = true;
     while (RunOneFrame()) {
     }

@@ -22,6 +22,7 @@ constexpr double SCRIPT_FRAME_SECONDS = 1.0 / 60.0;
 enum : int {
     SCRIPT_EXIT_REFUSED = 2,   // the script cannot be read
     SCRIPT_EXIT_TIMED_OUT = 3, // a wait did not end in its time
+    SCRIPT_EXIT_NOT_RUN = 4,   // the game did not start: another copy runs, or the launcher quit
 };
 
 struct strScriptOptions {
@@ -66,6 +67,7 @@ private:
         plat::FakeClock *pClock = nullptr;
         FILE *pTrace = nullptr;
         strGameSighting seen;
+        bool bLoopStarted = false;
         bool bRunning = false;
         bool bTimedOut = false;
         int iNextEvent = 0;

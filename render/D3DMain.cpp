@@ -111,14 +111,22 @@ void ReleaseDeviceObjects() {
     g_pBackBuffer = nullptr;
 }
 
+// The renderer's own targets (shadow maps, water, lists) are drawn before the frame, in a scene
+// of their own: a device draws nothing outside one.
+void PrepareRendererFrame() {
+    g_pD3DInterface->BeginScene();
+    g_Renderer.PrepareFrame();
+    g_pD3DInterface->EndScene();
+}
+
 void PrepareScene() {
     if (g_pGame->IsMenuActive()) {
-        g_Renderer.PrepareFrame();
+        PrepareRendererFrame();
         return;
     }
     g_Profiler.Start(PROFILE_PRERENDER);
     g_Engine.UpdateCamera();
-    g_Renderer.PrepareFrame();
+    PrepareRendererFrame();
     g_SpriteMgr.Update();
     g_FXMgr.PrepareRender();
     g_Profiler.Stop(PROFILE_PRERENDER);

@@ -262,4 +262,17 @@ TEST_F(SceneRendererTest, APaintedSubsetDrawsItsPaintSlotsAndAnUnpaintedOneDoesN
     g_Config.DrawMultitextures = true;
 }
 
+// The demo's lamps cast shadows: their cube maps are drawn before the frame's own scene.
+TEST_F(SceneRendererTest, TheShadowCubeMapsOfTheDemoLampsAreDrawnWithoutAFault) {
+    CopyDemoData();
+    Start("OstatniaTrasa 0\nScreenWidth 160\nScreenHeight 120\n");
+    gfx::Recorder recorder(*g_pD3DInterface);
+    for (int i = 0; i < LOADING_FRAMES; ++i) {
+        m_Clock.Advance(FRAME_SECONDS);
+        RunFrames(1);
+    }
+    EXPECT_THAT(recorder.GetFaults(), testing::IsEmpty());
+    EXPECT_THAT(recorder.GetDraws("GenShadowMap"), testing::Not(testing::IsEmpty()));
+}
+
 } // namespace

@@ -1,6 +1,8 @@
 #include "platform/gfx/Adapter.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <string_view>
 
 #include "platform/gfx/Device.h"
 #include "platform/gfx/NullBackend.h"
@@ -15,6 +17,10 @@ bool Caps::Supports(Format format) const {
 Adapter::Adapter(std::shared_ptr<Backend> pBackend) : m_pBackend(std::move(pBackend)) {}
 
 std::unique_ptr<Adapter> Adapter::Open(void *pNativeWindow) {
+    if (const char *szAsked = std::getenv("QUARLEN_GRAPHICS");
+        szAsked && std::string_view(szAsked) == "null") {
+        return OpenNull();
+    }
     std::unique_ptr<GLContext> pContext = GLContext::Create(pNativeWindow);
     if (!pContext) {
         return nullptr;

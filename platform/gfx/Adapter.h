@@ -52,6 +52,8 @@ class Adapter : plat::NoCopy {
 public:
     // OpenGL 3.3 for a window of plat::GetNativeWindow. Without a window, or with one that no
     // screen shows, the same rendering runs headless. Null, with a log line, on failure.
+    // QUARLEN_GRAPHICS=null in the environment asks for OpenNull's adapter instead, for runs
+    // that need the game's drawing calls but no pictures.
     static std::unique_ptr<Adapter> Open(void *pNativeWindow);
 
     // Keeps state and resources but makes no pixels, and claims whatever caps it is given.

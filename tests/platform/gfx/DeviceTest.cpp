@@ -117,4 +117,15 @@ TEST_F(DeviceTest, FormatZeroLeavesADeclarationInPlace) {
     EXPECT_EQ(m_pDevice->GetState().pDeclaration, pDeclaration);
 }
 
+TEST(AdapterTest, TheEnvironmentCanAskForTheNullAdapter) {
+    setenv("QUARLEN_GRAPHICS", "null", 1);
+    const std::unique_ptr<gfx::Adapter> pNull = gfx::Adapter::Open(nullptr);
+    unsetenv("QUARLEN_GRAPHICS");
+    ASSERT_TRUE(pNull);
+    EXPECT_EQ(pNull->GetCaps().sDriver, ""); // OpenGL names its driver
+    const std::unique_ptr<gfx::Device> pDevice = pNull->CreateDevice({64, 64});
+    ASSERT_TRUE(pDevice);
+    EXPECT_TRUE(pDevice->GetBackBuffer());
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "render/D3DMain.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "platform/gfx/Device.h"
@@ -260,9 +261,12 @@ TEST_F(D3DMainFrameTest, AFrameClearsBeginsEndsAndPresents) {
                 types.push_back(event.type);
             }
         }
-        EXPECT_THAT(types, testing::ElementsAre(gfx::EventType::Clear, gfx::EventType::BeginScene,
+        // First the scene of the renderer's own maps and targets, here with nothing to draw.
+        EXPECT_THAT(types, testing::ElementsAre(gfx::EventType::BeginScene, gfx::EventType::EndScene,
+                                                gfx::EventType::Clear, gfx::EventType::BeginScene,
                                                 gfx::EventType::EndScene, gfx::EventType::Present));
-        const gfx::Event &clear = recorder.GetEvents().front();
+        const gfx::Event &clear = *std::ranges::find(recorder.GetEvents(), gfx::EventType::Clear,
+                                                     &gfx::Event::type);
         EXPECT_EQ(clear.clear.uFlags, gfx::CLEAR_ALL);
         EXPECT_EQ(clear.clear.color, bWorld ? 0xff804020 : 0u);
         EXPECT_EQ(clear.targets[0], "BackBuffer");

@@ -12,6 +12,7 @@ bool WriteDemoTextures(); // those the engine asks for, and the demo world's
 bool WriteDemoMeshes();
 bool WriteDemoFonts();    // copies of Debian's DejaVu fonts, with their licence
 bool WriteDemoPictures(); // the loading and the end-of-game pictures
+bool WriteDemoMenuTextures(); // the cursor, the arrows, the sliders and the icons
 
 bool WriteDemoDrivingMeshes(); // the tractor, its wheels and the ramp
 

@@ -14,8 +14,9 @@ int main() {
     const bool bRoadside = WriteDemoRoadsideMeshes();
     const bool bFonts = WriteDemoFonts();
     const bool bPictures = WriteDemoPictures();
+    const bool bMenu = WriteDemoMenuTextures();
     return bEffects && bSounds && bCharacters && bEffectTextures && bTextures && bMeshes &&
-                   bDriving && bRoadside && bFonts && bPictures
+                   bDriving && bRoadside && bFonts && bPictures && bMenu
                ? EXIT_SUCCESS
                : EXIT_FAILURE;
 }

@@ -1,0 +1,724 @@
+// The screens of the menu: the items each one adds, in the order that gives them their indexes,
+// and what each index does. The garage and the race choice add their own (Menu_Garage.cpp,
+// Menu_RaceChoice.cpp); the key bindings are in Menu_Keys.cpp.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "audio/MusicPlaylist.h"
+#include "game/MainGame.h"
+#include "game/Menu.h"
+#include "game/Player.h"
+#include "game/ProfileMgr.h"
+#include "game/RaceCarMgr.h"
+#include "game/TrackList.h"
+#include "platform/window/Keys.h"
+#include "render/Font.h"
+#include "render/TextMgr.h"
+#include "shell/CommandMgr.h"
+#include "shell/Config.h"
+#include "shell/Console.h"
+#include "shell/Mouse.h"
+#include "shell/Text.h"
+#include "world/Engine.h"
+
+namespace {
+
+constexpr float ITEM_TEXT_SIZE = 20.0f;
+constexpr int MENU_FONT = 0;
+
+constexpr float PROFILE_X = 124.0f;
+constexpr float PROFILE_ROW_Y = 212.0f, PROFILE_ROW_STEP = 36.0f;
+constexpr int FIRST_PROFILE_ITEM = 2;
+constexpr int MAX_TYPED_NAME = MAX_NEW_PROFILE_NAME - 1;
+
+constexpr int HATS = 4, HEADS = 5, BODIES = 8;
+constexpr int ACHIEVEMENTS_SHOWN = 12;
+
+constexpr float SLIDER_X = 384.0f, SLIDER_WIDTH = 256.0f, SLIDER_HEIGHT = 32.0f;
+constexpr float CREDITS_START = 768.0f, CREDITS_SPEED = 16.0f, CREDITS_LINE_STEP = 32.0f;
+constexpr float CREDITS_ABOVE = -64.0f;
+
+struct strScreenFlags {
+    int iScreen;
+    bool bDarken;
+    bool bWaitForRelease;
+    int iBackTarget;
+};
+
+// Every screen the menu knows, with what ShowScreen does around its builder.
+constexpr strScreenFlags SCREEN_FLAGS[] = {
+    {MENU_SCREEN_QUIT, true, false, MENU_SCREEN_NONE},
+    {MENU_SCREEN_PROFILES, false, true, MENU_SCREEN_NONE},
+    {MENU_SCREEN_MAIN, false, false, MENU_SCREEN_QUIT},
+    {MENU_SCREEN_DIFFICULTY, true, true, MENU_SCREEN_NONE},
+    {MENU_SCREEN_RACE_ENTRY, true, true, MENU_SCREEN_RACE_CHOICE},
+    {MENU_SCREEN_PAUSE, false, false, MENU_SCREEN_NONE},
+    {MENU_SCREEN_RESULT, false, false, MENU_SCREEN_NONE},
+    {MENU_SCREEN_RACE_CHOICE, true, false, MENU_SCREEN_MAIN},
+    {MENU_SCREEN_GARAGE, false, false, MENU_SCREEN_MAIN},
+    {MENU_SCREEN_CHANGE_TRACTOR, false, false, MENU_SCREEN_GARAGE},
+    {MENU_SCREEN_BUY, false, false, MENU_SCREEN_GARAGE},
+    {MENU_SCREEN_SELL, false, false, MENU_SCREEN_GARAGE},
+    {MENU_SCREEN_LOOKS, false, true, MENU_SCREEN_NONE},
+    {MENU_SCREEN_TUNING, false, false, MENU_SCREEN_GARAGE},
+    {MENU_SCREEN_ACHIEVEMENTS, true, false, MENU_SCREEN_MAIN},
+    {MENU_SCREEN_OPTIONS, false, false, MENU_SCREEN_MAIN},
+    {MENU_SCREEN_PICTURE_SOUND, true, false, MENU_SCREEN_OPTIONS},
+    {MENU_SCREEN_KEYS, true, true, MENU_SCREEN_OPTIONS},
+    {MENU_SCREEN_CONTROLS, true, false, MENU_SCREEN_OPTIONS},
+    {MENU_SCREEN_CREDITS, true, false, MENU_SCREEN_MAIN},
+    {MENU_SCREEN_ENGINE, false, false, MENU_SCREEN_TUNING},
+    {MENU_SCREEN_BRAKES, false, false, MENU_SCREEN_TUNING},
+    {MENU_SCREEN_PAINT, false, true, MENU_SCREEN_NONE},
+};
+
+const strScreenFlags *FindScreenFlags(int iScreen) {
+    for (const strScreenFlags &flags : SCREEN_FLAGS) {
+        if (flags.iScreen == iScreen) {
+            return &flags;
+        }
+    }
+    return nullptr;
+}
+
+float X(float fLayoutX) {
+    return fLayoutX * g_Config.sx;
+}
+
+float Y(float fLayoutY) {
+    return fLayoutY * g_Config.sy;
+}
+
+const char *Text(const char *szKey) {
+    return g_TextMgr.GetText(szKey);
+}
+
+const char *DifficultyText(int iDifficulty) {
+    static constexpr const char *KEYS[] = {">M42", ">M43", ">M44"};
+    return iDifficulty >= 0 && iDifficulty < 3 ? Text(KEYS[iDifficulty]) : "";
+}
+
+strProfile &CurrentProfile() {
+    return g_ProfileMgr.GetCurrentProfile();
+}
+
+void SaveCurrentProfile() {
+    g_ProfileMgr.SaveProfile(g_ProfileMgr.GetCurrentIndex());
+}
+
+// The character a key types into a profile name, or 0.
+char TypedCharacter(int iVirtualKey) {
+    if (iVirtualKey == plat::VKEY_SPACE || (iVirtualKey >= '0' && iVirtualKey <= '9') ||
+        (iVirtualKey >= 'A' && iVirtualKey <= 'Z')) {
+        return static_cast<char>(iVirtualKey);
+    }
+    switch (iVirtualKey) {
+    case plat::VKEY_MINUS:
+        return '-';
+    case plat::VKEY_PERIOD:
+        return '.';
+    case plat::VKEY_BACKSLASH:
+        return '\\';
+    default:
+        return 0;
+    }
+}
+
+struct strShownAchievement {
+    bool strProfile::*pbHeld;
+    const char *szFormat; // of the texts of the keys
+    const char *szFirstKey;
+    const char *szSecondKey;
+};
+
+constexpr strShownAchievement SHOWN_ACHIEVEMENTS[ACHIEVEMENTS_SHOWN] = {
+    {&strProfile::m_bAc02, "%s", ">Ac02", nullptr},
+    {&strProfile::m_bAc10, "%s", ">Ac10", nullptr},
+    {&strProfile::m_bAc03, "%s $100,000.", ">Ac03", nullptr},
+    {&strProfile::m_bAc04, "%s 8 %s", ">Ac04", ">Ac05"},
+    {&strProfile::m_bAc17, "%s 2:40.00", ">Ac17", nullptr},
+    {&strProfile::m_bAc07, "%s $10, 000", ">Ac07", nullptr},
+    {&strProfile::m_bAc08, "%s 600 %s", ">Ac08", ">Ac09"},
+    {&strProfile::m_bAc21, "%s 100 %s", ">Ac21", ">Ac22"},
+    {&strProfile::m_bAc23, "%s 100 %s", ">Ac23", ">Ac24"},
+    {&strProfile::m_bAc25, "%s 50 %s", ">Ac25", ">Ac26"},
+    {&strProfile::m_bAc28, "%s 30 %s", ">Ac28", ">Ac29"},
+    {&strProfile::m_bAc31, "%s 5, 000 %s", ">Ac31", ">Ac32"},
+};
+
+} // namespace
+
+int GetMenuBackTarget(int iScreen) {
+    const strScreenFlags *pFlags = FindScreenFlags(iScreen);
+    return pFlags ? pFlags->iBackTarget : MENU_SCREEN_NONE;
+}
+
+// ---- Building a screen --------------------------------------------------------------------------
+
+void CMenu::ShowScreen(int iScreen) {
+    ClearItems();
+    g_Engine.ReleaseKeyboard();
+    m_bDarkenScene = false;
+    m_bTrackGridMode = false;
+    m_iScreen = iScreen;
+    BuildScreen(iScreen); // may put another screen in its place
+
+    const strScreenFlags *pFlags = FindScreenFlags(m_iScreen);
+    if (!pFlags) {
+        g_Console.PrintError("Menu: there is no screen %i", m_iScreen);
+        return;
+    }
+    m_bDarkenScene = m_bDarkenScene || pFlags->bDarken;
+    m_bWaitForRelease = m_bWaitForRelease || pFlags->bWaitForRelease;
+    if (m_bWaitForRelease) {
+        // A button held into the screen is up from now on, so its release is no click.
+        m_bButtonDown = false;
+    }
+    if (pFlags->iBackTarget == MENU_SCREEN_NONE) {
+        return;
+    }
+    if (m_iScreen == MENU_SCREEN_MAIN) {
+        SetBackButton("menu_ico_wyjdz.tga", Text(">M64"), pFlags->iBackTarget);
+    } else {
+        SetBackButton("menu_ico_wroc.tga", Text(">MBack"), pFlags->iBackTarget);
+    }
+}
+
+void CMenu::BuildScreen(int iScreen) {
+    switch (iScreen) {
+    case MENU_SCREEN_QUIT:
+        BuildQuitScreen();
+        break;
+    case MENU_SCREEN_PROFILES:
+        BuildProfileScreen();
+        break;
+    case MENU_SCREEN_MAIN:
+        BuildMainScreen();
+        break;
+    case MENU_SCREEN_DIFFICULTY:
+        BuildDifficultyScreen();
+        break;
+    case MENU_SCREEN_PAUSE:
+        BuildPauseScreen();
+        break;
+    case MENU_SCREEN_RESULT:
+        BuildResultScreen();
+        break;
+    case MENU_SCREEN_LOOKS:
+        BuildLooksScreen();
+        break;
+    case MENU_SCREEN_ACHIEVEMENTS:
+        BuildAchievementsScreen();
+        break;
+    case MENU_SCREEN_OPTIONS:
+        BuildOptionsScreen();
+        break;
+    case MENU_SCREEN_PICTURE_SOUND:
+        BuildPictureSoundScreen();
+        break;
+    case MENU_SCREEN_KEYS:
+        BuildKeysScreen();
+        break;
+    case MENU_SCREEN_CONTROLS:
+        BuildControlsScreen();
+        break;
+    case MENU_SCREEN_CREDITS:
+        BuildCreditsScreen();
+        break;
+    case MENU_SCREEN_RACE_ENTRY:
+    case MENU_SCREEN_RACE_CHOICE:
+        BuildRaceChoiceScreen(iScreen);
+        break;
+    case MENU_SCREEN_GARAGE:
+    case MENU_SCREEN_CHANGE_TRACTOR:
+    case MENU_SCREEN_BUY:
+    case MENU_SCREEN_SELL:
+    case MENU_SCREEN_TUNING:
+    case MENU_SCREEN_ENGINE:
+    case MENU_SCREEN_BRAKES:
+    case MENU_SCREEN_PAINT:
+        BuildGarageScreen(iScreen);
+        break;
+    default:
+        break;
+    }
+}
+
+void CMenu::BuildQuitScreen() {
+    AddItem(MENU_ITEM_LABEL, Text(">M29"), X(512), Y(248), true, false, false);
+    AddItem(MENU_ITEM_BUTTON, Text(">MYes"), X(416), Y(298), true, false, false);
+    AddItem(MENU_ITEM_BUTTON, Text(">MNo"), X(608), Y(298), true, false, false);
+}
+
+void CMenu::BuildProfileScreen() {
+    m_bWaitForRelease = true;
+    m_iSelectedRow = -1;
+    m_iDeleteRow = -1;
+    AddItem(MENU_ITEM_LABEL, Text(">M05"), X(PROFILE_X), Y(140), false, false, false);
+    AddItem(MENU_ITEM_BUTTON, Text(">M08"), X(PROFILE_X), Y(540), false, false, false);
+    for (int iSlot = 0; iSlot < MAX_PROFILES; ++iSlot) {
+        const strProfile &profile = g_ProfileMgr.GetProfile(iSlot);
+        char szRow[MAX_MENU_ITEM_TEXT] = " ";
+        if (profile.m_bUsed) {
+            std::snprintf(szRow, sizeof(szRow), "%s. %s %i. %s", profile.m_szName, Text(">M09"),
+                          profile.m_iMoney, DifficultyText(profile.m_iDifficulty));
+        }
+        AddItem(MENU_ITEM_BUTTON, szRow, X(PROFILE_X), Y(PROFILE_ROW_Y + PROFILE_ROW_STEP * iSlot),
+                false, false, false);
+    }
+    m_iNewProfileSlot = -1;
+    m_szNewName[0] = '\0';
+    m_iNameCursor = 0;
+}
+
+void CMenu::AddProfileRowItems(int iRow, const char *szFirst, float fFirstX, const char *szSecond,
+                               float fSecondX) {
+    const float fY = Y(PROFILE_ROW_Y + PROFILE_ROW_STEP * iRow);
+    AddItem(MENU_ITEM_BUTTON, szFirst, X(fFirstX), fY, false, false, false);
+    AddItem(MENU_ITEM_BUTTON, szSecond, X(fSecondX), fY, false, false, false);
+}
+
+void CMenu::BuildMainScreen() {
+    g_ProfileMgr.RecountOwned();
+    m_iShownTractor = CurrentProfile().m_iCurrentTractor;
+    m_sNoCarText = Text(">MNoCar");
+    if (!CurrentProfile().m_bLooksChosen && CurrentProfile().m_iCurrentTractor >= 0) {
+        // A new farmer chooses his looks once, after the first tractor.
+        m_bWaitForRelease = true;
+        CurrentProfile().m_bLooksChosen = true;
+        m_iScreen = MENU_SCREEN_LOOKS;
+        BuildLooksScreen();
+        return;
+    }
+    AddItem(MENU_ITEM_LABEL, Text(">M63"), X(864), Y(16), true, false, false);
+    AddIconButton("menu_ico_wyscig.tga", Text(">M56"));
+    AddIconButton("menu_ico_garaz.tga", Text(">M57"));
+    AddIconButton("menu_ico_achievements.tga", Text(">M59"));
+    AddIconButton("menu_ico_profile.tga", Text(">M60"));
+    AddIconButton("menu_ico_opcje.tga", Text(">M61"));
+    AddIconButton("menu_ico_tworcy.tga", Text(">M39"));
+}
+
+void CMenu::BuildDifficultyScreen() {
+    AddItem(MENU_ITEM_LABEL, Text(">M45"), X(512), Y(180), true, false, false);
+    AddItem(MENU_ITEM_LABEL, Text(">M46"), X(512), Y(220), true, false, false);
+    AddItem(MENU_ITEM_BUTTON, Text(">M42"), X(512), Y(320), true, false, false);
+    AddItem(MENU_ITEM_BUTTON, Text(">M43"), X(512), Y(380), true, false, false);
+    AddItem(MENU_ITEM_BUTTON, Text(">M44"), X(512), Y(440), true, false, false);
+}
+
+void CMenu::BuildPauseScreen() {
+    AddItem(MENU_ITEM_LABEL, Text(">M68"), X(512), Y(240), true, false, false);
+    AddItem(MENU_ITEM_BUTTON, Text(">M69"), X(512), Y(300), true, false, false);
+    AddItem(MENU_ITEM_BUTTON, Text(">M70"), X(512), Y(330), true, false, false);
+    AddItem(MENU_ITEM_BUTTON, Text(">M71"), X(512), Y(360), true, false, false);
+    AddItem(MENU_ITEM_BUTTON, Text(">M72"), X(512), Y(390), true, false, false);
+}
+
+void CMenu::BuildResultScreen() {
+    for (int iLine = 0; iLine < 4; ++iLine) {
+        // TODO: the player's four result lines, once the race result keeps them.
+        AddItem(MENU_ITEM_LABEL, " ", X(512), Y(410.0f + 30.0f * iLine), true, false, false);
+    }
+    AddItem(MENU_ITEM_BUTTON, Text(">M65"), X(512), Y(545), true, false, false);
+    AddItem(MENU_ITEM_BUTTON, Text(">M66"), X(512), Y(575), true, false, false);
+    AddItem(MENU_ITEM_BUTTON, Text(">M67"), X(512), Y(605), true, false, false);
+}
+
+void CMenu::BuildLooksScreen() {
+    AddItem(MENU_ITEM_LABEL, Text(">G84"), X(512), Y(510), true, false, false);
+    AddItem(MENU_ITEM_BUTTON, Text(">G85"), X(512), Y(555), true, false, false);
+    AddItem(MENU_ITEM_BUTTON, Text(">G86"), X(512), Y(585), true, false, false);
+    AddItem(MENU_ITEM_BUTTON, Text(">G87"), X(512), Y(615), true, false, false);
+    AddItem(MENU_ITEM_BUTTON, Text(">MOK"), X(512), Y(660), true, false, false);
+}
+
+void CMenu::BuildAchievementsScreen() {
+    const strProfile &profile = CurrentProfile();
+    AddItem(MENU_ITEM_LABEL, Text(">Ac00"), X(512), Y(140), true, false, false);
+    int iHeld = 0;
+    for (const strShownAchievement &shown : SHOWN_ACHIEVEMENTS) {
+        if (!(profile.*shown.pbHeld)) {
+            continue;
+        }
+        char szLine[MAX_MENU_ITEM_TEXT] = {};
+        std::snprintf(szLine, sizeof(szLine), shown.szFormat, Text(shown.szFirstKey),
+                      shown.szSecondKey ? Text(shown.szSecondKey) : "");
+        AddItem(MENU_ITEM_LABEL, szLine, X(512), Y(180.0f + 20.0f * iHeld), true, false, false);
+        ++iHeld;
+    }
+    char szCount[MAX_MENU_ITEM_TEXT] = {};
+    std::snprintf(szCount, sizeof(szCount), "%s %i %s 12.", Text(">Ac19"), iHeld, Text(">Ac20"));
+    AddItem(MENU_ITEM_LABEL, szCount, X(512), Y(180.0f + 20.0f * iHeld), true, false, false);
+}
+
+void CMenu::BuildOptionsScreen() {
+    AddItem(MENU_ITEM_LABEL, Text(">M95"), X(864), Y(16), true, false, false);
+    AddIconButton("menu_ico_opcje_video.tga", Text(">M96"));
+    AddIconButton("menu_ico_opcje_controls.tga", Text(">M98"));
+    AddIconButton("menu_ico_opcje_gry.tga", Text(">M99"));
+}
+
+void CMenu::AddOptionSlider(float fLabelY, float fBelow, float *pfValue) {
+    AddSlider(X(SLIDER_X), Y(fLabelY + fBelow), X(SLIDER_WIDTH), Y(SLIDER_HEIGHT), pfValue);
+}
+
+void CMenu::BuildPictureSoundScreen() {
+    strSoundOptions &sound = g_CommandMgr.m_SoundOptions;
+    AddItem(MENU_ITEM_LABEL, Text(">N01"), X(512), Y(16), true, false, false);
+    AddItem(MENU_ITEM_LABEL, Text(">M16"), X(512), Y(192), true, false, false);
+    AddOptionSlider(192, 32, &m_fMenuGamma);
+    AddItem(MENU_ITEM_BUTTON, Text(">M17"), X(708), Y(224), false, false, false);
+    AddItem(MENU_ITEM_LABEL, Text(">M21"), X(512), Y(288), true, false, false);
+    AddOptionSlider(288, 32, &sound.fEffectsVolume);
+    AddItem(MENU_ITEM_LABEL, Text(">M23"), X(512), Y(384), true, false, false);
+    AddOptionSlider(384, 32, &sound.fMusicVolume);
+}
+
+void CMenu::BuildControlsScreen() {
+    strPlayerOptions &player = g_Player.m_Options;
+    AddItem(MENU_ITEM_LABEL, Text(">N00"), X(512), Y(16), true, false, false);
+    AddItem(MENU_ITEM_LABEL, Text(">M14"), X(512), Y(226), true, false, false);
+    AddOptionSlider(226, 36, &g_Mouse.m_Options.fSensitivity);
+    AddItem(MENU_ITEM_LABEL, Text(">M52"), X(512), Y(298), true, false, false);
+    AddOptionSlider(298, 36, &player.fSteeringSpeed);
+    AddItem(MENU_ITEM_LABEL, Text(">M53"), X(512), Y(370), true, false, false);
+    AddOptionSlider(370, 36, &player.fSteeringReturnSpeed);
+    AddItem(MENU_ITEM_LABEL, Text(">N03"), X(512), Y(442), true, false, false);
+    AddOptionSlider(442, 36, &player.fSteeringLinearity);
+}
+
+void CMenu::BuildCreditsScreen() {
+    m_fCreditsScroll = CREDITS_START;
+    CMainGame::BuildCredits();
+}
+
+// ---- What the items do --------------------------------------------------------------------------
+
+void CMenu::ActivateItem() {
+    if (!m_pHoveredItem) {
+        return;
+    }
+    const int iIndex = m_pHoveredItem->iIndex;
+    switch (m_iScreen) {
+    case MENU_SCREEN_QUIT:
+        ActivateQuitItem(iIndex);
+        break;
+    case MENU_SCREEN_PROFILES:
+        ActivateProfileItem(iIndex);
+        break;
+    case MENU_SCREEN_MAIN:
+        ActivateMainItem(iIndex);
+        break;
+    case MENU_SCREEN_DIFFICULTY:
+        ActivateDifficultyItem(iIndex);
+        break;
+    case MENU_SCREEN_PAUSE:
+        ActivatePauseItem(iIndex);
+        break;
+    case MENU_SCREEN_RESULT:
+        ActivateResultItem(iIndex);
+        break;
+    case MENU_SCREEN_LOOKS:
+        ActivateLooksItem(iIndex);
+        break;
+    case MENU_SCREEN_OPTIONS:
+        ActivateOptionsItem(iIndex);
+        break;
+    case MENU_SCREEN_PICTURE_SOUND:
+        if (iIndex == 2) {
+            m_fMenuGamma = 1.0f / 3.0f;
+        }
+        break;
+    case MENU_SCREEN_RACE_ENTRY:
+    case MENU_SCREEN_RACE_CHOICE:
+        ActivateRaceChoiceItem(iIndex);
+        break;
+    case MENU_SCREEN_GARAGE:
+    case MENU_SCREEN_CHANGE_TRACTOR:
+    case MENU_SCREEN_BUY:
+    case MENU_SCREEN_SELL:
+    case MENU_SCREEN_TUNING:
+    case MENU_SCREEN_ENGINE:
+    case MENU_SCREEN_BRAKES:
+    case MENU_SCREEN_PAINT:
+        ActivateGarageItem(iIndex);
+        break;
+    default:
+        break;
+    }
+}
+
+void CMenu::ActivateQuitItem(int iIndex) {
+    if (iIndex == 1) {
+        CloseAndQuit();
+    } else if (iIndex == 2) {
+        ShowScreen(MENU_SCREEN_MAIN);
+    }
+}
+
+void CMenu::ActivateProfileItem(int iIndex) {
+    const int iLastRow = FIRST_PROFILE_ITEM + MAX_PROFILES - 1;
+    if (iIndex == 1) {
+        StartNewProfile();
+    } else if (iIndex >= FIRST_PROFILE_ITEM && iIndex <= iLastRow) {
+        const int iRow = iIndex - FIRST_PROFILE_ITEM;
+        if (!g_ProfileMgr.GetProfile(iRow).m_bUsed) {
+            return;
+        }
+        ShowScreen(MENU_SCREEN_PROFILES);
+        m_iSelectedRow = iRow;
+        AddProfileRowItems(iRow, Text(">M07"), 780, Text(">M06"), 920);
+    } else if (iIndex == 10 && m_iSelectedRow >= 0) {
+        if (m_iDeleteRow < 0) {
+            ChooseProfile();
+        }
+    } else if (iIndex == 11 && m_iSelectedRow >= 0) {
+        if (m_iDeleteRow < 0) {
+            const int iRow = m_iSelectedRow;
+            ShowScreen(MENU_SCREEN_PROFILES);
+            m_iSelectedRow = iRow;
+            AddProfileRowItems(iRow, " ", 800, Text(">M06"), 900);
+            AddProfileRowItems(iRow + 1, Text(">MYes"), 860, Text(">MNo"), 960);
+            m_iDeleteRow = iRow;
+        }
+    } else if (iIndex == 12 && m_iDeleteRow >= 0) {
+        DeleteProfile();
+    } else if (iIndex == 13 && m_iDeleteRow >= 0) {
+        m_iSelectedRow = -1;
+        ShowScreen(MENU_SCREEN_PROFILES);
+    }
+}
+
+void CMenu::StartNewProfile() {
+    for (int iSlot = 0; iSlot < MAX_PROFILES; ++iSlot) {
+        if (!g_ProfileMgr.GetProfile(iSlot).m_bUsed) {
+            m_iNewProfileSlot = iSlot;
+            m_szNewName[0] = '\0';
+            m_iNameCursor = 0;
+            m_iSelectedRow = -1;
+            m_iDeleteRow = -1;
+            return;
+        }
+    }
+}
+
+void CMenu::ChooseProfile() {
+    g_ProfileMgr.SelectProfile(m_iSelectedRow);
+    g_Player.m_bRaceOver = true;
+    // TODO: stop the player's engine sound, once the player can be asked to.
+    g_RaceCarMgr.Release();
+    ShowScreen(CurrentProfile().m_iDifficulty < 0 ? MENU_SCREEN_DIFFICULTY : MENU_SCREEN_MAIN);
+}
+
+void CMenu::DeleteProfile() {
+    g_ProfileMgr.ResetProfile(m_iDeleteRow);
+    m_iSelectedRow = -1;
+    ShowScreen(MENU_SCREEN_PROFILES);
+}
+
+void CMenu::ActivateMainItem(int iIndex) {
+    static constexpr int TARGETS[] = {MENU_SCREEN_GARAGE, MENU_SCREEN_ACHIEVEMENTS,
+                                      MENU_SCREEN_PROFILES, MENU_SCREEN_OPTIONS,
+                                      MENU_SCREEN_CREDITS};
+    if (iIndex == 1) {
+        if (CurrentProfile().m_iCurrentTractor >= 0) {
+            ShowScreen(MENU_SCREEN_RACE_CHOICE);
+        }
+    } else if (iIndex >= 2 && iIndex <= 6) {
+        ShowScreen(TARGETS[iIndex - 2]);
+    }
+}
+
+void CMenu::ActivateDifficultyItem(int iIndex) {
+    if (iIndex < 2 || iIndex > 4) {
+        return;
+    }
+    CurrentProfile().m_iDifficulty = iIndex - 2;
+    SaveCurrentProfile();
+    g_ProfileMgr.RecountOwned();
+    m_iShopTractor = 0;
+    ShowScreen(MENU_SCREEN_BUY);
+}
+
+void CMenu::ActivatePauseItem(int iIndex) {
+    switch (iIndex) {
+    case 1:
+        Close();
+        break;
+    case 2:
+        ReturnToMainMenu();
+        break;
+    case 3:
+        Restart();
+        break;
+    case 4:
+        CloseAndQuit();
+        break;
+    default:
+        break;
+    }
+}
+
+void CMenu::ActivateResultItem(int iIndex) {
+    switch (iIndex) {
+    case 4:
+        ReturnToMainMenu();
+        break;
+    case 5:
+        Restart();
+        break;
+    case 6:
+        CloseAndQuit();
+        break;
+    default:
+        break;
+    }
+}
+
+void CMenu::ActivateLooksItem(int iIndex) {
+    strProfile &profile = CurrentProfile();
+    switch (iIndex) {
+    case 1:
+        profile.m_iHat = (profile.m_iHat + 1) % HATS;
+        break;
+    case 2:
+        profile.m_iHead = (profile.m_iHead + 1) % HEADS;
+        // TODO: put the new head on the menu's farmer (CPlayer::ApplyFarmerTextures).
+        break;
+    case 3:
+        profile.m_iBody = (profile.m_iBody + 1) % BODIES;
+        // TODO: put the new body on the menu's farmer (CPlayer::ApplyFarmerTextures).
+        break;
+    case 4:
+        SaveCurrentProfile();
+        ShowScreen(MENU_SCREEN_MAIN);
+        break;
+    default:
+        break;
+    }
+}
+
+void CMenu::ActivateOptionsItem(int iIndex) {
+    static constexpr int TARGETS[] = {MENU_SCREEN_PICTURE_SOUND, MENU_SCREEN_KEYS,
+                                      MENU_SCREEN_CONTROLS};
+    if (iIndex >= 1 && iIndex <= 3) {
+        ShowScreen(TARGETS[iIndex - 1]);
+    }
+}
+
+// The same track again, without a new entry fee.
+void CMenu::Restart() {
+    g_Console.Print("Restart");
+    Close();
+    SaveCurrentProfile();
+    g_MusicPlaylist.Stop();
+    if (const strTrack *pTrack = g_TrackList.GetCurrent()) {
+        g_Engine.SetWorldToStart(pTrack->szWorld);
+    } else {
+        g_Console.PrintError("Restart: there is no track %i", g_TrackList.m_iCurrent);
+    }
+}
+
+void CMenu::CloseAndQuit() {
+    Close();
+    g_Engine.Quit();
+}
+
+void CMenu::ReturnToMainMenu() {
+    Close();
+    Open(MENU_SCREEN_MAIN, true);
+}
+
+// ---- Typing a new profile's name ----------------------------------------------------------------
+
+void CMenu::EditProfileName(int iVirtualKey) {
+    const int iLength = static_cast<int>(std::strlen(m_szNewName));
+    m_iNameCursor = std::clamp(m_iNameCursor, 0, iLength);
+    if (const char c = TypedCharacter(iVirtualKey)) {
+        if (iLength < MAX_TYPED_NAME) {
+            std::memmove(m_szNewName + m_iNameCursor + 1, m_szNewName + m_iNameCursor,
+                         size_t(iLength - m_iNameCursor + 1));
+            m_szNewName[m_iNameCursor++] = c;
+        }
+        return;
+    }
+    switch (iVirtualKey) {
+    case plat::VKEY_BACKSPACE:
+        if (m_iNameCursor > 0) {
+            std::memmove(m_szNewName + m_iNameCursor - 1, m_szNewName + m_iNameCursor,
+                         size_t(iLength - m_iNameCursor + 1));
+            --m_iNameCursor;
+        }
+        break;
+    case plat::VKEY_DELETE:
+        if (m_iNameCursor < iLength) {
+            std::memmove(m_szNewName + m_iNameCursor, m_szNewName + m_iNameCursor + 1,
+                         size_t(iLength - m_iNameCursor));
+        }
+        break;
+    case plat::VKEY_LEFT:
+        m_iNameCursor = std::max(m_iNameCursor - 1, 0);
+        break;
+    case plat::VKEY_RIGHT:
+        m_iNameCursor = std::min(m_iNameCursor + 1, iLength);
+        break;
+    case plat::VKEY_ENTER:
+        CommitNewProfile();
+        break;
+    default:
+        break;
+    }
+}
+
+void CMenu::CommitNewProfile() {
+    if (m_szNewName[0] != '\0' && m_iNewProfileSlot >= 0) {
+        g_ProfileMgr.SetDefaults(m_iNewProfileSlot);
+        strProfile &profile = g_ProfileMgr.GetProfile(m_iNewProfileSlot);
+        profile.m_bUsed = true;
+        CopyCut(profile.m_szName, m_szNewName);
+        g_ProfileMgr.SaveProfile(m_iNewProfileSlot);
+    }
+    ShowScreen(MENU_SCREEN_PROFILES);
+    m_iNewProfileSlot = -1;
+    m_iNameCursor = 0;
+    m_iSelectedRow = -1;
+    m_iDeleteRow = -1;
+}
+
+// ---- Drawing of single screens ------------------------------------------------------------------
+
+void CMenu::DrawProfileName() const {
+    if (m_iNewProfileSlot < 0) {
+        return;
+    }
+    std::string sShown(m_szNewName);
+    sShown.insert(std::min<size_t>(size_t(std::max(m_iNameCursor, 0)), sShown.size()), "|");
+    g_Font.BeginRender();
+    g_Font.DrawText(">", X(420), Y(538), MENU_TITLE_COLOR, ITEM_TEXT_SIZE, MENU_FONT, false, false);
+    g_Font.DrawText(sShown.c_str(), X(436), Y(538), MENU_TITLE_COLOR, ITEM_TEXT_SIZE, MENU_FONT,
+                    false, false);
+    g_Font.EndRender();
+}
+
+void CMenu::DrawCredits() {
+    g_Font.BeginRender();
+    for (uint32_t dwLine = 0; dwLine < g_dwCreditLines && dwLine < MAX_CREDIT_LINES; ++dwLine) {
+        const float fY = (CREDITS_LINE_STEP * float(dwLine) + m_fCreditsScroll) * g_Config.sy;
+        if (fY < CREDITS_ABOVE || fY > Y(768)) {
+            continue;
+        }
+        g_Font.DrawText(g_Credits[dwLine], X(512), fY, MENU_TITLE_COLOR, ITEM_TEXT_SIZE, MENU_FONT,
+                        true, false);
+    }
+    g_Font.EndRender();
+    m_fCreditsScroll -= CREDITS_SPEED * m_fFrameTime;
+}
+
+void CMenu::DrawResult() {
+    // TODO: the player's result picture, and the victory tyre at the place the race ended on
+    // ((382, 200)-(642, 460), (580, 340)-(840, 600), (180, 340)-(440, 600) for places 1 to 3),
+    // once the race result keeps its place.
+}

@@ -1,0 +1,579 @@
+#include "game/Menu.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+
+#include "audio/SoundMgr.h"
+#include "game/ProfileMgr.h"
+#include "platform/d3dx/BmpWriter.h"
+#include "platform/gfx/Device.h"
+#include "platform/gfx/Surface.h"
+#include "platform/os/File.h"
+#include "render/D3DMain.h"
+#include "render/TextMgr.h"
+#include "shell/CommandMgr.h"
+#include "shell/Config.h"
+#include "shell/Console.h"
+#include "shell/Mouse.h"
+#include "tests/game/support/ProfileBytes.h"
+#include "tests/support/Application.h"
+#include "world/Engine.h"
+
+namespace {
+
+using testing::ElementsAreArray;
+using testing::HasSubstr;
+
+constexpr double FRAME_SECONDS = 1.0 / 60.0;
+constexpr float LAYOUT_WIDTH = 1024.0f, LAYOUT_HEIGHT = 768.0f;
+
+// The tractors' names of the profiles' defaults, as ProfileBytes::Defaults has them.
+constexpr const char *TRACTOR_NAMES = "\n>S0 Tractor 0\n>S1 Tractor 1\n>S2 Tractor 2\n"
+                                      ">S3 Tractor 3\n>S4 Tractor 4\n";
+
+// The whole game in the demo's data, opened on the menu, driven by the mouse and the keys as a
+// player would: the cursor follows the mouse's angles, items act when the button is let go.
+class MenuTest : public ApplicationTest {
+protected:
+    void StartMenu(const std::string &sConfig = "") {
+        CopyDemoData();
+        WriteFile(TEXT_KEYS_FILE, ReadFile(TEXT_KEYS_FILE) + TRACTOR_NAMES);
+        g_TextMgr.Init();
+        Start("StartMenu 1\nScreenWidth 1024\nScreenHeight 768\n" + sConfig);
+        Frames(2);
+    }
+
+    // A profile that has done what a new one must do first, chosen, on the main menu.
+    void StartWithFarmer() {
+        StartMenu();
+        strProfile &profile = g_ProfileMgr.GetProfile(0);
+        g_ProfileMgr.SetDefaults(0);
+        profile.m_bUsed = true;
+        std::strcpy(profile.m_szName, "FARMER");
+        profile.m_iDifficulty = 1;
+        profile.m_bOwned[0] = true;
+        profile.m_iCurrentTractor = 0;
+        profile.m_bLooksChosen = true;
+        g_ProfileMgr.SelectProfile(0);
+        g_Menu.ShowScreen(MENU_SCREEN_MAIN);
+        Frames(2);
+    }
+
+    void Frames(int iCount) {
+        for (int i = 0; i < iCount; ++i) {
+            m_Clock.Advance(FRAME_SECONDS);
+            RunFrames(1);
+        }
+    }
+
+    // In the 1024 x 768 layout, whatever the screen's size.
+    static void MoveTo(float fX, float fY) {
+        g_Mouse.m_State.dYaw = fX / LAYOUT_WIDTH * std::numbers::pi;
+        g_Mouse.m_State.dPitch = fY / LAYOUT_HEIGHT * std::numbers::pi;
+    }
+
+    void SetButton(bool bDown) {
+        plat::InjectMouseButton(0, bDown);
+        PollInput();
+    }
+
+    void Click(float fX, float fY) {
+        MoveTo(fX, fY);
+        Frames(2);
+        SetButton(true);
+        Frames(2);
+        SetButton(false);
+        Frames(2);
+    }
+
+    // The middle of an item's box, in the layout.
+    static void ItemMiddle(int iIndex, float *pfX, float *pfY) {
+        const strMenuItem *pItem = g_Menu.FindItem(iIndex);
+        ASSERT_TRUE(pItem) << "no item " << iIndex << " on screen " << g_Menu.m_iScreen;
+        *pfX = (pItem->fX + pItem->fWidth / 2.0f) / g_Config.sx;
+        *pfY = pItem->fY / g_Config.sy + 10.0f;
+    }
+
+    void ClickItem(int iIndex) {
+        float fX = 0.0f, fY = 0.0f;
+        ItemMiddle(iIndex, &fX, &fY);
+        Click(fX, fY);
+    }
+
+    void TapKey(plat::ScanCode scanCode) {
+        PressKey(scanCode);
+        ReleaseKey(scanCode);
+        HandleMessages();
+        Frames(1);
+    }
+
+    // Right as often as needed, each slide left to end, then Enter.
+    void ChooseCarouselEntry(int iIndex) {
+        for (int i = 1; i < iIndex; ++i) {
+            TapKey(plat::SCAN_RIGHT);
+            Frames(20);
+        }
+        TapKey(plat::SCAN_ENTER);
+    }
+
+    static std::vector<std::string> ItemTexts() {
+        std::vector<std::string> texts(size_t(g_Menu.GetItemCount()));
+        for (int i = 0; i < g_Menu.GetItemCount(); ++i) {
+            texts[size_t(i)] = g_Menu.FindItem(i)->szText;
+        }
+        return texts;
+    }
+};
+
+TEST_F(MenuTest, EachScreenHoldsItsItemsInTheirOrder) {
+    StartWithFarmer();
+    const struct {
+        int iScreen;
+        std::vector<std::string> texts;
+    } screens[] = {
+        {MENU_SCREEN_QUIT, {"Leave the farm?", "Yes", "No"}},
+        {MENU_SCREEN_MAIN,
+         {"MAIN MENU", "Race", "Garage", "Achievements", "Farmers", "Options", "Credits"}},
+        {MENU_SCREEN_DIFFICULTY,
+         {"A new farmer", "How hard shall the races be?", "Easy", "Normal", "Hard"}},
+        {MENU_SCREEN_PAUSE,
+         {"PAUSE", "Back to the race", "Main menu", "Restart", "Quit the game"}},
+        {MENU_SCREEN_RESULT, {" ", " ", " ", " ", "Main menu", "Race again", "Quit the game"}},
+        {MENU_SCREEN_LOOKS,
+         {"The farmer's looks", "Next hat", "Next face", "Next clothes", "OK"}},
+        {MENU_SCREEN_OPTIONS, {"OPTIONS", "Picture and sound", "Keys", "Controls"}},
+        {MENU_SCREEN_PICTURE_SOUND,
+         {"PICTURE AND SOUND", "Brightness", "Default", "Sound effects", "Music"}},
+        {MENU_SCREEN_CONTROLS,
+         {"CONTROLS", "Mouse sensitivity", "Steering speed", "Steering return speed",
+          "Controller steering linearity"}},
+        {MENU_SCREEN_PROFILES,
+         {"Choose a farmer", "New farmer", "FARMER. Money: 21000. Normal", " ", " ", " ", " ", " ",
+          " ", " "}},
+    };
+    for (const auto &screen : screens) {
+        g_Menu.ShowScreen(screen.iScreen);
+        EXPECT_THAT(ItemTexts(), ElementsAreArray(screen.texts)) << "screen " << screen.iScreen;
+    }
+    g_Menu.ShowScreen(MENU_SCREEN_PICTURE_SOUND);
+    EXPECT_EQ(g_Menu.m_iSliderCount, 3);
+    g_Menu.ShowScreen(MENU_SCREEN_CONTROLS);
+    EXPECT_EQ(g_Menu.m_iSliderCount, 4);
+}
+
+TEST_F(MenuTest, ItemsAndBackButtonsLeadToTheirScreens) {
+    StartWithFarmer();
+    enum class How { Click, Carousel, Back, Escape };
+    const struct {
+        int iFrom;
+        How how;
+        int iItem;
+        int iTo;
+    } moves[] = {
+        {MENU_SCREEN_MAIN, How::Carousel, 1, MENU_SCREEN_RACE_CHOICE},
+        {MENU_SCREEN_MAIN, How::Carousel, 2, MENU_SCREEN_GARAGE},
+        {MENU_SCREEN_MAIN, How::Carousel, 3, MENU_SCREEN_ACHIEVEMENTS},
+        {MENU_SCREEN_MAIN, How::Carousel, 4, MENU_SCREEN_PROFILES},
+        {MENU_SCREEN_MAIN, How::Carousel, 5, MENU_SCREEN_OPTIONS},
+        {MENU_SCREEN_MAIN, How::Carousel, 6, MENU_SCREEN_CREDITS},
+        {MENU_SCREEN_MAIN, How::Back, 0, MENU_SCREEN_QUIT},
+        {MENU_SCREEN_MAIN, How::Escape, 0, MENU_SCREEN_QUIT},
+        {MENU_SCREEN_QUIT, How::Click, 2, MENU_SCREEN_MAIN},
+        {MENU_SCREEN_OPTIONS, How::Carousel, 1, MENU_SCREEN_PICTURE_SOUND},
+        {MENU_SCREEN_OPTIONS, How::Carousel, 2, MENU_SCREEN_KEYS},
+        {MENU_SCREEN_OPTIONS, How::Carousel, 3, MENU_SCREEN_CONTROLS},
+        {MENU_SCREEN_OPTIONS, How::Back, 0, MENU_SCREEN_MAIN},
+        {MENU_SCREEN_PICTURE_SOUND, How::Back, 0, MENU_SCREEN_OPTIONS},
+        {MENU_SCREEN_CONTROLS, How::Escape, 0, MENU_SCREEN_OPTIONS},
+        {MENU_SCREEN_KEYS, How::Back, 0, MENU_SCREEN_OPTIONS},
+        {MENU_SCREEN_ACHIEVEMENTS, How::Back, 0, MENU_SCREEN_MAIN},
+        {MENU_SCREEN_CREDITS, How::Escape, 0, MENU_SCREEN_MAIN},
+        {MENU_SCREEN_LOOKS, How::Click, 4, MENU_SCREEN_MAIN},
+        {MENU_SCREEN_DIFFICULTY, How::Click, 3, MENU_SCREEN_BUY},
+    };
+    for (const auto &move : moves) {
+        g_Menu.ShowScreen(move.iFrom);
+        Frames(2);
+        switch (move.how) {
+        case How::Click:
+            ClickItem(move.iItem);
+            break;
+        case How::Carousel:
+            ChooseCarouselEntry(move.iItem);
+            break;
+        case How::Back:
+            Click(900, 700);
+            break;
+        case How::Escape:
+            TapKey(plat::SCAN_ESCAPE);
+            break;
+        }
+        EXPECT_EQ(g_Menu.m_iScreen, move.iTo)
+            << "from screen " << move.iFrom << " by item " << move.iItem;
+    }
+}
+
+TEST_F(MenuTest, TheRaceEntryNeedsATractorAndTheCarouselStopsAtItsEnds) {
+    StartWithFarmer();
+    g_ProfileMgr.GetCurrentProfile().m_iCurrentTractor = -1;
+    g_ProfileMgr.GetCurrentProfile().m_bOwned[0] = false;
+    g_Menu.ShowScreen(MENU_SCREEN_MAIN);
+    ChooseCarouselEntry(1);
+    EXPECT_EQ(g_Menu.m_iScreen, MENU_SCREEN_MAIN);
+
+    // Left on the first entry does nothing; Right on the last neither.
+    TapKey(plat::SCAN_LEFT);
+    Frames(20);
+    EXPECT_EQ(g_Menu.m_iCurrentButton, 0);
+    for (int i = 0; i < 8; ++i) {
+        TapKey(plat::SCAN_RIGHT);
+        Frames(20);
+    }
+    EXPECT_EQ(g_Menu.m_iCurrentButton, 5);
+
+    // Holding the button on the left arrow slides entry after entry, a quarter second each.
+    MoveTo(370, 700);
+    SetButton(true);
+    Frames(16);
+    EXPECT_EQ(g_Menu.m_iCurrentButton, 4);
+    Frames(16);
+    EXPECT_EQ(g_Menu.m_iCurrentButton, 3);
+    SetButton(false);
+    const int iEnd = g_Menu.m_bSliding ? 2 : 3; // a slide that has begun ends
+    Frames(40);
+    EXPECT_EQ(g_Menu.m_iCurrentButton, iEnd);
+}
+
+TEST_F(MenuTest, ItemsActWhenTheButtonIsLetGoOverThem) {
+    StartWithFarmer();
+    g_Menu.ShowScreen(MENU_SCREEN_QUIT);
+    Frames(2);
+    float fNoX = 0.0f, fNoY = 0.0f;
+    ItemMiddle(2, &fNoX, &fNoY);
+
+    // Pressed over "No", let go beside it: nothing.
+    MoveTo(fNoX, fNoY);
+    Frames(2);
+    SetButton(true);
+    Frames(2);
+    MoveTo(fNoX, fNoY + 100);
+    Frames(2);
+    SetButton(false);
+    Frames(2);
+    EXPECT_EQ(g_Menu.m_iScreen, MENU_SCREEN_QUIT);
+
+    // Pressed beside it, let go over it: "No" acts.
+    SetButton(true);
+    Frames(2);
+    MoveTo(fNoX, fNoY);
+    Frames(2);
+    SetButton(false);
+    Frames(2);
+    EXPECT_EQ(g_Menu.m_iScreen, MENU_SCREEN_MAIN);
+}
+
+TEST_F(MenuTest, AButtonHeldIntoAScreenThatWaitsForItsReleaseDoesNothing) {
+    StartWithFarmer();
+    SetButton(true);
+    Frames(2);
+    g_Menu.ShowScreen(MENU_SCREEN_DIFFICULTY); // waits for the release
+    float fX = 0.0f, fY = 0.0f;
+    ItemMiddle(2, &fX, &fY);
+    MoveTo(fX, fY);
+    Frames(3);
+    EXPECT_EQ(g_Menu.m_pPressedItem, nullptr);
+    SetButton(false);
+    Frames(2);
+    EXPECT_EQ(g_Menu.m_iScreen, MENU_SCREEN_DIFFICULTY);
+
+    Click(fX, fY);
+    EXPECT_EQ(g_Menu.m_iScreen, MENU_SCREEN_BUY);
+    EXPECT_EQ(g_ProfileMgr.GetCurrentProfile().m_iDifficulty, 0);
+}
+
+TEST_F(MenuTest, OfOverlappingItemsTheOldestIsHovered) {
+    StartWithFarmer();
+    g_Menu.ShowScreen(MENU_SCREEN_QUIT);
+    g_Menu.ClearItems();
+    g_Menu.AddItem(MENU_ITEM_LABEL, "label", 100, 100, false, false, false);
+    const int iOld = g_Menu.AddItem(MENU_ITEM_BUTTON, "older", 100, 100, false, false, false);
+    g_Menu.AddItem(MENU_ITEM_BUTTON, "newer", 100, 100, false, false, false);
+    g_Menu.AddItem(MENU_ITEM_BUTTON, "grey", 100, 100, false, true, false);
+    MoveTo(105, 105);
+    Frames(2);
+    ASSERT_TRUE(g_Menu.m_pHoveredItem);
+    EXPECT_EQ(g_Menu.m_pHoveredItem->iIndex, iOld);
+
+    // A text longer than an item holds is cut.
+    const int iLong =
+        g_Menu.AddItem(MENU_ITEM_LABEL, std::string(300, 'x').c_str(), 0, 0, false, false, false);
+    EXPECT_EQ(std::strlen(g_Menu.FindItem(iLong)->szText), size_t(MAX_MENU_ITEM_TEXT - 1));
+}
+
+TEST_F(MenuTest, AFarmerIsMadeChosenAndAnotherDeletedWithTheFilesOnDisk) {
+    StartMenu();
+    ASSERT_EQ(g_Menu.m_iScreen, MENU_SCREEN_PROFILES); // no farmer chosen yet
+
+    // An empty name makes no farmer.
+    ClickItem(1);
+    TapKey(plat::SCAN_ENTER);
+    EXPECT_FALSE(g_ProfileMgr.GetProfile(0).m_bUsed);
+
+    // "ABC", with a mistake taken back.
+    ClickItem(1);
+    for (const plat::ScanCode key : {plat::SCAN_A, plat::SCAN_B, plat::SCAN_K,
+                                     plat::SCAN_BACKSPACE, plat::SCAN_C, plat::SCAN_ENTER}) {
+        TapKey(key);
+    }
+    ProfileBytes abc = ProfileBytes::Defaults();
+    abc.Byte(ProfileBytes::RECORD, 1);
+    abc.Text(ProfileBytes::RECORD + 1, "ABC");
+    EXPECT_EQ(FirstDifference(ReadFile("save\\0.prf"), abc.m_sBytes), std::string::npos);
+
+    // A second one with a name of 40 letters keeps 31 of them.
+    ClickItem(1);
+    for (int i = 0; i < 40; ++i) {
+        TapKey(plat::SCAN_Q);
+    }
+    TapKey(plat::SCAN_ENTER);
+    EXPECT_EQ(std::string(g_ProfileMgr.GetProfile(1).m_szName), std::string(31, 'Q'));
+    ASSERT_EQ(ReadFile("save\\1.prf").size(), 12256u);
+
+    // Delete the second: its file goes, the first stays as it was.
+    ClickItem(3);
+    ASSERT_EQ(g_Menu.m_iSelectedRow, 1);
+    ClickItem(11);
+    ASSERT_EQ(g_Menu.m_iDeleteRow, 1);
+    ClickItem(12);
+    EXPECT_FALSE(g_ProfileMgr.GetProfile(1).m_bUsed);
+    EXPECT_EQ(ReadFile("save\\1.prf"), "");
+    EXPECT_EQ(FirstDifference(ReadFile("save\\0.prf"), abc.m_sBytes), std::string::npos);
+
+    // Choose "ABC": a new farmer says how hard first, and that is saved.
+    ClickItem(2);
+    ClickItem(10);
+    EXPECT_TRUE(g_ProfileMgr.IsProfileChosen());
+    ASSERT_EQ(g_Menu.m_iScreen, MENU_SCREEN_DIFFICULTY);
+    ClickItem(4);
+    EXPECT_EQ(g_Menu.m_iScreen, MENU_SCREEN_BUY);
+    abc.Int(ProfileBytes::RECORD + 1064, 2);
+    const std::string sSaved = ReadFile("save\\0.prf");
+    EXPECT_EQ(FirstDifference(sSaved.substr(0, 1068), abc.m_sBytes.substr(0, 1068)),
+              std::string::npos);
+}
+
+TEST_F(MenuTest, EscapeCancelsTheNameAndThenLeavesTheGame) {
+    StartMenu();
+    ClickItem(1);
+    TapKey(plat::SCAN_A);
+    TapKey(plat::SCAN_ESCAPE);
+    EXPECT_EQ(g_Menu.m_iNewProfileSlot, -1);
+    EXPECT_FALSE(g_ProfileMgr.GetProfile(0).m_bUsed);
+    EXPECT_FALSE(g_Engine.m_bQuit);
+    TapKey(plat::SCAN_ESCAPE);
+    EXPECT_TRUE(g_Engine.m_bQuit);
+}
+
+TEST_F(MenuTest, AllEightSlotsUsedMakeNoNewFarmer) {
+    StartMenu();
+    for (int i = 0; i < MAX_PROFILES; ++i) {
+        g_ProfileMgr.GetProfile(i).m_bUsed = true;
+    }
+    ClickItem(1);
+    EXPECT_EQ(g_Menu.m_iNewProfileSlot, -1);
+}
+
+TEST_F(MenuTest, TheAchievementsCountOnlyThoseHeld) {
+    StartWithFarmer();
+    g_ProfileMgr.GetCurrentProfile().m_bAc02 = true;
+    g_ProfileMgr.GetCurrentProfile().m_bAc31 = true;
+    g_Menu.ShowScreen(MENU_SCREEN_ACHIEVEMENTS);
+    EXPECT_THAT(ItemTexts(), ElementsAreArray({"ACHIEVEMENTS", "First race won",
+                                               "Chased 5, 000 hens",
+                                               "Achievements held: 2 of 12."}));
+}
+
+TEST_F(MenuTest, TheFarmersLooksCycleAndAreSaved) {
+    StartWithFarmer();
+    g_ProfileMgr.GetCurrentProfile().m_bLooksChosen = false;
+    g_Menu.ShowScreen(MENU_SCREEN_MAIN); // a farmer with a tractor chooses his looks first
+    ASSERT_EQ(g_Menu.m_iScreen, MENU_SCREEN_LOOKS);
+    for (int i = 0; i < 5; ++i) {
+        ClickItem(1); // the hat: 0..3
+    }
+    ClickItem(3);
+    ClickItem(4);
+    EXPECT_EQ(g_Menu.m_iScreen, MENU_SCREEN_MAIN);
+    const std::string sSaved = ReadFile("save\\0.prf");
+    ASSERT_EQ(sSaved.size(), 12256u);
+    int32_t iHat = 0, iBody = 0;
+    std::memcpy(&iHat, &sSaved[ProfileBytes::RECORD + 12168], 4);
+    std::memcpy(&iBody, &sSaved[ProfileBytes::RECORD + 12172], 4);
+    EXPECT_EQ(iHat, 1);
+    EXPECT_EQ(iBody, 1);
+}
+
+TEST_F(MenuTest, SlidersFollowTheDraggedKnob) {
+    StartWithFarmer();
+    g_Menu.ShowScreen(MENU_SCREEN_PICTURE_SOUND);
+    Frames(2);
+    MoveTo(384 + 64, 288 + 32 + 18); // a quarter along the effects slider
+    Frames(2);
+    SetButton(true);
+    Frames(2);
+    SetButton(false);
+    EXPECT_NEAR(g_CommandMgr.m_SoundOptions.fEffectsVolume, 0.25f, 0.01f);
+    Frames(2);
+    EXPECT_NEAR(g_Menu.m_fMenuGamma, 1.0f / 3.0f, 1e-4f); // the other sliders stayed
+
+    // No effects are heard in the menu; closing it brings the option's volume back.
+    EXPECT_EQ(g_SoundMgr.m_fEffectsVolume, 0.0f);
+    g_Menu.Close();
+    EXPECT_NEAR(g_SoundMgr.m_fEffectsVolume, 0.5f, 0.01f); // the square root of the option
+}
+
+class MenuKeysTest : public MenuTest {
+protected:
+    MenuKeysTest() {
+        StartWithFarmer();
+        g_Menu.ShowScreen(MENU_SCREEN_KEYS);
+        Frames(2);
+    }
+
+    static void CellMiddle(int iRow, int iColumn, float *pfX, float *pfY) {
+        *pfX = (iColumn == 0 ? 480.0f : 760.0f) + 100.0f;
+        *pfY = 184.0f + 30.0f * float(iRow) + 15.0f;
+    }
+
+    void ClickCell(int iRow, int iColumn) {
+        float fX = 0.0f, fY = 0.0f;
+        CellMiddle(iRow, iColumn, &fX, &fY);
+        Click(fX, fY);
+    }
+
+    void HoldKey(plat::ScanCode scanCode) {
+        PressKey(scanCode);
+        PollInput();
+        Frames(2);
+        ReleaseKey(scanCode);
+        PollInput();
+        Frames(2);
+    }
+
+    static int32_t Binding(const std::string &sFile, int iCommand, int iColumn) {
+        int32_t iCode = 0;
+        std::memcpy(&iCode, &sFile[size_t(iCommand * 8 + iColumn * 4)], 4);
+        return iCode;
+    }
+};
+
+TEST_F(MenuKeysTest, ACellTakesTheNextKeyFromEveryOtherCommandAndOkSavesTheFile) {
+    ClickCell(0, 1); // accelerate, second key; the click itself binds nothing
+    EXPECT_TRUE(g_Menu.m_bCapturing);
+    EXPECT_EQ(g_CommandMgr.m_Bindings[3][1], plat::SCAN_W);
+
+    HoldKey(plat::SCAN_H); // the horn's key until now
+    EXPECT_FALSE(g_Menu.m_bCapturing);
+    EXPECT_EQ(g_CommandMgr.m_Bindings[3][1], plat::SCAN_H);
+    EXPECT_EQ(g_CommandMgr.m_Bindings[38][0], INPUT_NONE);
+
+    ClickCell(1, 0); // brake, first key
+    HoldKey(plat::SCAN_K);
+    EXPECT_EQ(g_CommandMgr.m_Bindings[4][0], plat::SCAN_K);
+
+    // Escape and the digits have no name and cannot be bound.
+    ClickCell(2, 0);
+    HoldKey(plat::SCAN_5);
+    EXPECT_TRUE(g_Menu.m_bCapturing);
+    EXPECT_EQ(g_CommandMgr.m_Bindings[20][0], plat::SCAN_LEFT);
+    g_Menu.m_bCapturing = false;
+
+    plat::RemoveFile(KEYS_FILE);
+    Click(360, 614); // OK
+    EXPECT_EQ(g_Menu.m_iScreen, MENU_SCREEN_OPTIONS);
+    const std::string sFile = ReadFile(KEYS_FILE);
+    ASSERT_EQ(sFile.size(), 3148u);
+    EXPECT_EQ(Binding(sFile, 3, 0), plat::SCAN_UP);
+    EXPECT_EQ(Binding(sFile, 3, 1), plat::SCAN_H);
+    EXPECT_EQ(Binding(sFile, 38, 0), INPUT_NONE);
+    EXPECT_EQ(Binding(sFile, 4, 0), plat::SCAN_K);
+}
+
+// The keyboard's poll never reports Escape as held, so Escape reaches the screen as a key
+// message, which keeps the changes as the back button does.
+TEST_F(MenuKeysTest, EscapeLeavesTheScreenAndKeepsItsChanges) {
+    ClickCell(0, 0);
+    HoldKey(plat::SCAN_H);
+    ASSERT_EQ(g_CommandMgr.m_Bindings[3][0], plat::SCAN_H);
+    plat::RemoveFile(KEYS_FILE);
+
+    TapKey(plat::SCAN_ESCAPE);
+    EXPECT_EQ(g_Menu.m_iScreen, MENU_SCREEN_OPTIONS);
+    EXPECT_EQ(Binding(ReadFile(KEYS_FILE), 3, 0), plat::SCAN_H);
+}
+
+TEST_F(MenuTest, APictureThatIsMissingIsSaidAndTheMenuStillWorks) {
+    CopyDemoData();
+    plat::RemoveFile("textures\\menu\\hud_kursor.tga");
+    WriteFile(TEXT_KEYS_FILE, ReadFile(TEXT_KEYS_FILE) + TRACTOR_NAMES);
+    g_TextMgr.Init();
+    Start("StartMenu 1\n");
+    Frames(2);
+    EXPECT_THAT(ConsoleLog(), HasSubstr("Menu: no picture hud_kursor.tga"));
+    EXPECT_FALSE(g_Engine.m_bQuit);
+    ClickItem(1);
+    EXPECT_EQ(g_Menu.m_iNewProfileSlot, 0);
+}
+
+// What the screen shows after a frame, as 0xAARRGGBB rows from the top.
+std::vector<uint32_t> Screen(int *piWidth) {
+    gfx::Device &device = *g_pD3DInterface;
+    const gfx::Ref<gfx::Surface> pBack = device.GetBackBuffer();
+    *piWidth = pBack->GetWidth();
+    gfx::Ref<gfx::Surface> pCopy = device.CreateSystemSurface(
+        "Screen", pBack->GetWidth(), pBack->GetHeight(), pBack->GetFormat());
+    EXPECT_EQ(device.GetFrontBufferData(pCopy.Get()), gfx::Result::Ok);
+    std::vector<uint32_t> pixels(pCopy->GetPixels().size() / 4);
+    std::memcpy(pixels.data(), pCopy->GetPixels().data(), pixels.size() * 4);
+    if (const char *szSave = std::getenv("QUARLEN_SAVE_SCREENS")) {
+        std::ofstream(std::string(szSave) + "menu.bmp", std::ios::binary) << plat::EncodeBmp(
+            *piWidth, int(pixels.size()) / *piWidth,
+            {reinterpret_cast<const std::byte *>(pixels.data()), pixels.size() * 4});
+    }
+    return pixels;
+}
+
+TEST_F(MenuTest, TheMainMenuDrawsItsCarouselBackButtonTextsAndCursor) {
+    StartWithFarmer();
+    MoveTo(200, 300);
+    Frames(3);
+    int iWidth = 0;
+    const std::vector<uint32_t> pixels = Screen(&iWidth);
+    const auto at = [&](int iX, int iY) { return pixels[size_t(iY * iWidth + iX)] & 0xffffff; };
+    EXPECT_EQ(at(524, 722), 0x40a040u);  // the race icon, current, in the middle
+    // The garage icon beside it, dimmed by its colour.
+    const uint32_t uSide = at(620, 695);
+    EXPECT_GT(uSide >> 16, 0x30u);
+    EXPECT_LT(uSide >> 16, 0xa0u * 0xa0u / 0xffu);
+    EXPECT_EQ(at(919, 709), 0xc04040u);  // the exit icon of the back button
+    EXPECT_EQ(at(202, 312), 0xffffffu);  // the cursor, below its tip
+    EXPECT_EQ(at(10, 700), 0x000000u);   // nothing where nothing is drawn
+
+    // Some of the title's pixels, centred on x 864 from y 16, take its colour.
+    int iTitle = 0;
+    for (int iY = 16; iY < 40; ++iY) {
+        for (int iX = 800; iX < 930; ++iX) {
+            iTitle += at(iX, iY) == (MENU_TITLE_COLOR & 0xffffff);
+        }
+    }
+    EXPECT_GT(iTitle, 20);
+}
+
+} // namespace

@@ -140,6 +140,7 @@ void CMainGame::Init() {
 void CMainGame::Shutdown() {
     m_bRunning = false;
     g_Engine.m_bWorldRendering = false;
+    g_Menu.ReleasePictures(); // the device goes next
 }
 
 void CMainGame::OnStartWorld() {

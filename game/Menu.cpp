@@ -216,6 +216,12 @@ void CMenu::Close() {
     g_SoundMgr.SetEffectsVolume(g_CommandMgr.m_SoundOptions.fEffectsVolume);
 }
 
+void CMenu::ReleasePictures() {
+    ClearItems();
+    ReleaseScene();
+    ReleaseRects();
+}
+
 // A picture that is not there is said once on the console and left undrawn.
 void CMenu::CreateMenuRect(ERect *pRect, const char *szTexture, float fWidth, float fHeight,
                            uint32_t dwColor) const {
@@ -265,14 +271,13 @@ int CMenu::AddItem(int iKind, const char *szText, float fX, float fY, bool bCent
 }
 
 void CMenu::AddIconButton(const char *szIconTexture, const char *szLabel) {
-    const int iIndex = AddItem(MENU_ITEM_CAROUSEL, szLabel, 0.0f, 0.0f, false, false, false);
+    AddItem(MENU_ITEM_CAROUSEL, szLabel, 0.0f, 0.0f, false, false, false);
     if (m_iButtonCount >= MAX_MENU_BUTTONS) {
         return;
     }
     strMenuButton &button = m_Buttons[m_iButtonCount++];
     button.bUsed = true;
     button.pItem = m_pItems;
-    (void)iIndex;
     CreateMenuRect(&button.Icon, szIconTexture, ICON_SIDE, ICON_SIDE, CURRENT_ICON_COLOR);
     CopyCut(button.szLabel, m_pItems->szText);
 }

@@ -106,6 +106,8 @@ public:
     void Render();
     void OnKeyDown(int iVirtualKey);
     void OnKeyUp(int iVirtualKey);
+    // Before the device goes, also while the menu is open: its items and pictures.
+    void ReleasePictures();
 
     // ---- Items (Menu.cpp)
     int AddItem(int iKind, const char *szText, float fX, float fY, bool bCentered, bool bGrey,
@@ -294,6 +296,3 @@ private:
 };
 
 extern CMenu g_Menu;
-
-// The first row of the back-button target table; MENU_SCREEN_NONE for a screen without one.
-int GetMenuBackTarget(int iScreen);

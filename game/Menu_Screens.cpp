@@ -150,11 +150,6 @@ constexpr strShownAchievement SHOWN_ACHIEVEMENTS[ACHIEVEMENTS_SHOWN] = {
 
 } // namespace
 
-int GetMenuBackTarget(int iScreen) {
-    const strScreenFlags *pFlags = FindScreenFlags(iScreen);
-    return pFlags ? pFlags->iBackTarget : MENU_SCREEN_NONE;
-}
-
 // ---- Building a screen --------------------------------------------------------------------------
 
 void CMenu::ShowScreen(int iScreen) {

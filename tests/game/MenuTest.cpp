@@ -11,7 +11,9 @@
 #include <gmock/gmock.h>
 
 #include "audio/SoundMgr.h"
+#include "game/MainGame.h"
 #include "game/ProfileMgr.h"
+#include "game/TrackList.h"
 #include "platform/d3dx/BmpWriter.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Surface.h"
@@ -388,6 +390,50 @@ TEST_F(MenuTest, AllEightSlotsUsedMakeNoNewFarmer) {
     }
     ClickItem(1);
     EXPECT_EQ(g_Menu.m_iNewProfileSlot, -1);
+}
+
+TEST_F(MenuTest, PauseAndResultLeadBackToTheRaceTheMenuOrTheSameTrackWithoutAFee) {
+    StartWithFarmer();
+    g_TrackList.m_iCurrent = 0;
+    const int iMoney = g_ProfileMgr.GetCurrentProfile().m_iMoney;
+    const struct {
+        int iScreen;
+        int iItem;
+        bool bActiveAfter;
+        int iScreenAfter;
+        bool bRestarted;
+    } choices[] = {
+        {MENU_SCREEN_PAUSE, 1, false, MENU_SCREEN_PAUSE, false},
+        {MENU_SCREEN_PAUSE, 2, true, MENU_SCREEN_MAIN, false},
+        {MENU_SCREEN_PAUSE, 3, false, MENU_SCREEN_PAUSE, true},
+        {MENU_SCREEN_RESULT, 4, true, MENU_SCREEN_MAIN, false},
+        {MENU_SCREEN_RESULT, 5, false, MENU_SCREEN_RESULT, true},
+    };
+    for (const auto &choice : choices) {
+        g_Menu.Close();
+        g_MainGame.m_dwFrame = 1000; // a new world starts it again
+        g_Menu.Open(choice.iScreen, false);
+        Frames(2);
+        ClickItem(choice.iItem);
+        EXPECT_EQ(g_Menu.m_bActive, choice.bActiveAfter) << choice.iScreen << " " << choice.iItem;
+        if (choice.bActiveAfter) {
+            EXPECT_EQ(g_Menu.m_iScreen, choice.iScreenAfter);
+            EXPECT_TRUE(g_Menu.m_bFullMode);
+        }
+        EXPECT_EQ(g_MainGame.m_dwFrame < 1000, choice.bRestarted);
+        if (choice.bRestarted) {
+            EXPECT_STREQ(g_Engine.GetLoadedWorld(), g_TrackList.FindByRow(0)->szWorld);
+        }
+    }
+    EXPECT_EQ(g_ProfileMgr.GetCurrentProfile().m_iMoney, iMoney);
+    EXPECT_THAT(ConsoleLog(), HasSubstr("Restart"));
+
+    // Out of a race, Escape goes back to it.
+    g_Menu.Close();
+    g_Menu.Open(MENU_SCREEN_PAUSE, false);
+    Frames(1);
+    TapKey(plat::SCAN_ESCAPE);
+    EXPECT_FALSE(g_Menu.m_bActive);
 }
 
 TEST_F(MenuTest, TheAchievementsCountOnlyThoseHeld) {

@@ -127,15 +127,6 @@ void DrawRectAt(ERect *pRect, const strMenuBox &box, uint32_t dwColor) {
     DrawTinted(*pRect);
 }
 
-// The file the renderer would load for the name; the renderer ends the game for a missing one,
-// and a picture of the menu is not worth that.
-bool TextureFileExists(const char *szTexture) {
-    const std::string sName = ERenderer::GetTextureFileName(szTexture);
-    const strtexturepaths *pEntry = g_Renderer.FindTexturePath(sName.c_str());
-    const std::string sPath = pEntry ? std::string(pEntry->path) : sName;
-    return FileExists(plat::InStartDirectory(sPath.c_str()).c_str());
-}
-
 } // namespace
 
 CMenu::CMenu() = default;
@@ -169,15 +160,15 @@ void CMenu::Open(int iScreen, bool bFullMode) {
     }
     LayoutTrackGrid();
 
-    CreateMenuRect(&m_Cursor, "hud_kursor.tga", 48.0f, 48.0f, 0xffffffff);
-    CreateMenuRect(&m_Black, "czarne.tga", ScreenWidth(), ScreenHeight(), BLACK_COLOR);
-    CreateMenuRect(&m_LeftArrow, "menu_strzalka_lewo.tga", SIDE_ICON_HEIGHT, SIDE_ICON_HEIGHT,
-                   ARROW_COLOR);
-    CreateMenuRect(&m_RightArrow, "menu_strzalka_prawo.tga", SIDE_ICON_HEIGHT, SIDE_ICON_HEIGHT,
-                   ARROW_COLOR);
-    CreateMenuRect(&m_SliderBar, "hud_menu_slider_bar.tga", 1.0f, 1.0f, 0xffffffff);
-    CreateMenuRect(&m_SliderKnob, "hud_menu_slider.tga", 1.0f, 1.0f, 0xffffffff);
-    CreateMenuRect(&m_VictoryTyre, "hud_wygrana_opona.tga", 1.0f, 1.0f, 0xffffffff);
+    CreateRect(&m_Cursor, "hud_kursor.tga", 0.0f, 0.0f, 48.0f, 48.0f, 0xffffffff);
+    CreateRect(&m_Black, "czarne.tga", 0.0f, 0.0f, ScreenWidth(), ScreenHeight(), BLACK_COLOR);
+    CreateRect(&m_LeftArrow, "menu_strzalka_lewo.tga", 0.0f, 0.0f, SIDE_ICON_HEIGHT,
+               SIDE_ICON_HEIGHT, ARROW_COLOR);
+    CreateRect(&m_RightArrow, "menu_strzalka_prawo.tga", 0.0f, 0.0f, SIDE_ICON_HEIGHT,
+               SIDE_ICON_HEIGHT, ARROW_COLOR);
+    CreateRect(&m_SliderBar, "hud_menu_slider_bar.tga", 0.0f, 0.0f, 1.0f, 1.0f, 0xffffffff);
+    CreateRect(&m_SliderKnob, "hud_menu_slider.tga", 0.0f, 0.0f, 1.0f, 1.0f, 0xffffffff);
+    CreateRect(&m_VictoryTyre, "hud_wygrana_opona.tga", 0.0f, 0.0f, 1.0f, 1.0f, 0xffffffff);
     ClearButtons();
     m_fMenuGamma = g_Camera.GetGamma() / GAMMA_PER_SLIDER;
     m_fAppliedGamma = m_fMenuGamma;
@@ -222,18 +213,24 @@ void CMenu::ReleasePictures() {
     ReleaseRects();
 }
 
-// A picture that is not there is said once on the console and left undrawn.
-void CMenu::CreateMenuRect(ERect *pRect, const char *szTexture, float fWidth, float fHeight,
-                           uint32_t dwColor) const {
+// The file the renderer would load for the name: the renderer ends the game for a missing one,
+// and a picture of the menu is not worth that.
+bool CMenu::HasTexture(const char *szFile) {
+    const std::string sName = ERenderer::GetTextureFileName(szFile);
+    const strtexturepaths *pEntry = g_Renderer.FindTexturePath(sName.c_str());
+    const std::string sPath = pEntry ? std::string(pEntry->path) : sName;
+    if (FileExists(plat::InStartDirectory(sPath.c_str()).c_str())) {
+        return true;
+    }
+    g_Console.Print2("Nie ma tekstury ", szFile);
+    return false;
+}
+
+bool CMenu::CreateRect(ERect *pRect, const char *szFile, float fLeft, float fTop, float fRight,
+                       float fBottom, uint32_t dwColor) {
     pRect->Release();
-    if (!g_pD3DInterface) {
-        return;
-    }
-    if (!TextureFileExists(szTexture)) {
-        g_Console.Print2("Menu: no picture ", szTexture);
-        return;
-    }
-    pRect->Create(szTexture, 0.0f, 0.0f, fWidth, fHeight, dwColor);
+    return g_pD3DInterface && HasTexture(szFile) &&
+           pRect->Create(szFile, fLeft, fTop, fRight, fBottom, dwColor);
 }
 
 void CMenu::ReleaseRects() {
@@ -270,21 +267,22 @@ int CMenu::AddItem(int iKind, const char *szText, float fX, float fY, bool bCent
     return pItem->iIndex;
 }
 
-void CMenu::AddIconButton(const char *szIconTexture, const char *szLabel) {
-    AddItem(MENU_ITEM_CAROUSEL, szLabel, 0.0f, 0.0f, false, false, false);
+int CMenu::AddIconButton(const char *szIconTexture, const char *szLabel) {
+    const int iIndex = AddItem(MENU_ITEM_CAROUSEL, szLabel, 0.0f, 0.0f, false, false, false);
     if (m_iButtonCount >= MAX_MENU_BUTTONS) {
-        return;
+        return iIndex;
     }
     strMenuButton &button = m_Buttons[m_iButtonCount++];
     button.bUsed = true;
     button.pItem = m_pItems;
-    CreateMenuRect(&button.Icon, szIconTexture, ICON_SIDE, ICON_SIDE, CURRENT_ICON_COLOR);
+    CreateRect(&button.Icon, szIconTexture, 0.0f, 0.0f, ICON_SIDE, ICON_SIDE, CURRENT_ICON_COLOR);
     CopyCut(button.szLabel, m_pItems->szText);
+    return iIndex;
 }
 
 void CMenu::SetBackButton(const char *szIconTexture, const char *szLabel, int iTarget) {
     m_BackIcon.Release();
-    CreateMenuRect(&m_BackIcon, szIconTexture, ICON_SIDE, ICON_SIDE, CURRENT_ICON_COLOR);
+    CreateRect(&m_BackIcon, szIconTexture, 0.0f, 0.0f, ICON_SIDE, ICON_SIDE, CURRENT_ICON_COLOR);
     CopyCut(m_szBackLabel, szLabel ? szLabel : "");
     m_iBackTarget = iTarget;
     m_bBackExists = true;

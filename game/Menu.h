@@ -112,7 +112,7 @@ public:
     // ---- Items (Menu.cpp)
     int AddItem(int iKind, const char *szText, float fX, float fY, bool bCentered, bool bGrey,
                 bool bRightAligned); // the item's index; positions in screen pixels
-    void AddIconButton(const char *szIconTexture, const char *szLabel);
+    int AddIconButton(const char *szIconTexture, const char *szLabel); // the label's index
     void SetBackButton(const char *szIconTexture, const char *szLabel, int iTarget);
     void AddSlider(float fX, float fY, float fWidth, float fHeight, float *pfValue);
     void ClearItems();
@@ -196,16 +196,23 @@ public:
     int m_iKeyRow = 0;
     int m_iKeyColumn = 0;
 
-    std::string m_sNoCarText;     // kept for the scene while no tractor is shown
     std::string m_sSelectedTrack; // the caption of the loading screen
+
+    // A texture the menu asks for that is not there would end the program: it is left out, with
+    // a console line.
+    static bool HasTexture(const char *szFile);
+    static bool CreateRect(ERect *pRect, const char *szFile, float fLeft, float fTop, float fRight,
+                           float fBottom, uint32_t dwColor);
 
     // ==== Garage, race choice and the 3D scene ====================================================
     // Defined in Menu_Garage.cpp, Menu_RaceChoice.cpp and Menu_Scene.cpp. The screens above call
     // them; Menu_Pending.cpp holds first forms until those files land.
-    void BuildGarageScreen(int iScreen);       // 40, 41, 42, 43, 52, 520, 521, 524: the items
-    void ActivateGarageItem(int iIndex);       // on those screens
-    void BuildRaceChoiceScreen(int iScreen);   // 12, 30: the items
-    void ActivateRaceChoiceItem(int iIndex);   // on those screens
+    // The screens of the garage (40, 41, 42, 43, 52, 520, 521, 524) and of the race choice (30,
+    // 12): each answers whether the screen or the item was one of its own.
+    bool BuildGarageScreen(int iScreen);
+    bool ActivateGarageItem(int iIndex);
+    bool BuildRaceChoiceScreen(int iScreen);
+    bool ActivateRaceChoiceItem(int iIndex);
     void LayoutTrackGrid();
     void UpdateTrackGrid();
     void LoadTextures();
@@ -224,6 +231,7 @@ public:
     int m_iShopTractor = -1;  // browsed on the buy screen
     int m_iSelectedTrack = 0;
     float m_fPreviewYaw = 0.0f; // of the tractor turning in the garage
+    char m_szNoCarText[MAX_MENU_ITEM_TEXT] = {}; // kept for the scene while no tractor is shown
     // ==== End of garage, race choice and the 3D scene =============================================
 
 private:
@@ -238,8 +246,6 @@ private:
     void PressBackButton();
     void ApplyMusicOptions() const;
     void LeaveByBackTarget();
-    void CreateMenuRect(ERect *pRect, const char *szTexture, float fWidth, float fHeight,
-                        uint32_t dwColor) const;
     void ReleaseRects();
     void ClearButtons();
 

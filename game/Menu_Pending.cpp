@@ -2,20 +2,24 @@
 // Each is replaced by the whole one in Menu_Garage.cpp, Menu_RaceChoice.cpp or Menu_Scene.cpp.
 #include "game/Menu.h"
 
-void CMenu::BuildGarageScreen(int) {
+bool CMenu::BuildGarageScreen(int) {
     // TODO: the items of the garage's screens 40, 41, 42, 43, 52, 520, 521 and 524.
+    return false;
 }
 
-void CMenu::ActivateGarageItem(int) {
+bool CMenu::ActivateGarageItem(int) {
     // TODO: change, buy, sell, upgrade and paint the tractors.
+    return false;
 }
 
-void CMenu::BuildRaceChoiceScreen(int) {
+bool CMenu::BuildRaceChoiceScreen(int) {
     // TODO: the track grid (screen 30) and the race entry (screen 12).
+    return false;
 }
 
-void CMenu::ActivateRaceChoiceItem(int) {
+bool CMenu::ActivateRaceChoiceItem(int) {
     // TODO: start the race from the entry screen.
+    return false;
 }
 
 void CMenu::LayoutTrackGrid() {

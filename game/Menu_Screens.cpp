@@ -278,7 +278,7 @@ void CMenu::AddProfileRowItems(int iRow, const char *szFirst, float fFirstX, con
 void CMenu::BuildMainScreen() {
     g_ProfileMgr.RecountOwned();
     m_iShownTractor = CurrentProfile().m_iCurrentTractor;
-    m_sNoCarText = Text(">MNoCar");
+    CopyCut(m_szNoCarText, Text(">MNoCar"));
     if (!CurrentProfile().m_bLooksChosen && CurrentProfile().m_iCurrentTractor >= 0) {
         // A new farmer chooses his looks once, after the first tractor.
         m_bWaitForRelease = true;

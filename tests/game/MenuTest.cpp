@@ -572,7 +572,7 @@ TEST_F(MenuTest, APictureThatIsMissingIsSaidAndTheMenuStillWorks) {
     g_TextMgr.Init();
     Start("StartMenu 1\n");
     Frames(2);
-    EXPECT_THAT(ConsoleLog(), HasSubstr("Menu: no picture hud_kursor.tga"));
+    EXPECT_THAT(ConsoleLog(), HasSubstr("Nie ma tekstury hud_kursor.tga"));
     EXPECT_FALSE(g_Engine.m_bQuit);
     ClickItem(1);
     EXPECT_EQ(g_Menu.m_iNewProfileSlot, 0);

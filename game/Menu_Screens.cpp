@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <string>
 
 #include "audio/MusicPlaylist.h"
 #include "game/MainGame.h"
@@ -98,6 +97,11 @@ const char *Text(const char *szKey) {
 const char *DifficultyText(int iDifficulty) {
     static constexpr const char *KEYS[] = {">M42", ">M43", ">M44"};
     return iDifficulty >= 0 && iDifficulty < 3 ? Text(KEYS[iDifficulty]) : "";
+}
+
+// The next of iCount looks, round to the first; a value from outside the range starts again.
+int NextLook(int iLook, int iCount) {
+    return iLook >= 0 && iLook < iCount - 1 ? iLook + 1 : 0;
 }
 
 strProfile &CurrentProfile() {
@@ -577,14 +581,14 @@ void CMenu::ActivateLooksItem(int iIndex) {
     strProfile &profile = CurrentProfile();
     switch (iIndex) {
     case 1:
-        profile.m_iHat = (profile.m_iHat + 1) % HATS;
+        profile.m_iHat = NextLook(profile.m_iHat, HATS);
         break;
     case 2:
-        profile.m_iHead = (profile.m_iHead + 1) % HEADS;
+        profile.m_iHead = NextLook(profile.m_iHead, HEADS);
         // TODO: put the new head on the menu's farmer (CPlayer::ApplyFarmerTextures).
         break;
     case 3:
-        profile.m_iBody = (profile.m_iBody + 1) % BODIES;
+        profile.m_iBody = NextLook(profile.m_iBody, BODIES);
         // TODO: put the new body on the menu's farmer (CPlayer::ApplyFarmerTextures).
         break;
     case 4:
@@ -689,11 +693,16 @@ void CMenu::DrawProfileName() const {
     if (m_iNewProfileSlot < 0) {
         return;
     }
-    std::string sShown(m_szNewName);
-    sShown.insert(std::min<size_t>(size_t(std::max(m_iNameCursor, 0)), sShown.size()), "|");
+    // The name with a bar where the next character goes.
+    char szShown[MAX_NEW_PROFILE_NAME + 1] = {};
+    const size_t uLength = std::strlen(m_szNewName);
+    const size_t uCursor = std::min(size_t(std::max(m_iNameCursor, 0)), uLength);
+    std::memcpy(szShown, m_szNewName, uCursor);
+    szShown[uCursor] = '|';
+    std::memcpy(szShown + uCursor + 1, m_szNewName + uCursor, uLength - uCursor);
     g_Font.BeginRender();
     g_Font.DrawText(">", X(420), Y(538), MENU_TITLE_COLOR, ITEM_TEXT_SIZE, MENU_FONT, false, false);
-    g_Font.DrawText(sShown.c_str(), X(436), Y(538), MENU_TITLE_COLOR, ITEM_TEXT_SIZE, MENU_FONT,
+    g_Font.DrawText(szShown, X(436), Y(538), MENU_TITLE_COLOR, ITEM_TEXT_SIZE, MENU_FONT,
                     false, false);
     g_Font.EndRender();
 }

@@ -19,6 +19,7 @@
 #include "platform/gfx/Surface.h"
 #include "platform/os/File.h"
 #include "render/D3DMain.h"
+#include "render/Font.h"
 #include "render/TextMgr.h"
 #include "shell/CommandMgr.h"
 #include "shell/Config.h"
@@ -454,6 +455,7 @@ TEST_F(MenuTest, TheFarmersLooksCycleAndAreSaved) {
     for (int i = 0; i < 5; ++i) {
         ClickItem(1); // the hat: 0..3
     }
+    g_ProfileMgr.GetCurrentProfile().m_iBody = -6; // out of range: starts again
     ClickItem(3);
     ClickItem(4);
     EXPECT_EQ(g_Menu.m_iScreen, MENU_SCREEN_MAIN);
@@ -463,7 +465,7 @@ TEST_F(MenuTest, TheFarmersLooksCycleAndAreSaved) {
     std::memcpy(&iHat, &sSaved[ProfileBytes::RECORD + 12168], 4);
     std::memcpy(&iBody, &sSaved[ProfileBytes::RECORD + 12172], 4);
     EXPECT_EQ(iHat, 1);
-    EXPECT_EQ(iBody, 1);
+    EXPECT_EQ(iBody, 0);
 }
 
 TEST_F(MenuTest, SlidersFollowTheDraggedKnob) {
@@ -529,6 +531,15 @@ TEST_F(MenuKeysTest, ACellTakesTheNextKeyFromEveryOtherCommandAndOkSavesTheFile)
     EXPECT_FALSE(g_Menu.m_bCapturing);
     EXPECT_EQ(g_CommandMgr.m_Bindings[3][1], plat::SCAN_H);
     EXPECT_EQ(g_CommandMgr.m_Bindings[38][0], INPUT_NONE);
+    std::vector<std::string> drawn;
+    g_Font.m_pDrawnTexts = &drawn;
+    Frames(1);
+    g_Font.m_pDrawnTexts = nullptr;
+    // Row by row, two cells each after the OK: the horn's first cell lost its key.
+    ASSERT_GE(drawn.size(), 1u + 2u * MENU_KEY_ROWS);
+    EXPECT_EQ(drawn[1], "Up Arrow");
+    EXPECT_EQ(drawn[2], "H");
+    EXPECT_EQ(drawn[1 + 2 * 6], "-----");
 
     ClickCell(1, 0); // brake, first key
     HoldKey(plat::SCAN_K);

@@ -13,6 +13,7 @@ bool WriteDemoMeshes();
 bool WriteDemoFonts();    // copies of Debian's DejaVu fonts, with their licence
 bool WriteDemoPictures(); // the loading and the end-of-game pictures
 bool WriteDemoMenuTextures(); // the cursor, the arrows, the sliders and the icons
+bool WriteDemoHudTextures();
 
 bool WriteDemoDrivingMeshes(); // the tractor, its wheels and the ramp
 

@@ -15,8 +15,9 @@ int main() {
     const bool bFonts = WriteDemoFonts();
     const bool bPictures = WriteDemoPictures();
     const bool bMenu = WriteDemoMenuTextures();
+    const bool bHud = WriteDemoHudTextures();
     return bEffects && bSounds && bCharacters && bEffectTextures && bTextures && bMeshes &&
-                   bDriving && bRoadside && bFonts && bPictures && bMenu
+                   bDriving && bRoadside && bFonts && bPictures && bMenu && bHud
                ? EXIT_SUCCESS
                : EXIT_FAILURE;
 }

@@ -33,6 +33,10 @@ const strDemoWave WAVES[] = {
     {"sounds\\random\\ql_ambient_01.wav",
      {.fHertz = 150.0f, .fAmplitude = 0.2f, .iChannels = 2, .iFrames = 88200}},
     {"sounds\\random\\r1.wav", {.fHertz = 1320.0f, .iChannels = 2, .iBits = 8, .iFrames = 13230}},
+    // The narration of "worlds\test.w", a line and a half a second each.
+    {"voices\\dialogues\\L1T01.wav", {.fHertz = 523.0f, .fAmplitude = 0.3f, .iFrames = 66150}},
+    {"voices\\dialogues\\L1T02.wav", {.fHertz = 587.0f, .fAmplitude = 0.3f, .iFrames = 66150}},
+    {"voices\\dialogues\\L1T03.wav", {.fHertz = 659.0f, .fAmplitude = 0.3f, .iFrames = 66150}},
 };
 
 const strDemoTrack TRACKS[] = {

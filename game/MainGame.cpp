@@ -189,6 +189,10 @@ void CMainGame::ReleaseWorld() {
     StartMusic(nullptr);
     g_Player.Release();
     g_Panel.Release();
+    // A voice line would outlive the sounds that the world's end releases.
+    if (g_LoadingScreen.m_bShown) {
+        g_LoadingScreen.End();
+    }
     g_FXMgr.Release();
     g_MusicPlaylist.Stop();
     m_bEndGame = false;
@@ -318,6 +322,9 @@ void CMainGame::Render() {
     }
     // TODO: the skid marks and the leaves.
     g_ProfileMgr.DrawPopup();
+    if (g_Config.DrawFPS) {
+        g_Panel.PushGraphSample(g_Engine.GetFPS());
+    }
     g_Panel.Render();
     g_Debug.DrawPages();
 }

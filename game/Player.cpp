@@ -8,6 +8,7 @@
 #include "audio/SoundMgr.h"
 #include "game/MainGame.h"
 #include "game/Menu.h"
+#include "game/Panel.h"
 #include "game/ProfileMgr.h"
 #include "game/RaceCarMgr.h"
 #include "game/TrackList.h"
@@ -203,6 +204,7 @@ bool CPlayer::PlaceAtStart() {
     m_Camera.m_vTarget = vGround + DV(0.0f, 2.0f, 0.0f);
     m_Camera.m_vPosition = m_Camera.m_vTarget + DV(2.0f, 0.0f, 4.0f);
     m_dPathLength = g_BezierMgr.GetPathLength(m_szStartPath);
+    g_Panel.BuildTrackMap();
     FillCameraTrail();
     g_Console.Print("Respawn exit");
     return true;
@@ -521,11 +523,12 @@ void CPlayer::PlaySound(const char *szName, strSound **ppSlot, bool bLoop,
                                          bLoop, bFrequencyControl);
 }
 
-void CPlayer::OnHitObject(HOBJECT hObject, const DV *) {
+void CPlayer::OnHitObject(HOBJECT hObject, const DV *pvPoint) {
     if (!hObject) {
         return;
     }
-    // TODO: the sparks, the knock sound, the label and the controller's hit effect.
+    // TODO: the sparks, the knock sound and the controller's hit effect.
+    g_Panel.CreateLabel("ico_pkty_010.tga", pvPoint);
     m_fTimeSinceKnock = 0.0f;
     g_ProfileMgr.AddMoney(10);
 }

@@ -137,12 +137,13 @@ TEST_F(MainGameTest, SeveralRowsOfTheScheduleCanActInOneFrame) {
     g_Panel.m_fFade = 0.5f;
     RunFrames(1);
     EXPECT_TRUE(g_Player.m_bCountdownStarted);
-    EXPECT_EQ(g_Panel.m_fFade, 1.0f);
+    // Held at 1 by the update; the frame's drawing then takes off its own time.
+    EXPECT_FLOAT_EQ(g_Panel.m_fFade, 1.0f - g_Panel.m_fFrameTime);
 
     RunToFrame(214);
     g_Panel.m_fFade = 0.5f;
     RunToFrame(215);
-    EXPECT_EQ(g_Panel.m_fFade, 0.5f); // from here the HUD fades in by itself
+    EXPECT_FLOAT_EQ(g_Panel.m_fFade, 0.5f - g_Panel.m_fFrameTime); // the HUD fades in by itself
 }
 
 TEST_F(MainGameTest, ARowOutsideTheListOpensTheMenu) {

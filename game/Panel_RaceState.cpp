@@ -1,0 +1,63 @@
+// Where the HUD meets the race: the one place that reads the player, the opponents, the track
+// row and the profile for it.
+#include "game/Menu.h"
+#include "game/Panel.h"
+#include "game/Player.h"
+#include "game/ProfileMgr.h"
+#include "game/RaceCarMgr.h"
+#include "game/TrackList.h"
+#include "shell/CommandMgr.h"
+
+namespace {
+
+void ReadPlayer(strHudRaceState *pState) {
+    const CPlayer &player = g_Player;
+    pState->fSpeed = player.m_fSpeed;
+    pState->fRaceClock = player.m_fRaceClock;
+    pState->iCountdown = player.m_iCountdown;
+    pState->fRespawnCooldown = player.m_fRespawnCooldown;
+    pState->bMinimap = player.m_Options.bMinimap;
+    pState->bRaceOver = player.m_bRaceOver;
+    pState->fTimeSinceKnock = player.m_fTimeSinceKnock;
+    pState->vPosition = player.m_vPosition;
+    pState->vForward = player.m_vForward;
+    pState->dPathProgress = player.m_dPathProgress;
+    pState->fPowerUps[0] = player.m_fBarrel;
+    // TODO: the time left, the countdown's fraction of its second and the other power-up timers
+    // (beans, bottle, oil spin, second boost), once the player keeps them.
+}
+
+void ReadOpponents(strHudRaceState *pState) {
+    // TODO: the player's place, the competitors, the lap and the path direction at the player,
+    // and only the opponents' slots (not the traffic's), once the race-car manager keeps them.
+    pState->iPlace = pState->iCompetitors = -1;
+    pState->iLap = 1;
+    pState->vTrackDirection = pState->vForward;
+    pState->iOpponents = 0;
+}
+
+void ReadTrack(strHudRaceState *pState) {
+    const strTrack *pTrack = g_TrackList.GetCurrent();
+    if (!pTrack) {
+        return;
+    }
+    pState->bLaps = pTrack->bLaps;
+    pState->bWithOpponents = pTrack->bWithOpponents;
+    pState->bArena = pTrack->bArena;
+    pState->bTimeLimited = pTrack->bMilkCan || pTrack->bBuddy || pTrack->bArena;
+    // TODO: the birds scared and the live gulls of an arena, once the seagulls are there.
+}
+
+} // namespace
+
+strHudRaceState Panel::ReadRaceState() {
+    strHudRaceState state;
+    ReadPlayer(&state);
+    ReadOpponents(&state);
+    ReadTrack(&state);
+    state.iMoney = g_ProfileMgr.GetCurrentProfile().m_iMoney;
+    // The spare option byte of the key bindings lowers the pickup row.
+    state.bPickupRowLow = g_CommandMgr.m_SoundOptions.bSpare;
+    state.bMenuActive = g_Menu.m_bActive;
+    return state;
+}

@@ -105,6 +105,7 @@ public:
     void EndLoadingScreen();
     void ReleaseLoadingPicture();
     void DrawLoadingPicture();
+    void DrawProgressBar(); // inside a scene, while the loading screen is up
 
     bool m_bLoadingActive = false;
     double m_dLastRedraw = 0.0; // seconds of the absolute timer
@@ -134,7 +135,6 @@ private:
     void CountMeshLines(const char *szWorld);
     void PlaceLoadingPicture();
     void CreateProgressFrame();
-    void DrawProgressBar();
 
     gfx::Ref<gfx::VertexBuffer> m_pProgressFrame;
 

@@ -81,7 +81,8 @@ void CLoadingScreen::Show(const char *) {
     m_dLastUpdate = QueryTimer(TIMER_ABSOLUTE_TIME);
     m_bShown = true;
     m_bSkipBlocked = true;
-    m_pVoice = nullptr;
+    PlayVoice(nullptr);
+    ClearSubtitles();
     m_bNarrationPicked = m_bNarrationPlaying = false;
     m_bLastAnyKey = m_bLastButton = false;
 }

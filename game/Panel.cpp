@@ -155,17 +155,16 @@ void Panel::CreateLabel(const char *szTexture, const DV *pvPoint) {
     if (vClip.w <= LABEL_NEAREST_DEPTH) {
         return;
     }
-    const float fHalfWidth = LAYOUT_WIDTH / 2.0f * g_Config.sx;
-    const float fHalfHeight = LAYOUT_HEIGHT / 2.0f * g_Config.sy;
-    const float fX = fHalfWidth + fHalfWidth / vClip.w * vClip.x;
-    const float fY = fHalfHeight - fHalfHeight / vClip.w * vClip.y;
     if (!CreateHudRect(&pFree->rect, szTexture, 0.0f, 0.0f, HUD_LABEL_SIZE, HUD_LABEL_SIZE)) {
         return;
     }
+    const float fHalfWidth = LAYOUT_WIDTH / 2.0f * g_Config.sx;
+    const float fHalfHeight = LAYOUT_HEIGHT / 2.0f * g_Config.sy;
     pFree->bUsed = true;
     pFree->fLife = 1.0f;
-    pFree->fX = fX;
-    pFree->fY = fY;
+    pFree->fX = fHalfWidth + fHalfWidth / vClip.w * vClip.x;
+    pFree->fY = fHalfHeight - fHalfHeight / vClip.w * vClip.y;
+    PlaceLabel(pFree);
 }
 
 void Panel::UpdateLabels() {
@@ -179,13 +178,17 @@ void Panel::UpdateLabels() {
             label.bUsed = false;
             continue;
         }
-        // It grows from 24 to 120 units while it fades out.
-        const float fHalf = (1.0f - label.fLife) * LABEL_GROWTH + LABEL_SMALLEST;
-        label.rect.SetRect(label.fX - fHalf * g_Config.sx, label.fY - fHalf * g_Config.sy,
-                           label.fX + fHalf * g_Config.sx, label.fY + fHalf * g_Config.sy);
-        const auto dwAlpha = static_cast<uint32_t>(label.fLife * 255.0f);
-        label.rect.SetColor(dwAlpha << 24 | 0x00ffffff);
+        PlaceLabel(&label);
     }
+}
+
+// It grows from 24 to 120 units while it fades out.
+void Panel::PlaceLabel(strHudLabel *pLabel) {
+    const float fHalf = (1.0f - pLabel->fLife) * LABEL_GROWTH + LABEL_SMALLEST;
+    pLabel->rect.SetRect(pLabel->fX - fHalf * g_Config.sx, pLabel->fY - fHalf * g_Config.sy,
+                         pLabel->fX + fHalf * g_Config.sx, pLabel->fY + fHalf * g_Config.sy);
+    const auto dwAlpha = static_cast<uint32_t>(pLabel->fLife * 255.0f);
+    pLabel->rect.SetColor(dwAlpha << 24 | 0x00ffffff);
 }
 
 void Panel::DrawLabels() const {

@@ -135,6 +135,7 @@ private:
     static constexpr int HUD_PICTURES = 26;
 
     std::array<strHudPicture, HUD_PICTURES> Pictures();
+    static void PlaceLabel(strHudLabel *pLabel);
     void DrawLabels() const;
 
     void DrawCountdown(const strHudRaceState &state);

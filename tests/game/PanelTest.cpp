@@ -264,6 +264,8 @@ TEST_F(PanelTest, LabelsStandWhereThePointIsAndNeverBesideOrBehindTheCamera) {
     ASSERT_EQ(iUsed, 3);
     EXPECT_FLOAT_EQ(g_Panel.GetLabel(0).fX, 512.0f);
     EXPECT_FLOAT_EQ(g_Panel.GetLabel(0).fY, 384.0f);
+    EXPECT_FLOAT_EQ(g_Panel.GetLabel(0).rect.m_fLeft, 512.0f - 24.0f); // opaque and small at first
+    EXPECT_EQ(g_Panel.GetLabel(0).rect.m_dwColor, 0xffffffffu);
     // Two points on one line of sight share their place on the screen.
     EXPECT_GT(g_Panel.GetLabel(1).fX, 512.0f);
     EXPECT_LT(g_Panel.GetLabel(1).fY, 384.0f);

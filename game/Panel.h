@@ -123,6 +123,7 @@ public:
     const ERect &GetMinimap() const { return m_Minimap; }
     const ERect &GetSpeedNeedle() const { return m_SpeedNeedle; }
     const ERect &GetStartPicture(int i) const { return m_StartPictures[i]; } // 1, 2, 3, flag
+    const ERect &GetPickupIcon(int i) const { return m_PickupIcons[i]; }
 
     float m_fFrameTime = 0.0f;
     float m_fSpeedKmh = 0.0f;

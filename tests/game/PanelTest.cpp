@@ -9,6 +9,7 @@
 #include <numbers>
 
 #include "game/Player.h"
+#include "game/ProfileMgr.h"
 #include "game/RaceCarMgr.h"
 #include "game/TrackList.h"
 #include "platform/gfx/Texture.h"
@@ -155,6 +156,28 @@ TEST_F(PanelTest, TheStatusPanelShowsTheClockThePlaceTheLapsAndTheMoney) {
     }
 }
 
+TEST_F(PanelTest, TheHudReadsThePlayerTheTrackAndTheProfile) {
+    g_Panel.Init();
+    g_TrackList.m_dwTrasy = 1;
+    g_TrackList.m_iCurrent = 0;
+    g_TrackList.m_Tracks[0].bLaps = true;
+    g_Player.m_fRaceClock = 65.43f;
+    g_Player.m_fTimeSinceKnock = 1.0f;
+    g_Player.m_iCountdown = 1;
+    g_ProfileMgr.GetCurrentProfile().m_iMoney = 1500;
+    g_Panel.m_fFade = 0.0f;
+    g_Panel.Render();
+    EXPECT_THAT(m_Texts, ElementsAre("01", ":05", ".43", "1 / 3", "1500"));
+    EXPECT_TRUE(Drew(TakePictures(), "hud_start_1.tga"));
+
+    // Once the race is over the result screen has the screen to itself.
+    m_Texts.clear();
+    g_Player.m_bRaceOver = true;
+    g_Panel.Render();
+    EXPECT_THAT(m_Texts, IsEmpty());
+    EXPECT_THAT(TakePictures(), IsEmpty());
+}
+
 TEST_F(PanelTest, TheCountdownPickupsAndRefusedResetShowTheirPictures) {
     g_Panel.Init();
     strHudRaceState state = LapRace();
@@ -179,10 +202,15 @@ TEST_F(PanelTest, TheCountdownPickupsAndRefusedResetShowTheirPictures) {
     EXPECT_FLOAT_EQ(three.m_fBottom, 280.0f + 128.0f);
     EXPECT_EQ(three.m_dwColor, 0x7fff0000u);
 
+    EXPECT_FLOAT_EQ(g_Panel.GetPickupIcon(3).m_fLeft, 400.0f + 3 * 64.0f);
+    EXPECT_FLOAT_EQ(g_Panel.GetPickupIcon(3).m_fTop, 634.0f);
+
     state.iCountdown = 0;
     state.fCountdownFraction = 0.0f;
+    state.bPickupRowLow = true;
     RenderFrame(state);
     EXPECT_TRUE(Drew(TakePictures(), "hud_start_flag.tga"));
+    EXPECT_FLOAT_EQ(g_Panel.GetPickupIcon(3).m_fTop, 680.0f);
     EXPECT_EQ(g_Panel.GetStartPicture(3).m_dwColor, 0xff00ff00u);
 }
 

@@ -115,6 +115,7 @@ TEST_F(LoadingScreenTest, TheLinesPlayInOrderWithTheirSubtitlesOnTheScreensClock
     EXPECT_TRUE(g_LoadingScreen.m_bShown);
     RunUntilFrame(FRAME_SHOW_WORLD);
     EXPECT_FALSE(g_LoadingScreen.m_bShown);
+    EXPECT_THAT(ErrorLog(), testing::Not(testing::HasSubstr("Graphics"))); // scenes in pairs
 }
 
 TEST_F(LoadingScreenTest, AMissingFirstLineSilencesTheWholeNarration) {

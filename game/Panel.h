@@ -119,7 +119,6 @@ public:
 
     const strHudLabel &GetLabel(int iSlot) const { return m_Labels[iSlot]; }
     const gfx::Texture *GetTrackMap() const { return m_pTrackMap.Get(); }
-    gfx::Texture *EditTrackMap() { return m_pTrackMap.Get(); }
     const ERect &GetMinimap() const { return m_Minimap; }
     const ERect &GetSpeedNeedle() const { return m_SpeedNeedle; }
     const ERect &GetStartPicture(int i) const { return m_StartPictures[i]; } // 1, 2, 3, flag
@@ -148,7 +147,7 @@ private:
     void DrawGraph();
 
     static void PaintTrackMap(const char *szPath, double dLength, std::span<std::byte> pixels);
-    void DrawMinimapMarker(ERect &rect, uint32_t dwColor, const strHudMarker &marker,
+    void DrawMinimapMarker(ERect *pRect, uint32_t dwColor, const strHudMarker &marker,
                            const strHudRaceState &state, float fCos, float fSin);
 
     ERect m_AnimalMarker, m_PlayerMarker, m_EnemyMarker, m_PoliceMarker;

@@ -159,11 +159,11 @@ void Panel::DrawMinimap(const strHudRaceState &state) {
                           fCentreY + fHalf * sy);
     m_EnemyMarker.Draw(true);
     for (int i = 0; i < std::min(state.iOpponents, MAX_HUD_CARS); ++i) {
-        DrawMinimapMarker(m_EnemyMarker, OPPONENT_MARKER_COLOR, state.opponents[i], state, c, s);
+        DrawMinimapMarker(&m_EnemyMarker, OPPONENT_MARKER_COLOR, state.opponents[i], state, c, s);
     }
     if (state.bArena) {
         for (int i = 0; i < std::min(state.iBirds, MAX_HUD_BIRDS); ++i) {
-            DrawMinimapMarker(m_AnimalMarker, BIRD_MARKER_COLOR, state.birds[i], state, c, s);
+            DrawMinimapMarker(&m_AnimalMarker, BIRD_MARKER_COLOR, state.birds[i], state, c, s);
         }
     }
 
@@ -172,7 +172,7 @@ void Panel::DrawMinimap(const strHudRaceState &state) {
 }
 
 // Within 100 units of the centre on the screen, turned with the map.
-void Panel::DrawMinimapMarker(ERect &rect, uint32_t dwColor, const strHudMarker &marker,
+void Panel::DrawMinimapMarker(ERect *pRect, uint32_t dwColor, const strHudMarker &marker,
                               const strHudRaceState &state, float fCos, float fSin) {
     const float sx = g_Config.sx;
     const float dx = (marker.fX - state.vPosition.x) * sx / MINIMAP_UNITS_PER_PIXEL;
@@ -191,7 +191,7 @@ void Panel::DrawMinimapMarker(ERect &rect, uint32_t dwColor, const strHudMarker 
         TurnCorner(fSquare[i][0], fSquare[i][1], fCentreX, fCentreY, fCos, fSin, &fQuad[2 * i],
                    &fQuad[2 * i + 1]);
     }
-    rect.SetColor(dwColor);
-    rect.SetQuad(fQuad, 0.0f, 1.0f, 0.0f, 1.0f, 1.0f);
-    rect.Draw(true);
+    pRect->SetColor(dwColor);
+    pRect->SetQuad(fQuad, 0.0f, 1.0f, 0.0f, 1.0f, 1.0f);
+    pRect->Draw(true);
 }

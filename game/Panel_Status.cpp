@@ -155,8 +155,8 @@ void Panel::DrawRaceStatusPictures(const strHudRaceState &state) {
 void Panel::DrawRaceStatus(const strHudRaceState &state) {
     DrawRaceStatusPictures(state);
 
-    char szMinutes[MAX_RACE_TIME_PART], szSeconds[MAX_RACE_TIME_PART];
-    char szHundredths[MAX_RACE_TIME_PART];
+    char szMinutes[RACE_TIME_PART], szSeconds[RACE_TIME_PART];
+    char szHundredths[RACE_TIME_PART];
     SplitRaceTime(state.bTimeLimited ? state.fTimeLeft : state.fRaceClock, szMinutes, szSeconds,
                   szHundredths);
     const uint32_t dwClock = m_fTimeFlash > 0.0f ? STATUS_FLASH_COLOR : STATUS_COLOR;

@@ -23,6 +23,7 @@
 #include "shell/Numbers.h"
 #include "world/BezierMgr.h"
 #include "world/Engine.h"
+#include "world/HitFilters.h"
 #include "world/Object.h"
 
 CPlayer g_Player;
@@ -114,9 +115,12 @@ void CPlayer::Reset() {
     m_bRaceOver = false;
     m_hFinishMarker = m_hBlocker = nullptr;
     m_szStartPath[0] = '\0';
+    m_bKnockedSomething = false;
+    m_fBeansTime = 0.0f;
     m_Engine.Reset();
     m_Camera.Reset();
     g_RaceCarMgr.Release();
+    g_RaceCarMgr.Reset();
 }
 
 void CPlayer::Load() {
@@ -261,6 +265,7 @@ void CPlayer::StartCountdown() {
     m_bCountdownStarted = true;
     m_iCountdown = NO_COUNTDOWN;
     m_bRacing = true;
+    g_RaceCarMgr.m_bRaceStarted = true;
 }
 
 void CPlayer::Update() {
@@ -299,6 +304,7 @@ void CPlayer::Update() {
     if (!g_Config.mucha) {
         UpdateCamera(fFrameTime);
     }
+    g_RaceCarMgr.Update();
     UpdateEngineSound();
 }
 
@@ -531,4 +537,35 @@ void CPlayer::OnHitObject(HOBJECT hObject, const DV *pvPoint) {
     g_Panel.CreateLabel("ico_pkty_010.tga", pvPoint);
     m_fTimeSinceKnock = 0.0f;
     g_ProfileMgr.AddMoney(10);
+}
+
+void CPlayer::FinishRace() {
+    if (m_bRaceOver) {
+        return; // the result is applied once
+    }
+    // TODO: the places, the prize, the result texts and the profile's save.
+    m_bRaceOver = true;
+    m_bRacing = false;
+    g_Console.Print("Koniec wyscigu");
+}
+
+void CPlayer::OnCarHit(bool bHit, const DV *) {
+    if (!bHit) {
+        return;
+    }
+    // TODO: the buddy run's time loss, the knock sound and the controller's hit effect.
+    m_fTimeSinceKnock = 0.0f;
+}
+
+bool CPlayer::IsGravelAt(const DV *pvPoint) const {
+    if (!pvPoint) {
+        return false;
+    }
+    const DV vFrom = *pvPoint + DV(0.0f, 1.0f, 0.0f);
+    const DV vTo = *pvPoint - DV(0.0f, 1.0f, 0.0f);
+    const strSegmentQuery query{&vFrom, &vTo, SegmentFilterRoadSurface, m_hVehicle, 0, 0,
+                                PROBE_COARSE_DISTANCE, 0};
+    strSegmentHit hit;
+    return g_IntersectSegment.Intersect(&query, &hit) && hit.hObject &&
+           (hit.hObject->m_dwFlags & PX_FLAG_GRIP);
 }

@@ -73,6 +73,15 @@ public:
     bool m_bRaceOver = false;
     bool m_bMovingObjectNearby = false;
 
+    // What the opponents and the traffic use of the player.
+    // TODO: the race result, the knock reactions and the power-ups fill these in; until then
+    // FinishRace only ends the race and OnCarHit only counts the knock.
+    void FinishRace();
+    void OnCarHit(bool bHit, const DV *pvPoint);
+    bool IsGravelAt(const DV *pvPoint) const;
+    bool m_bKnockedSomething = false;
+    float m_fBeansTime = 0.0f; // the bean pickup's time left
+
 private:
     void ReadControls(float fFrameTime);
     void ReadKeyPresses();

@@ -13,6 +13,7 @@ constexpr uint32_t KIND_NOT_FOR_ARROWS = 128;
 constexpr uint32_t KIND_BIT_NOT_GROUND = 0x8;
 constexpr uint32_t KIND_BIT_NOT_DRIVABLE = 0x2000;
 constexpr uint32_t FLAG2_GROUND_LIT = 0x20000000;
+constexpr uint32_t ROAD_SURFACE_FLAGS = 0x04000000 | 0x08000000 | 0x10000000;
 
 // Ladders are climbed, never hit.
 bool IsLadder(HOBJECT hObject) {
@@ -67,6 +68,10 @@ bool HitFilterGround(HOBJECT hCandidate, HOBJECT hExclude) {
     return hCandidate && !IsUserVehicle(hCandidate) && hCandidate != hExclude &&
            hCandidate->m_Type == OT_MESH && !IsKind(hCandidate, 2) && !IsKind(hCandidate, 32) &&
            !(hCandidate->m_dwKind & KIND_BIT_NOT_GROUND) && !IsLadder(hCandidate);
+}
+
+bool SegmentFilterRoadSurface(HOBJECT hCandidate, HOBJECT) {
+    return hCandidate && (hCandidate->m_dwFlags & ROAD_SURFACE_FLAGS);
 }
 
 bool HitFilterPhysical(HOBJECT hCandidate, HOBJECT hExclude) {

@@ -19,6 +19,9 @@ bool HitFilterGround(HOBJECT hCandidate, HOBJECT hExclude);
 bool HitFilterPhysical(HOBJECT hCandidate, HOBJECT hExclude);
 bool HitFilterNoSwap(HOBJECT hCandidate, HOBJECT hExclude);
 bool HitFilterEffect(HOBJECT hCandidate, HOBJECT hExclude);
+// Only the road: an object with one of the road-surface flags that the physics world gives its
+// road, grip and bouncy materials.
+bool SegmentFilterRoadSurface(HOBJECT hCandidate, HOBJECT hExclude);
 
 // What an effect's segment test leaves out, set by the test before it asks HitFilterEffect.
 struct strEffectHitSkips {

@@ -574,7 +574,7 @@ TEST(RaceTimeTest, TheClockIsMinutesSecondsAndHundredths) {
         {0.0f, "00:00.00"},   {-3.0f, "00:00.00"}, {6001.5f, "100:01.50"},
     };
     for (const auto &c : cases) {
-        char szTime[MAX_RACE_TIME];
+        char szTime[RACE_TIME_TEXT];
         FormatRaceTime(c.fSeconds, szTime);
         EXPECT_STREQ(szTime, c.szText) << c.fSeconds;
     }

@@ -45,11 +45,11 @@ TEST_F(PlayerTest, TheDemoTractorIsPlacedOnTheStartPathAndDrivesAlongIt) {
     ASSERT_TRUE(IsLive(g_Player.m_hVehicle)) << ConsoleLog();
     ASSERT_NE(g_Player.m_pTruck, nullptr) << ConsoleLog();
     EXPECT_THAT(ConsoleLog(), testing::HasSubstr("Respawn exit"));
-    EXPECT_STREQ(g_Player.m_szStartPath, "loop_a");
+    EXPECT_STREQ(g_Player.m_szStartPath, "race_loop_a");
     EXPECT_NE(g_ProfileMgr.GetCurrentTractor(), nullptr) << "the unsaved profile is kept";
 
     // On the ground at the start node, facing along the path.
-    const strBezierNode *pStart = g_BezierMgr.FindNode("loop_a");
+    const strBezierNode *pStart = g_BezierMgr.FindNode("race_loop_a");
     ASSERT_NE(pStart, nullptr);
     const DV vStart = g_Player.m_vPosition;
     EXPECT_NEAR(vStart.x, pStart->pos.x, 0.5f);
@@ -65,7 +65,7 @@ TEST_F(PlayerTest, TheDemoTractorIsPlacedOnTheStartPathAndDrivesAlongIt) {
     RunGameFrames(10);
     ASSERT_TRUE(g_Player.m_bRacing);
     DV vPathDirection;
-    g_BezierMgr.GetPointAtDistance("loop_a", g_Player.m_dStartProgress, nullptr, &vPathDirection);
+    g_BezierMgr.GetPointAtDistance("race_loop_a", g_Player.m_dStartProgress, nullptr, &vPathDirection);
     const DV vBefore = g_Player.m_vPosition;
     PressKey(plat::SCAN_UP);
     RunGameFrames(4 * 60);

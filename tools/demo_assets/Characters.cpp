@@ -73,6 +73,8 @@ bool WriteBytes(const char *szPath, const std::string &bytes) {
                           [&](FILE *pFile) { std::fwrite(bytes.data(), 1, bytes.size(), pFile); });
 }
 
+bool WriteDemoDriver();
+
 } // namespace
 
 bool WriteDemoCharacters() {
@@ -104,5 +106,33 @@ bool WriteDemoCharacters() {
         bAll;
     bAll =
         WriteBytes("models\\chain\\chain.x", EncodeSkinnedModel(MakeBoneTree(70, "Link"))) && bAll;
-    return bAll;
+    return WriteDemoDriver() && bAll;
 }
+
+namespace {
+
+// The farmer who drives the other tractors: the same biped, in a texture whose swaps give the
+// drivers their faces; he turns the wheel to either side and throws up his arms when knocked.
+bool WriteDemoDriver() {
+    strSkinnedModel driver = MakeBiped(1.0f);
+    driver.sTexture = "farmer01.dds";
+    // Each steering pose runs to full lock at 0.604 s, the pose the rig holds at full steering.
+    const strBinaAnimation left =
+        Animate(0.604, 18, {{"Bip01_R_UpperArm", {0.0f, 0.6f}}, {"Bip01_L_UpperArm", {0.0f, 0.3f}}});
+    const strBinaAnimation right = Animate(
+        0.604, 18, {{"Bip01_R_UpperArm", {0.0f, -0.3f}}, {"Bip01_L_UpperArm", {0.0f, -0.6f}}});
+    const strBinaAnimation lost = Animate(
+        1.0, 15,
+        {{"Bip01_R_UpperArm", {0.0f, 2.0f, 0.0f}}, {"Bip01_L_UpperArm", {0.0f, -2.0f, 0.0f}}});
+    const char *szFolder = "models\\postacie\\farmer01\\";
+    const auto path = [&](const char *szName) { return std::string(szFolder) + szName; };
+    const strBinaAnimation idle = Animate(2.0, 30, {{"Bip01_Spine", {0.0f, 0.05f, 0.0f}}});
+    bool bAll = WriteBytes(path("farmer.x").c_str(), EncodeSkinnedModel(driver));
+    bAll = WriteBytes(path("animations\\idle_DEFAULT.bin").c_str(), EncodeBinaAnimation(idle)) &&
+           bAll;
+    bAll = WriteBytes(path("animations\\w_lewo.bin").c_str(), EncodeBinaAnimation(left)) && bAll;
+    bAll = WriteBytes(path("animations\\w_prawo.bin").c_str(), EncodeBinaAnimation(right)) && bAll;
+    return WriteBytes(path("animations\\przegrana.bin").c_str(), EncodeBinaAnimation(lost)) && bAll;
+}
+
+} // namespace

@@ -36,7 +36,25 @@ strMeshShape MakeTractorBody() {
 bool WriteDemoDrivingMeshes() {
     const strMeshShape front = MakeWheel(FRONT_WHEEL_RADIUS, 0.3f, WHEEL_SEGMENTS, "road.tga");
     const strMeshShape rear = MakeWheel(REAR_WHEEL_RADIUS, 0.5f, WHEEL_SEGMENTS, "road.tga");
-    bool bWritten = Write("prefabs\\traktory\\artus_nocenter.x", MakeTractorBody());
+    bool bWritten = true;
+    // The opponents and the traffic take any of five models: here one body under five names.
+    for (const char *szModel : {"artus", "lens", "metz", "jim", "fort"}) {
+        const std::string sPath = std::string("prefabs\\traktory\\") + szModel + "_nocenter.x";
+        bWritten = Write(sPath.c_str(), MakeTractorBody()) && bWritten;
+    }
+    // The steering wheel, and the hats that the drivers of the other tractors wear.
+    bWritten = Write("prefabs\\traktory\\kierownica_nocenter.x",
+                     MakeWheel(0.2f, 0.05f, WHEEL_SEGMENTS, "box.tga")) &&
+               bWritten;
+    bWritten = Write("prefabs\\obiekty\\beret_nocenter.x",
+                     MakeBox({-0.15f, 0.0f, -0.15f}, {0.15f, 0.06f, 0.15f}, "flag.tga")) &&
+               bWritten;
+    bWritten = Write("prefabs\\obiekty\\kapelusz_nocenter.x",
+                     MakeBox({-0.2f, 0.0f, -0.2f}, {0.2f, 0.15f, 0.2f}, "box.tga")) &&
+               bWritten;
+    bWritten = Write("prefabs\\obiekty\\uszatka_nocenter.x",
+                     MakeBox({-0.14f, 0.0f, -0.16f}, {0.14f, 0.2f, 0.16f}, "road.tga")) &&
+               bWritten;
     bWritten = Write("prefabs\\traktory\\kolo_przod_lewe_nocenter.x", front) && bWritten;
     bWritten = Write("prefabs\\traktory\\kolo_przod_prawe_nocenter.x", front) && bWritten;
     bWritten = Write("prefabs\\traktory\\kolo_tyl_lewe_nocenter.x", rear) && bWritten;

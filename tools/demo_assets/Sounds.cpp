@@ -37,6 +37,13 @@ const strDemoWave WAVES[] = {
     {"voices\\dialogues\\L1T01.wav", {.fHertz = 523.0f, .fAmplitude = 0.3f, .iFrames = 66150}},
     {"voices\\dialogues\\L1T02.wav", {.fHertz = 587.0f, .fAmplitude = 0.3f, .iFrames = 66150}},
     {"voices\\dialogues\\L1T03.wav", {.fHertz = 659.0f, .fAmplitude = 0.3f, .iFrames = 66150}},
+    // The other tractors' engine, whose pitch follows their speed, and the knocks between cars.
+    {"sounds\\engine_idle03.wav", {.fHertz = 105.0f, .fAmplitude = 0.4f, .iFrames = 44100}},
+    {"sounds\\hit1.wav", {.fHertz = 523.0f, .fAmplitude = 0.5f, .iFrames = 4410}},
+    {"sounds\\hit2.wav", {.fHertz = 587.0f, .fAmplitude = 0.5f, .iFrames = 4410}},
+    {"sounds\\hit3.wav", {.fHertz = 659.0f, .fAmplitude = 0.5f, .iFrames = 4410}},
+    {"sounds\\hit4.wav", {.fHertz = 698.0f, .fAmplitude = 0.5f, .iFrames = 4410}},
+    {"sounds\\hit5.wav", {.fHertz = 784.0f, .fAmplitude = 0.5f, .iFrames = 4410}},
 };
 
 const strDemoTrack TRACKS[] = {

@@ -94,6 +94,12 @@ bool WriteDemoTextures() {
         {"textures\\demo\\glass.tga", SolidPicture(16, 16, 0x60a0d0f0)},
         {"textures\\demo\\sky.tga", Gradient(64, 0xff3070c0, 0xffb8c8e0)},
         {"textures\\demo\\water_normal.tga", Noise(64, 6, 96, 64)},
+        // The faces of the other tractors' drivers, swapped for their model's own.
+        {"textures\\demo\\farmer01_1.tga", SolidPicture(8, 8, 0xffe0b090)},
+        {"textures\\demo\\farmer01_2.tga", SolidPicture(8, 8, 0xffc09070)},
+        {"textures\\demo\\farmer01_3.tga", SolidPicture(8, 8, 0xffa07050)},
+        {"textures\\demo\\farmer01_4.tga", SolidPicture(8, 8, 0xfff0c0a0)},
+        {"textures\\demo\\farmer01_5.tga", SolidPicture(8, 8, 0xff805030)},
     };
     bool bWritten = true;
     for (const auto &tga : tgas) {
@@ -102,6 +108,9 @@ bool WriteDemoTextures() {
     // The road also comes compressed, so that the ".dds" file is what loads.
     bWritten = Write("textures\\demo\\road.dds",
                      EncodeDds(Checker(64, 8, 0xff505050, 0xff606060), EDdsKind::Dxt1, true)) &&
+               bWritten;
+    bWritten = Write("textures\\demo\\farmer01.dds",
+                     EncodeDds(SolidPicture(8, 8, 0xffd0a080), EDdsKind::Argb, false)) &&
                bWritten;
     return Write("textures\\demo\\env_cube.dds",
                  EncodeDds(Noise(16, 5, 150, 100), EDdsKind::Argb, false, true)) &&

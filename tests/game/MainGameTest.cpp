@@ -126,7 +126,7 @@ TEST_F(MainGameTest, SeveralRowsOfTheScheduleCanActInOneFrame) {
     EXPECT_FALSE(g_RaceCarMgr.m_bSetUp);
     g_Panel.m_fFade = 0.5f;
     RunToFrame(203);
-    EXPECT_TRUE(g_RaceCarMgr.m_bSetUp);
+    EXPECT_FALSE(g_RaceCarMgr.m_bSetUp) << "a track without a path has no cars: tried each frame";
     EXPECT_EQ(g_Panel.m_fFade, 1.0f);
 
     // The key starts the countdown on the next frame, which also holds the fade.

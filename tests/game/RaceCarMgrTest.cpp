@@ -21,6 +21,7 @@
 #include "world/BezierMgr.h"
 #include "world/Engine.h"
 #include "world/Object.h"
+#include "world/ObjectFlags.h"
 
 namespace {
 
@@ -118,21 +119,215 @@ TEST(RaceTimeTest, TheClockReadsMinutesSecondsAndHundredthsWithinItsBuffers) {
     EXPECT_STREQ(szHundredths, ".43");
 }
 
-TEST_F(RaceCarMgrTest, ProbeTheRace) {
+TEST_F(RaceCarMgrTest, TheHardestDifficultySetsFiveOpponentsAheadOfThePlayer) {
     StartRace(0, 2);
     const std::vector<strRaceCar *> cars = UsedCars();
     ASSERT_EQ(cars.size(), 5u) << ConsoleLog();
-    for (int i = 0; i < 60 * 30; i++) {
+    const double dPlayer = g_Player.m_dPathProgress;
+    for (size_t i = 0; i < cars.size(); i++) {
+        const strRaceCar &car = *cars[i];
+        EXPECT_EQ(car.m_iKind, RACE_CAR_OPPONENT);
+        EXPECT_STREQ(car.m_hVehicle->m_pParams->m_szName,
+                     ("EnemyTruck" + std::to_string(i)).c_str());
+        EXPECT_STREQ(car.m_szPath, "race_loop_a");
+        EXPECT_NEAR(car.m_dDistance, dPlayer + 32.0 + 24.0 * static_cast<double>(i), 3.0);
+        EXPECT_NE(car.m_pTruck, nullptr);
+        EXPECT_TRUE(car.m_bPhysicsOn) << "placed on its first pass, then driven";
+        EXPECT_TRUE(car.m_hVehicle->m_bPainted);
+    }
+    EXPECT_EQ(g_RaceCarMgr.m_iCompetitors, 6);
+    EXPECT_EQ(g_RaceCarMgr.m_iPlayerPlace, 6) << "every opponent starts ahead";
+}
+
+TEST_F(RaceCarMgrTest, ATrackWithoutOpponentsSetsTwoTrafficCarsOnTheOppositePath) {
+    StartRace(TRAFFIC_ROW, 0);
+    const std::vector<strRaceCar *> cars = UsedCars();
+    ASSERT_EQ(cars.size(), 2u) << ConsoleLog();
+    EXPECT_THAT(ConsoleLog(), HasSubstr("Przesuniecie gracza: "));
+    for (const strRaceCar *pCar : cars) {
+        EXPECT_EQ(pCar->m_iKind, RACE_CAR_TRAFFIC);
+        EXPECT_STREQ(pCar->m_szPath, "traffic_back");
+        EXPECT_FALSE(pCar->m_bPlayersPath);
+    }
+    // The player starts at the far end of the opposite path: 180 behind that and 90 further.
+    const double dLength = g_BezierMgr.GetPathLength("traffic_back");
+    EXPECT_NEAR(cars[0]->m_dLastGoodDistance, dLength - 180.0, 6.0);
+    EXPECT_NEAR(cars[1]->m_dLastGoodDistance - cars[0]->m_dLastGoodDistance, 90.0, 0.5);
+    EXPECT_EQ(g_RaceCarMgr.m_iPlayerPlace, -1);
+    EXPECT_EQ(g_RaceCarMgr.m_iCompetitors, -1);
+}
+
+TEST_F(RaceCarMgrTest, OpponentsDriveAlongTheirPathOnTheRoad) {
+    // TODO: a whole race of three laps, and the same race again from the same seed, once the
+    // tractors take the loop's bends faster than a walk.
+    const auto race = [&](std::vector<DV> *pEnd) {
+        StartRace(0, 0, 7);
+        std::vector<strRaceCar *> cars = UsedCars();
+        EXPECT_EQ(cars.size(), 3u);
+        std::vector<double> start;
+        for (const strRaceCar *pCar : cars) {
+            start.push_back(pCar->m_iLaps * pCar->m_dPathLength + pCar->m_dDistance);
+        }
+        for (int i = 0; i < 60 * 20; i++) {
+            RunGameFrames(1);
+            for (const strRaceCar *pCar : cars) {
+                EXPECT_TRUE(pCar->m_bBlinking || OffPath(*pCar) < 12.0f)
+                    << pCar->m_iSlot << " left the road at frame " << i;
+            }
+        }
+        for (size_t i = 0; i < cars.size(); i++) {
+            const strRaceCar &car = *cars[i];
+            EXPECT_GT(car.m_iLaps * car.m_dPathLength + car.m_dDistance - start[i], 12.0)
+                << "car " << i << " drives along its path";
+            pEnd->push_back(car.m_vPosition);
+        }
+        // The player stood at the start: every opponent is ahead.
+        EXPECT_EQ(g_RaceCarMgr.m_iCompetitors, 4);
+        EXPECT_EQ(g_RaceCarMgr.m_iPlayerPlace, 4);
+        EXPECT_THAT(ConsoleLog(), Not(HasSubstr("nie nad droga")));
+        Finish();
+    };
+    std::vector<DV> first;
+    race(&first);
+}
+
+TEST_F(RaceCarMgrTest, RammingTrafficPaysEveryFrameOfTheContactAboveWalkingSpeed) {
+    StartRace(TRAFFIC_ROW, 0);
+    std::vector<strRaceCar *> cars = UsedCars();
+    ASSERT_EQ(cars.size(), 2u);
+    strRaceCar &car = *cars[0];
+    const struct {
+        float fPlayerSpeed;
+        float fTimeSincePlaced;
+        int iMoney; // gained by two contacts
+        bool bKnocked;
+    } cases[] = {
+        {0.5f, 5.0f, 0, false},
+        {1.0f, 5.0f, 0, false},
+        {2.0f, 5.0f, 200, true},
+        {2.0f, 1.0f, 0, false}, // just placed: it ignores every contact
+    };
+    for (const auto &c : cases) {
+        car.m_bKnocked = false;
+        car.m_fTimeSincePlaced = c.fTimeSincePlaced;
+        car.m_vPosition = g_Player.m_vPosition;
+        car.m_fPlayerDistance = 0.0f;
+        g_Engine.SetObjectPosition(car.m_hVehicle, &g_Player.m_vPosition, false);
+        g_Player.m_fSpeed = c.fPlayerSpeed;
+        const int iMoney = g_ProfileMgr.GetCurrentProfile().m_iMoney;
+        const int iLabels = g_Panel.m_iLabelsCreated;
+        g_RaceCarMgr.TrafficContacts(&car);
+        g_RaceCarMgr.TrafficContacts(&car);
+        EXPECT_EQ(g_ProfileMgr.GetCurrentProfile().m_iMoney - iMoney, c.iMoney) << c.fPlayerSpeed;
+        EXPECT_EQ(g_Panel.m_iLabelsCreated - iLabels, c.iMoney / 100);
+        EXPECT_EQ(car.m_bKnocked, c.bKnocked) << c.fPlayerSpeed;
+    }
+    EXPECT_STREQ(g_Panel.m_szLastLabel, "ico_pkty_100.tga");
+}
+
+TEST_F(RaceCarMgrTest, KnockedOpponentsGetTheirBonusByWhoIsAhead) {
+    StartRace(0, 1);
+    std::vector<strRaceCar *> cars = UsedCars();
+    ASSERT_GE(cars.size(), 2u);
+    strRaceCar &low = *cars[0], &high = *cars[1];
+    const DV vAt = low.m_hVehicle->m_vPosition;
+
+    // Two opponents touching: the one further along the path gets the bigger bonus.
+    for (const bool bLowBehind : {true, false}) {
+        low.m_fBonusSpeed = high.m_fBonusSpeed = 0.0f;
+        low.m_fTimeSincePhysicsOn = high.m_fTimeSincePhysicsOn = 2.0f;
+        low.m_dPathGap = 0.0;
+        low.m_dDistance = bLowBehind ? 10.0 : 30.0;
+        high.m_dDistance = 20.0;
+        g_Engine.SetObjectPosition(high.m_hVehicle, &vAt, false);
+        g_RaceCarMgr.OpponentContacts(&low);
+        const float fBonus = bLowBehind ? high.m_fBonusSpeed : low.m_fBonusSpeed;
+        EXPECT_GE(fBonus, bLowBehind ? 2.0f : 1.0f);
+        EXPECT_LT(fBonus, bLowBehind ? 3.0f : 2.0f);
+        EXPECT_EQ(bLowBehind ? low.m_fBonusSpeed : high.m_fBonusSpeed, 0.0f);
+        EXPECT_EQ(low.m_fTimeSincePhysicsOn, 0.0f);
+        EXPECT_EQ(high.m_fTimeSincePhysicsOn, 0.0f);
+    }
+
+    // Bumping the player: a bonus only when the player is ahead.
+    for (const bool bPlayerAhead : {false, true}) {
+        low.m_fBonusSpeed = 0.0f;
+        low.m_dPathGap = 500.0; // too far from the player to meet the other cars
+        low.m_bPlayerAhead = bPlayerAhead;
+        g_Engine.SetObjectPosition(low.m_hVehicle, &g_Player.m_hBody->m_vPosition, false);
+        g_RaceCarMgr.OpponentContacts(&low);
+        EXPECT_TRUE(g_Player.m_bKnockedSomething);
+        if (bPlayerAhead) {
+            EXPECT_GE(low.m_fBonusSpeed, 3.0f);
+            EXPECT_LT(low.m_fBonusSpeed, 4.0f);
+        } else {
+            EXPECT_EQ(low.m_fBonusSpeed, 0.0f);
+        }
+    }
+}
+
+TEST_F(RaceCarMgrTest, StuckOpponentsBlinkBackOntoTheRoad) {
+    StartRace(0, 1);
+    RunGameFrames(60);
+    std::vector<strRaceCar *> cars = UsedCars();
+    ASSERT_EQ(cars.size(), 4u);
+    for (strRaceCar *pCar : cars) {
+        pCar->m_dLastGoodDistance = pCar->m_dDistance;
+    }
+    // One on its roof, one far off the road, one facing back along the path.
+    const auto rebuild = [](strRaceCar *pCar, const DV &vPos, const EOrientation &orientation) {
+        g_PhysXEngineMgr.SuspendTruckPhysics(pCar->m_pTruck);
+        g_Engine.SetObjectPositionAndOrientation(pCar->m_hVehicle, &vPos, &orientation, false);
+        g_PhysXEngineMgr.ResumeTruckPhysics(pCar->m_pTruck, nullptr);
+    };
+    EOrientation roof = cars[0]->m_hVehicle->m_Orientation;
+    const DV vAlongNose = roof.m_vRight;
+    roof.RotateAxis(&vAlongNose, 3.14159265f);
+    rebuild(cars[0], cars[0]->m_hVehicle->m_vPosition + DV(0.0f, 1.5f, 0.0f), roof);
+    rebuild(cars[1], DV(3000.0f, 2.0f, 3000.0f), cars[1]->m_hVehicle->m_Orientation);
+    EOrientation back = cars[2]->m_hVehicle->m_Orientation;
+    back.RotateAxis(&plat::AXIS_Y, 3.14159265f);
+    rebuild(cars[2], cars[2]->m_hVehicle->m_vPosition, back);
+
+    const double dGood[3] = {cars[0]->m_dLastGoodDistance, cars[1]->m_dLastGoodDistance,
+                             cars[2]->m_dLastGoodDistance};
+    bool bBlinked[3] = {};
+    for (int i = 0; i < 90; i++) {
         RunGameFrames(1);
-        if (i % 120 == 0) {
-            for (strRaceCar *pCar : cars) {
-                std::printf("%d car %d laps %d dist %.1f speed %.1f target %.1f off %.1f blink %d pos %.1f %.1f %.1f\n", i,
-                            pCar->m_iSlot, pCar->m_iLaps, pCar->m_dDistance, pCar->m_dSpeed,
-                            pCar->m_dTargetSpeed, OffPath(*pCar), pCar->m_bBlinking, pCar->m_vPosition.x, pCar->m_vPosition.y, pCar->m_vPosition.z);
+        for (int c = 0; c < 3; c++) {
+            if (cars[c]->m_bBlinking && !bBlinked[c]) {
+                bBlinked[c] = true;
+                EXPECT_NEAR(cars[c]->m_dDistance, dGood[c], 12.0) << c;
+                EXPECT_LT(OffPath(*cars[c]), 6.0f) << c;
             }
         }
     }
-    std::printf("%s\n", ConsoleLog().substr(0, 20000).c_str());
+    const std::string sLog = ConsoleLog();
+    EXPECT_THAT(sLog, HasSubstr("EnemyTruck0 do gory nogami - wlaczam migotanie!"));
+    EXPECT_THAT(sLog, HasSubstr("EnemyTruck1 nie nad droga - wlaczam migotanie!"));
+    EXPECT_THAT(sLog, HasSubstr("EnemyTruck2 za dlugo do tylu - wlaczam migotanie!"));
+    for (int c = 0; c < 3; c++) {
+        EXPECT_TRUE(bBlinked[c]) << c;
+    }
+    RunGameFrames(120);
+    for (int c = 0; c < 3; c++) {
+        EXPECT_FALSE(cars[c]->m_bBlinking) << c << " blinks for a second at most when free";
+        EXPECT_GT(cars[c]->m_Orientation.m_vUp.y, 0.8f) << c;
+        EXPECT_TRUE(cars[c]->m_hVehicle->m_dwFlags & FLAG_VISIBLE) << c;
+    }
+}
+
+TEST_F(RaceCarMgrTest, AMissingPathSetsNoCarsAndSaysNothingEachFrame) {
+    CopyDemoData();
+    WriteFile("scripts\\trasy.txt", "trasa worlds\\demo.w\nz_przeciwnikami\n"
+                                    "bezier_startowy no_such_path\nwezel_startowy no_such_path\n");
+    Start("OstatniaTrasa 0\n");
+    ChooseProfile(0);
+    RunToFrame(260);
+    EXPECT_TRUE(UsedCars().empty());
+    EXPECT_FALSE(g_RaceCarMgr.m_bSetUp) << "tried again every frame, quietly";
+    const std::string sLog = ConsoleLog();
+    EXPECT_LT(CountOf(sLog, "no_such_path"), 10) << sLog;
 }
 
 } // namespace

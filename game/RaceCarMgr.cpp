@@ -82,7 +82,7 @@ void DeleteIfLive(HOBJECT *phObject) {
 
 void CRaceCarMgr::Setup() {
     const strTrack &track = CurrentTrack();
-    if (track.bArena || g_BezierMgr.GetPathLength(g_Player.m_szStartPath) < MIN_PATH_LENGTH) {
+    if (track.bArena || g_BezierMgr.GetPathLength(PlayerPath()) < MIN_PATH_LENGTH) {
         return; // tried again next frame
     }
     m_bSetUp = true;
@@ -205,7 +205,7 @@ void CRaceCarMgr::CreateDriver(strRaceCar *pCar) {
 }
 
 void CRaceCarMgr::SetCarPath(strRaceCar *pCar, bool bPlayersPath) {
-    const char *szPath = bPlayersPath ? g_Player.m_szStartPath : CurrentTrack().szOppositePath;
+    const char *szPath = bPlayersPath ? PlayerPath() : CurrentTrack().szOppositePath;
     if (!CopyCut(pCar->m_szPath, szPath)) {
         g_Console.Print2("The car's path name is cut: ", szPath);
     }
@@ -220,7 +220,7 @@ void CRaceCarMgr::Update() {
         return;
     }
     m_fTimeSinceTeleport += m_fFrameTime;
-    g_BezierMgr.GetPointAtDistance(g_Player.m_szStartPath, g_Player.m_dPathProgress, nullptr,
+    g_BezierMgr.GetPointAtDistance(PlayerPath(), g_Player.m_dPathProgress, nullptr,
                                    &m_vPathDirectionAtPlayer);
     if (!CountPlayerLap()) {
         return;
@@ -253,7 +253,9 @@ void CRaceCarMgr::Update() {
 // False when the race has just ended.
 bool CRaceCarMgr::CountPlayerLap() {
     const double dDistance = g_Player.m_dPathProgress;
-    if (std::fabs(dDistance - m_dPlayerPreviousDistance) > g_Player.m_dPathLength * 0.5) {
+    const bool bOnPath = g_Player.m_dPathLength >= MIN_PATH_LENGTH; // a player without a tractor
+    if (bOnPath &&
+        std::fabs(dDistance - m_dPlayerPreviousDistance) > g_Player.m_dPathLength * 0.5) {
         m_iPlayerLap += dDistance < m_dPlayerPreviousDistance ? 1 : -1;
         if (m_iPlayerLap > RACE_LAPS) {
             g_Player.FinishRace();
@@ -365,7 +367,7 @@ void CRaceCarMgr::FindSpawnPoint(DV *pvPosition, EOrientation *pOrientation) con
     }
     DV vPoint = g_Player.m_vPosition;
     DV vDirection = plat::AXIS_Z;
-    g_BezierMgr.GetPointAtDistance(g_Player.m_szStartPath, dDistance, &vPoint, &vDirection);
+    g_BezierMgr.GetPointAtDistance(PlayerPath(), dDistance, &vPoint, &vDirection);
     DropToRoad(vPoint, SPAWN_PROBE_DEPTH, &vPoint, nullptr);
     if (pvPosition) {
         *pvPosition = vPoint;
@@ -384,11 +386,11 @@ void SplitRaceTime(float fSeconds, char (&szMinutes)[RACE_TIME_PART],
     const double x = std::isfinite(fSeconds) ? std::clamp<double>(fSeconds, 0.0, MAX_SECONDS) : 0.0;
     const long long m = static_cast<long long>(x / 60.0);
     const double s = x - 60.0 * static_cast<double>(m);
-    const int iSeconds = std::min(static_cast<int>(s), 59);
-    const int iHundredths = static_cast<int>(s * 100.0) % 100;
+    const unsigned uSeconds = static_cast<unsigned>(std::clamp(s, 0.0, 59.0)) % 60u;
+    const unsigned uHundredths = static_cast<unsigned>(std::clamp(s, 0.0, 60.0) * 100.0) % 100u;
     std::snprintf(szMinutes, sizeof(szMinutes), "%02lld", m);
-    std::snprintf(szSeconds, sizeof(szSeconds), ":%02d", iSeconds);
-    std::snprintf(szHundredths, sizeof(szHundredths), ".%02d", iHundredths);
+    std::snprintf(szSeconds, sizeof(szSeconds), ":%02u", uSeconds);
+    std::snprintf(szHundredths, sizeof(szHundredths), ".%02u", uHundredths);
 }
 
 void FormatRaceTime(float fSeconds, char (&szOut)[RACE_TIME_TEXT]) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numbers>
 
+#include "game/Player.h"
 #include "game/ProfileMgr.h"
 #include "game/TrackList.h"
 #include "physics/IntersectSegment.h"
@@ -58,4 +59,8 @@ const strTrack &CurrentTrack() {
 
 int CurrentDifficulty() {
     return std::clamp(g_ProfileMgr.GetCurrentProfile().m_iDifficulty, 0, 2);
+}
+
+const char *PlayerPath() {
+    return g_Player.m_szStartPath;
 }

@@ -27,3 +27,6 @@ float R(float fLimit);
 // The row being raced; a blank row when none is chosen, so that every flag reads false.
 const strTrack &CurrentTrack();
 int CurrentDifficulty(); // 0..2
+// The path the player was placed on; empty while the player has no tractor, which keeps the
+// cars from being set up: without the player's tractor nothing steps the physics.
+const char *PlayerPath();

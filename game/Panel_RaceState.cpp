@@ -28,12 +28,19 @@ void ReadPlayer(strHudRaceState *pState) {
 }
 
 void ReadOpponents(strHudRaceState *pState) {
-    // TODO: the player's place, the competitors, the lap and the path direction at the player,
-    // and only the opponents' slots (not the traffic's), once the race-car manager keeps them.
-    pState->iPlace = pState->iCompetitors = -1;
-    pState->iLap = 1;
-    pState->vTrackDirection = pState->vForward;
+    const CRaceCarMgr &cars = g_RaceCarMgr;
+    pState->iPlace = cars.m_iPlayerPlace;
+    pState->iCompetitors = cars.m_iCompetitors;
+    pState->iLap = cars.m_iPlayerLap;
+    const bool bDirection = plat::Length(cars.m_vPathDirectionAtPlayer) > 0.0f;
+    pState->vTrackDirection = bDirection ? cars.m_vPathDirectionAtPlayer : pState->vForward;
     pState->iOpponents = 0;
+    for (const strRaceCar &car : cars.m_Cars) {
+        if (car.m_bUsed && car.m_iKind == RACE_CAR_OPPONENT &&
+            pState->iOpponents < static_cast<int>(pState->opponents.size())) {
+            pState->opponents[pState->iOpponents++] = {car.m_vPosition.x, car.m_vPosition.z};
+        }
+    }
 }
 
 void ReadTrack(strHudRaceState *pState) {

@@ -42,7 +42,6 @@ constexpr float CLOCK_MINUTES_X = 860.0f, CLOCK_SECONDS_X = 896.0f, CLOCK_HUNDRE
 constexpr float PLACE_X = 880.0f, PLACE_Y = 132.0f, LAPS_Y = 222.0f;
 constexpr float MONEY_X = 970.0f, MONEY_Y = 312.0f;
 constexpr float MONEY_SHOWN_SECONDS = 5.0f;
-constexpr int RACE_LAPS = 3;
 
 void DrawStatusText(const char *szText, float fX, float fY, uint32_t dwColor, bool bRight) {
     g_Font.DrawText(szText, fX * g_Config.sx, fY * g_Config.sy, dwColor, STATUS_TEXT_SIZE, 0, false,

@@ -15,6 +15,7 @@
 #include "game/ProfileMgr.h"
 #include "game/TrackList.h"
 #include "physics/PhysXEngineMgr.h"
+#include "render/Camera.h"
 #include "platform/os/Random.h"
 #include "shell/Console.h"
 #include "tests/support/Application.h"
@@ -25,11 +26,20 @@
 
 namespace {
 
+// The HUD's floating labels alive now; each paid knock makes one where the camera sees it.
+int CountHudLabels() {
+    int iCount = 0;
+    for (int i = 0; i < MAX_HUD_LABELS; ++i) {
+        iCount += g_Panel.GetLabel(i).bUsed ? 1 : 0;
+    }
+    return iCount;
+}
+
 using testing::HasSubstr;
 using testing::Not;
 
 constexpr double FRAME_SECONDS = 1.0 / 60.0;
-constexpr int TRAFFIC_ROW = 6;
+constexpr int TRAFFIC_ROW = 7;
 
 int CountOf(const std::string &sText, const std::string &sPart) {
     int iCount = 0;
@@ -196,6 +206,15 @@ TEST_F(RaceCarMgrTest, RammingTrafficPaysEveryFrameOfTheContactAboveWalkingSpeed
     std::vector<strRaceCar *> cars = UsedCars();
     ASSERT_EQ(cars.size(), 2u);
     strRaceCar &car = *cars[0];
+    // The HUD labels a knock only where the camera sees it: behind the player, looking ahead.
+    const DV vEye = g_Player.m_vPosition - g_Player.m_vForward * 8.0f + g_Player.m_vUp * 3.0f;
+    EOrientation look;
+    look.m_vForward = g_Player.m_vForward;
+    look.m_vRight = g_Player.m_vRight;
+    look.m_vUp = g_Player.m_vUp;
+    g_Camera.SetPosition(&vEye);
+    g_Camera.SetOrientation(&look);
+    g_Camera.UpdateViewMatrix();
     const struct {
         float fPlayerSpeed;
         float fTimeSincePlaced;
@@ -215,14 +234,13 @@ TEST_F(RaceCarMgrTest, RammingTrafficPaysEveryFrameOfTheContactAboveWalkingSpeed
         g_Engine.SetObjectPosition(car.m_hVehicle, &g_Player.m_vPosition, false);
         g_Player.m_fSpeed = c.fPlayerSpeed;
         const int iMoney = g_ProfileMgr.GetCurrentProfile().m_iMoney;
-        const int iLabels = g_Panel.m_iLabelsCreated;
+        const int iLabels = CountHudLabels();
         g_RaceCarMgr.TrafficContacts(&car);
         g_RaceCarMgr.TrafficContacts(&car);
         EXPECT_EQ(g_ProfileMgr.GetCurrentProfile().m_iMoney - iMoney, c.iMoney) << c.fPlayerSpeed;
-        EXPECT_EQ(g_Panel.m_iLabelsCreated - iLabels, c.iMoney / 100);
+        EXPECT_EQ(CountHudLabels() - iLabels, c.iMoney / 100);
         EXPECT_EQ(car.m_bKnocked, c.bKnocked) << c.fPlayerSpeed;
     }
-    EXPECT_STREQ(g_Panel.m_szLastLabel, "ico_pkty_100.tga");
 }
 
 TEST_F(RaceCarMgrTest, KnockedOpponentsGetTheirBonusByWhoIsAhead) {

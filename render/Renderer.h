@@ -17,6 +17,7 @@
 class EMesh;
 class ESkinMesh;
 struct strEffect;
+struct strObject;
 
 constexpr int MAX_TEXTURES = 1024; // slot 0 is never used, so 1023 textures fit
 // The mesh list and the skinned list each hold every texture at most once; together they may
@@ -141,11 +142,14 @@ public:
     void RenderFlashes();
 
     // ---- Skinned meshes (Renderer_SkinMesh.cpp)
-    void RenderSkinMeshSkyLight(bool bTranslucent);
+    // The sky-lit pass also draws the menu's scene, and nothing else then.
+    void RenderSkinMeshSkyLight(bool bTranslucent, bool bMenu = false);
     void RenderSkinMeshSkyLight20(bool bTranslucent);
     void RenderSkinMeshPointLit(bool bTranslucent);
     void RenderSkinMeshPointLit20(bool bTranslucent);
-    void RenderSkinMeshSimple();
+    // Null for the camera's view and projection.
+    void RenderSkinMeshSimple(const plat::Mat4 *pView = nullptr,
+                              const plat::Mat4 *pProjection = nullptr);
     void RenderSkinMeshAdditive();
     void RenderSkinMeshStain();
     void RenderSkinMeshFlashes();
@@ -242,6 +246,11 @@ private:
     void RenderWaterPass(bool bReflections, bool bPS20);
     void RenderBlendedPass(const char *szTechnique, bool (*pDraws)(const strTextureDescription &));
     void SetFlashConstants(strEffect *hEffect, float fRange) const;
+    // The skinned passes' shared steps (Renderer_SkinMesh.cpp).
+    void BindSkinTexture(strEffect *hEffect, strtexture *pTexture, const strObject &object);
+    void RenderSkinMeshPointLitPass(bool bTranslucent, bool bPS20);
+    void RenderSkinMeshBlended(const char *szTechnique, const char *szMissing,
+                               bool (*pDraws)(const strTextureDescription &));
 
     // Frame passes (Renderer.cpp)
     void AdvanceGrassPhases();

@@ -1,43 +1,679 @@
+// render/Renderer_SkinMesh.cpp: the skinned meshes in the scene passes
+//
+// Skinned meshes are drawn texture by texture like the static ones, but each user draws itself:
+// ESkinMesh::RenderSubsets poses every group of the texture with its bone palette inside the
+// technique begun here. Skinned objects have no prepared shader block, so the lit passes fill one
+// per object with the fog and ambient of its presets and its lights.
+#include <cmath>
+#include <span>
+
+#include "characters/SkinMesh.h"
+#include "platform/gfx/Device.h"
+#include "platform/os/Number.h"
+#include "render/Camera.h"
+#include "render/CubeShadowMgr.h"
+#include "render/D3DMain.h"
+#include "render/Environment.h"
+#include "render/PostProcess.h"
+#include "render/RenderStateCache.h"
 #include "render/Renderer.h"
+#include "render/ScenePass.h"
+#include "render/SkyShadowMaps.h"
+#include "shell/Config.h"
+#include "shell/Console.h"
+#include "shell/Orientation.h"
+#include "world/EngineObject.h"
+#include "world/ObjectFlags.h"
 
-// The skinned meshes draw through ESkinMesh::RenderSubsets, which the characters' skinning brings.
+using namespace scene;
 
-void ERenderer::RenderSkinMeshSkyLight(bool) {
-    // TODO: the sky-lit skinned meshes.
+namespace {
+
+constexpr plat::Vec4 MENU_SKIN_AMBIENT = {0.470588f, 0.431373f, 0.431373f, 0.0f};
+constexpr plat::Vec4 BACK_LIGHT_DIFFUSE = {0.3f, 0.2f, 0.1f, 0.0f};
+// The three directions of the ambient term: the camera's forward bent down a fifth of a half
+// turn, and that turned to either side about the world's up.
+constexpr float AMBIENT_PITCH = 0.62831855f;
+constexpr float AMBIENT_SPREAD = 1.7278761f;
+// The back light comes from behind and above the character, off to one side.
+constexpr float BACK_LIGHT_PITCH = 3.6128316f;
+constexpr float BACK_LIGHT_YAW = 3.926991f;
+constexpr float SKY_LIT_FRESNEL = 0.8f;
+constexpr float POINT_LIT_FRESNEL = 1.0f;
+constexpr float SKIN_FLASH_RANGE = 400.0f;
+constexpr float NO_MIP_LIMIT_BIAS = -1000.0f;
+constexpr int ENVIRONMENT_STAGE = 8;
+constexpr int REDUCED_ENVIRONMENT_STAGE = 6;
+constexpr DV WORLD_UP = {0.0f, 1.0f, 0.0f};
+
+// The owner of a skinned user that is drawn this frame, or null.
+strObject *DrawnSkinUser(const strlistaskinmeshy &user) {
+    strObject *hObject = user.hObject;
+    if (!user.pSkinMesh || !IsLive(hObject) || !hObject->m_bInView) {
+        return nullptr;
+    }
+    return hObject;
 }
 
-void ERenderer::RenderSkinMeshSkyLight20(bool) {
-    // TODO: the sky-lit skinned meshes under pixel shader 2.0.
+// Only while a technique is active: a pass whose technique could not be begun draws nothing.
+void DrawSkinUser(const strtexture &texture, const strlistaskinmeshy &user, HEFFECT hEffect) {
+    if (!g_RenderStateCache.IsTechniqueActive()) {
+        return;
+    }
+    user.pSkinMesh->RenderSubsets(texture.textureID, static_cast<uint32_t>(user.iSubset), hEffect);
 }
 
-void ERenderer::RenderSkinMeshPointLit(bool) {
-    // TODO: the point-lit skinned meshes.
+bool IsVisible(const strObject &object) {
+    return (object.m_dwFlags & FLAG_VISIBLE) != 0;
 }
 
-void ERenderer::RenderSkinMeshPointLit20(bool) {
-    // TODO: the point-lit skinned meshes under pixel shader 2.0.
+// For every texture of the list that passes, each drawn user whose owner the pass takes, with
+// whether it is the texture's first such user.
+template <typename Passes, typename Takes, typename Each>
+void ForEachSkinUser(const std::vector<strtexture *> &textures, Passes passes, Takes takes,
+                     Each onUser) {
+    for (strtexture *pTexture : textures) {
+        if (!passes(*pTexture)) {
+            continue;
+        }
+        bool bFirst = true;
+        for (const strlistaskinmeshy &user : pTexture->skinMeshUsers) {
+            strObject *hObject = DrawnSkinUser(user);
+            if (!hObject || !takes(*hObject)) {
+                continue;
+            }
+            onUser(*pTexture, user, *hObject, bFirst);
+            bFirst = false;
+        }
+    }
 }
 
-void ERenderer::RenderSkinMeshSimple() {
-    // TODO: the skinned meshes of SimpleRender.
+// Textures that neither blend by their own rule nor are left out of the drawing.
+bool IsPlainSkinTexture(const strtexture &texture) {
+    const strTextureDescription &d = texture.description;
+    return !d.do_not_render && !d.transparent && !d.translucent && !d.additive && !d.stain;
 }
+
+plat::Vec4 ForwardOf(const EOrientation &orientation) {
+    return {orientation.m_vForward, 0.0f};
+}
+
+void SetAmbientDirections(fx::Effect &effect) {
+    const DV vForward = plat::Normalize(g_Camera.GetForward());
+    EOrientation front;
+    front.InitFromForward(&vForward);
+    const DV vRight = front.m_vRight;
+    front.RotateAxis(&vRight, AMBIENT_PITCH);
+    EOrientation left = front;
+    EOrientation right = front;
+    left.RotateAxis(&WORLD_UP, AMBIENT_SPREAD);
+    right.RotateAxis(&WORLD_UP, -AMBIENT_SPREAD);
+    const plat::Vec4 vDirections[3] = {ForwardOf(front), ForwardOf(left), ForwardOf(right)};
+    effect.SetVectorArray("g_AmbientLightDirection", vDirections);
+}
+
+void SetBackLight(fx::Effect &effect) {
+    const DV vForward = g_Camera.GetForward();
+    const DV vRight = g_Camera.GetRight();
+    EOrientation back;
+    back.InitFromForward(&vForward);
+    back.RotateAxis(&vRight, BACK_LIGHT_PITCH);
+    back.RotateAxis(&WORLD_UP, BACK_LIGHT_YAW);
+    effect.SetVector("g_vBackLightDirection", {-back.m_vForward, -0.0f});
+    effect.SetVector("g_vBackLightDiffuse", BACK_LIGHT_DIFFUSE);
+}
+
+// The sky colour that characters take: brighter by their own coefficient, and twice again in the
+// menu's scene.
+plat::Vec4 SkinSkyDiffuse(bool bDouble) {
+    const plat::Vec4 vColor = GetSkyLightDiffuse(1e30f);
+    const float fScale = g_Config.SkinmeshLightCoef * (bDouble ? 2.0f : 1.0f);
+    return {vColor.x * fScale, vColor.y * fScale, vColor.z * fScale, 1.0f};
+}
+
+// Up to three of the object's lights, as the object pass would give a static mesh; a light casts
+// its cube shadow on characters only while the animated shadows are drawn.
+void SetSkinMeshLights(HEFFECT hEffect, const strShaderBlock &block) {
+    fx::Effect &effect = *hEffect->pEffect;
+    const bool bShadows = g_Config.DrawAnimatedShadows && g_Config.DrawShadows;
+    const int iCount = std::min(block.m_iNumShaderLights, MAX_SHADER_LIGHTS);
+    bool bOn[MAX_SHADER_LIGHTS] = {};
+    bool bShadow[MAX_SHADER_LIGHTS] = {};
+    for (int i = 0; i < iCount; ++i) {
+        bOn[i] = block.m_bShaderLightOn[i] != 0;
+        const int iSlot = block.m_iShaderShadowSlot[i];
+        bShadow[i] = bShadows && bOn[i] && block.m_bShaderLightShadow[i] != 0 && iSlot >= 0 &&
+                     iSlot < MAX_SHADOW_CASTERS;
+        if (bShadow[i]) {
+            g_RenderStateCache.SetTextureB(FIRST_SHADOW_STAGE + i, g_CubeShadowMgr.GetCubeMap(iSlot));
+            const float fSize = static_cast<float>(g_CubeShadowMgr.GetCubeSize());
+            effect.SetVector(hEffect->cShadowResolution,
+                             {fSize, fSize > 0.0f ? 1.0f / fSize : 0.0f, 0.0f, 0.0f});
+        }
+    }
+    effect.SetBoolArray(hEffect->g_bUseLight, bOn);
+    if (iCount <= 0) {
+        return;
+    }
+    const size_t uCount = static_cast<size_t>(iCount);
+    effect.SetVector(hEffect->g_fLightPower, {block.m_fShaderLightPower[0], block.m_fShaderLightPower[1],
+                                              block.m_fShaderLightPower[2], 0.0f});
+    effect.SetVector(hEffect->g_fLightRange, {block.m_fShaderLightRange[0], block.m_fShaderLightRange[1],
+                                              block.m_fShaderLightRange[2], 1.0f});
+    effect.SetVectorArray(hEffect->g_vLightDiffuse, std::span(block.m_vShaderLightColor, uCount));
+    effect.SetVectorArray(hEffect->g_vLightPos, std::span(block.m_vShaderLightPos, uCount));
+    effect.SetBoolArray(hEffect->g_bCastShadows, std::span(bShadow, uCount));
+}
+
+void SetFresnel(HEFFECT hEffect, const strObject &object, float fOn, bool bKindCounts) {
+    const bool bOff = (object.m_dwFlags & FLAG_NO_FRESNEL) ||
+                      (bKindCounts && object.m_dwKind == KIND_RESTS_WHEN_HIDDEN_B);
+    hEffect->pEffect->SetFloat(hEffect->g_fFresnelCoef, bOff ? 0.0f : fOn);
+}
+
+void SetMipBias(std::initializer_list<int> stages, float fBias) {
+    for (const int iStage : stages) {
+        g_pD3DInterface->EditSampler(iStage).fMipLodBias = fBias;
+    }
+}
+
+// The blending mode of the texture; leaving the translucent mode gives the depth writes back.
+void SetSkinBlendingMode(HEFFECT hEffect, const strtexture &texture) {
+    const bool bWasTranslucent = g_RenderStateCache.IsTranslucentOn();
+    SetBlendingMode(hEffect, texture);
+    if (bWasTranslucent && !g_RenderStateCache.IsTranslucentOn()) {
+        g_pD3DInterface->EditRenderStates().bZWriteEnable = true;
+    }
+}
+
+// The texture's normal map at stage 1, or nothing there: a stage left from the texture before
+// would bend this one's normals with another's map.
+void BindNormalMap(const strtexture &texture) {
+    g_RenderStateCache.SetTexture(1, texture.normal ? texture.normal->pTexture.Get() : nullptr);
+}
+
+void BeginSkinnedPass() {
+    gfx::Device &device = *g_pD3DInterface;
+    device.SetFvf(0);
+    device.SetVertexDeclaration(g_pSkinVertexDeclaration);
+}
+
+} // namespace
+
+// ---- Sky-lit
+
+void ERenderer::RenderSkinMeshSkyLight(bool bTranslucent, bool bMenu) {
+    BeginSkinnedPass();
+    if (!g_Config.DrawModels || m_pSkinMeshTextures.empty()) {
+        return;
+    }
+    const HEFFECT hEffect =
+        FindEffect("SkyLightSkinmesh", "No SkyLightSkinmesh HEFFECT", "No SkyLightSkinmesh ID3DXEffect");
+    if (!hEffect) {
+        return;
+    }
+    fx::Effect *pEffect = hEffect->pEffect.get();
+    const plat::Vec4 vDown = GetSkyLightDirection();
+    const plat::Vec4 vTowardsSky = {-vDown.x, -vDown.y, -vDown.z, 0.0f};
+    const plat::Vec4 vSkyColor = SkinSkyDiffuse(bMenu);
+    const auto SetCascades = [&] {
+        SetCascadeConstants(hEffect, NUM_SKY_CASCADES, vTowardsSky, vSkyColor);
+    };
+    const bool bShadows = g_Config.DrawShadows && g_Environment.sky_light_use;
+    SetCascades();
+    g_RenderStateCache.EndTechnique(pEffect);
+    g_RenderStateCache.BeginTechnique(pEffect, hEffect->RenderScene, true);
+    BindCascades();
+    g_RenderStateCache.TranslucentOff(hEffect);
+    g_RenderStateCache.AlphaTestOff(hEffect);
+    const bool bNoLights[MAX_SHADER_LIGHTS] = {};
+    pEffect->SetBoolArray(hEffect->g_bUseLight, bNoLights);
+    pEffect->SetBool(hEffect->g_bUseSkyLight, g_Config.UseSkyLight);
+    pEffect->SetBool(hEffect->g_bFullyBrightINM, false);
+    SetCamera(hEffect, 4);
+    SetAmbientDirections(*pEffect);
+
+    CTechniqueSwitch techniques;
+    const auto SwitchTo = [&](bool bEnvironment) {
+        if (techniques.Switch(pEffect, bEnvironment ? "RenderScene1" : "RenderScene") && bShadows) {
+            BindCascades();
+            SetShadowStageFilter(gfx::Filter::Point);
+            return true;
+        }
+        return false;
+    };
+    SwitchTo(m_pSkinMeshTextures.front()->environmental != nullptr);
+    g_RenderStateCache.SetupSamplers(gfx::MAX_SAMPLERS);
+    g_pD3DInterface->EditRenderStates().bZWriteEnable = true;
+    techniques.Forget();
+
+    CFogSender fog;
+    CAmbientSender ambient;
+    int iHeldEnvironment = -1;
+    for (strtexture *pTexture : m_pSkinMeshTextures) {
+        const strTextureDescription &d = pTexture->description;
+        if (d.do_not_render || d.additive || d.stain) {
+            continue;
+        }
+        if (d.translucent && !bTranslucent) {
+            m_Presence.bSkippedSkyLitSkinMeshes = true;
+            continue;
+        }
+        if (bTranslucent && !d.translucent) {
+            continue;
+        }
+        bool bBindNext = true;
+        for (const strlistaskinmeshy &user : pTexture->skinMeshUsers) {
+            strObject *hObject = DrawnSkinUser(user);
+            if (!hObject || (hObject->m_dwFlags2 & FLAG2_NO_SKY_LIGHT) ||
+                ((hObject->m_dwFlags & FLAG_MENU_SCENE) != 0) != bMenu || !IsVisible(*hObject)) {
+                continue;
+            }
+            const strObject &object = *hObject;
+            // The texture block: once per texture, and again around a substitution.
+            const bool bSwaps = object.m_bHasSubstitution &&
+                                (object.m_TextureSwaps[0].m_From == pTexture->textureID ||
+                                 object.m_TextureSwaps[1].m_From == pTexture->textureID);
+            if (bBindNext || bSwaps) {
+                const int iEnvironment = pTexture->environmental ? 1 : 0;
+                if (iEnvironment != iHeldEnvironment) {
+                    iHeldEnvironment = iEnvironment;
+                    if (SwitchTo(iEnvironment == 1)) {
+                        SetCascades();
+                    }
+                }
+                BindSkinTexture(hEffect, pTexture, object);
+            }
+            bBindNext = bSwaps;
+
+            strShaderBlock block;
+            g_EngineObject.FillSkinMeshBlock(object, &block);
+            if (bMenu) {
+                pEffect->SetVector(hEffect->g_AmbientLightDiffuse, MENU_SKIN_AMBIENT);
+                ambient.Forget();
+            } else {
+                ambient.Send(hEffect, object, block, *pTexture);
+            }
+            pEffect->CommitChanges();
+            fog.Send(hEffect, object, block);
+            if (g_Config.UseSkyLight) {
+                pEffect->SetBool(hEffect->g_bUseSkyLight, !(object.m_dwFlags2 & FLAG2_NO_SKY_LIGHT));
+            }
+            SetSkinMeshLights(hEffect, block);
+            SetFresnel(hEffect, object, SKY_LIT_FRESNEL, true);
+            pEffect->CommitChanges();
+            DrawSkinUser(*pTexture, user, hEffect);
+        }
+    }
+    g_RenderStateCache.AlphaTestOff(hEffect);
+    g_RenderStateCache.TranslucentOff(hEffect);
+    SetShadowStageFilter(gfx::Filter::Linear);
+    g_RenderStateCache.EndTechnique(pEffect);
+}
+
+void ERenderer::BindSkinTexture(strEffect *hEffect, strtexture *pTexture, const strObject &object) {
+    fx::Effect *pEffect = hEffect->pEffect.get();
+    const strTextureDescription &d = pTexture->description;
+    if (!g_Config.DrawCharacterTextures) {
+        g_RenderStateCache.SetTexture(0, m_pWhiteTexture);
+    } else {
+        SetTexture(0, pTexture->textureID);
+        for (const strTextureSwap &swap : std::span(object.m_TextureSwaps, 2)) {
+            if (object.m_bHasSubstitution && swap.m_From == pTexture->textureID) {
+                SetTexture(0, swap.m_To);
+            }
+        }
+    }
+    g_RenderStateCache.SetCulling(!d.two_sided);
+    BindNormalMap(*pTexture);
+    SetSkinBlendingMode(hEffect, *pTexture);
+    SetMaterial(hEffect, *pTexture);
+    SetEnvironmentMap(*pTexture, ENVIRONMENT_STAGE, m_pWhiteTexture);
+    pEffect->SetBool(hEffect->g_bFullyBrightINM, d.fully_bright_in_normal_mask);
+    SetDetail(hEffect, *pTexture, m_pWhiteTexture);
+    pEffect->CommitChanges();
+}
+
+void ERenderer::RenderSkinMeshSkyLight20(bool bTranslucent) {
+    BeginSkinnedPass();
+    if (!g_Config.DrawModels || m_pSkinMeshTextures.empty()) {
+        return;
+    }
+    const HEFFECT hEffect =
+        FindEffect("SkyLightSkinmesh", "No SkyLightSkinmesh HEFFECT", "No SkyLightSkinmesh ID3DXEffect");
+    if (!hEffect) {
+        return;
+    }
+    fx::Effect *pEffect = hEffect->pEffect.get();
+    SetCascadeConstants(hEffect, 1, GetSkyLightDirection(), SkinSkyDiffuse(false));
+    g_RenderStateCache.EndTechnique(pEffect);
+    g_RenderStateCache.BeginTechnique(pEffect, hEffect->RenderScene, true);
+    g_RenderStateCache.TranslucentOff(hEffect);
+    g_RenderStateCache.AlphaTestOff(hEffect);
+    pEffect->SetBool(hEffect->g_bUseSkyLight, g_Config.UseSkyLight);
+    pEffect->SetBool(hEffect->g_bFullyBrightINM, false);
+    const bool bNoLights[MAX_SHADER_LIGHTS] = {};
+    pEffect->SetBoolArray(hEffect->g_bUseLight, bNoLights);
+    pEffect->SetBool(hEffect->g_bDrawDetail, false);
+    SetCamera(hEffect, 4);
+    g_RenderStateCache.SetupSamplers(gfx::MAX_SAMPLERS);
+
+    CTechniqueSwitch techniques;
+    CFogSender fog;
+    CAmbientSender ambient;
+    const auto Passes = [&](const strtexture &texture) {
+        const strTextureDescription &d = texture.description;
+        if (d.do_not_render || d.additive || d.stain) {
+            return false;
+        }
+        if (d.translucent && !bTranslucent) {
+            m_Presence.bSkippedSkyLitSkinMeshes = true;
+            return false;
+        }
+        return !bTranslucent || d.translucent;
+    };
+    const auto Takes = [](const strObject &object) {
+        return !(object.m_dwFlags2 & FLAG2_NO_SKY_LIGHT) && IsVisible(object);
+    };
+    const auto Draw = [&](strtexture &texture, const strlistaskinmeshy &user, const strObject &object,
+                          bool bFirst) {
+        if (bFirst) {
+            techniques.Switch(pEffect, plat::Format("RenderScene20_%i", texture.environmental ? 1 : 0));
+            BindBaseTexture(&texture);
+            g_RenderStateCache.SetCulling(!texture.description.two_sided);
+            SetSkinBlendingMode(hEffect, texture);
+            SetMaterial(hEffect, texture);
+            SetEnvironmentMap(texture, REDUCED_ENVIRONMENT_STAGE, m_pWhiteTexture);
+            pEffect->SetBool(hEffect->g_bFullyBrightINM, texture.description.fully_bright_in_normal_mask);
+            pEffect->CommitChanges();
+        }
+        strShaderBlock block;
+        g_EngineObject.FillSkinMeshBlock(object, &block);
+        ambient.Send(hEffect, object, block, texture);
+        fog.Send(hEffect, object, block);
+        SetFresnel(hEffect, object, POINT_LIT_FRESNEL, false);
+        pEffect->CommitChanges();
+        DrawSkinUser(texture, user, hEffect);
+    };
+    ForEachSkinUser(m_pSkinMeshTextures, Passes, Takes, Draw);
+    g_RenderStateCache.AlphaTestOff(hEffect);
+    g_RenderStateCache.TranslucentOff(hEffect);
+    g_RenderStateCache.EndTechnique(pEffect);
+}
+
+// ---- Point-lit
+
+void ERenderer::RenderSkinMeshPointLit(bool bTranslucent) {
+    RenderSkinMeshPointLitPass(bTranslucent, false);
+}
+
+void ERenderer::RenderSkinMeshPointLit20(bool bTranslucent) {
+    RenderSkinMeshPointLitPass(bTranslucent, true);
+}
+
+void ERenderer::RenderSkinMeshPointLitPass(bool bTranslucent, bool bPS20) {
+    BeginSkinnedPass();
+    if (!g_Config.DrawModels || m_pSkinMeshTextures.empty()) {
+        return;
+    }
+    const HEFFECT hEffect =
+        FindEffect("LightSkinmesh", "No light skinmesh HEFFECT", "No light skinmesh ID3DXEffect");
+    if (!hEffect) {
+        return;
+    }
+    fx::Effect *pEffect = hEffect->pEffect.get();
+    g_RenderStateCache.EndTechnique(pEffect);
+    g_RenderStateCache.BeginTechnique(pEffect, hEffect->RenderScene, true);
+    g_RenderStateCache.TranslucentOff(hEffect);
+    g_RenderStateCache.AlphaTestOff(hEffect);
+    SetCamera(hEffect, 4);
+    SetBackLight(*pEffect);
+    if (!bPS20) {
+        pEffect->SetVector(hEffect->g_SkyLightDir, GetSkyLightDirection());
+        pEffect->SetVector(hEffect->g_SkyLightDiffuse, GetSkyLightDiffuse(1e30f));
+    }
+    const bool bNoLights[MAX_SHADER_LIGHTS] = {};
+    pEffect->SetBoolArray(hEffect->g_bUseLight, bNoLights);
+
+    CTechniqueSwitch techniques;
+    CFogSender fog;
+    CAmbientSender ambient;
+    const auto Passes = [&](const strtexture &texture) {
+        const strTextureDescription &d = texture.description;
+        if (d.do_not_render || d.additive || d.stain) {
+            return false;
+        }
+        if (d.translucent && !bTranslucent) {
+            m_Presence.bSkippedPointLitSkinMeshes = true;
+            return false;
+        }
+        return !bTranslucent || d.translucent;
+    };
+    // Objects the sky light does not reach. That is what the object pass decides with the sky
+    // flag, so with the sky light off every character is drawn here and none is lost.
+    const auto Takes = [](const strObject &object) { return !object.m_bSkyLit && IsVisible(object); };
+    const auto Draw = [&](strtexture &texture, const strlistaskinmeshy &user, const strObject &object,
+                          bool bFirst) {
+        if (bFirst) {
+            const std::string sTechnique =
+                bPS20 ? std::string("RenderAmbient20")
+                      : plat::Format("RenderAmbient%i", texture.environmental ? 1 : 0);
+            if (techniques.Switch(pEffect, sTechnique)) {
+                SetMipBias({3, 4, 5, 14}, NO_MIP_LIMIT_BIAS);
+            }
+            BindBaseTexture(&texture);
+            g_RenderStateCache.SetCulling(!texture.description.two_sided);
+            if (texture.normal) {
+                g_RenderStateCache.SetTexture(1, texture.normal->pTexture);
+            } else {
+                g_Console.Print2(texture.name, " - brak normala!");
+                g_RenderStateCache.SetTexture(1, texture.pTexture);
+            }
+            SetSkinBlendingMode(hEffect, texture);
+            SetMaterial(hEffect, texture);
+            if (texture.detail) {
+                g_RenderStateCache.SetTexture(2, texture.detail->pTexture);
+                pEffect->SetFloat(hEffect->g_fDetailDensity, texture.description.detail_density);
+            }
+            SetEnvironmentMap(texture, REDUCED_ENVIRONMENT_STAGE, m_pWhiteTexture);
+            pEffect->SetBool(hEffect->g_bFullyBrightINM, texture.description.fully_bright_in_normal_mask);
+            pEffect->CommitChanges();
+        }
+        strShaderBlock block;
+        g_EngineObject.FillSkinMeshBlock(object, &block);
+        ambient.Send(hEffect, object, block, texture);
+        fog.Send(hEffect, object, block);
+        if (!bPS20) {
+            SetSkinMeshLights(hEffect, block);
+        }
+        SetFresnel(hEffect, object, POINT_LIT_FRESNEL, false);
+        pEffect->CommitChanges();
+        DrawSkinUser(texture, user, hEffect);
+    };
+    ForEachSkinUser(m_pSkinMeshTextures, Passes, Takes, Draw);
+    g_RenderStateCache.AlphaTestOff(hEffect);
+    g_RenderStateCache.TranslucentOff(hEffect);
+    g_RenderStateCache.EndTechnique(pEffect);
+    SetMipBias({3, 4, 5, 14}, RENDERER_MIP_BIAS);
+}
+
+// ---- The fastest look
+
+void ERenderer::RenderSkinMeshSimple(const plat::Mat4 *pView, const plat::Mat4 *pProjection) {
+    BeginSkinnedPass();
+    if (!g_Config.DrawModels || m_pSkinMeshTextures.empty()) {
+        return;
+    }
+    const HEFFECT hEffect =
+        FindEffect("SimpleSkinmesh", "No SimpleSkinmesh HEFFECT", "No SimpleSkinmesh ID3DXEffect");
+    if (!hEffect) {
+        return;
+    }
+    fx::Effect *pEffect = hEffect->pEffect.get();
+    g_RenderStateCache.EndTechnique(pEffect);
+    SetCascadeConstants(hEffect, 1, GetSkyLightDirection(), GetSkyLightDiffuse(1e30f));
+    SetCamera(hEffect, 4);
+    const strCameraBlock &camera = g_EngineObject.GetCameraBlock();
+    pEffect->SetMatrix(hEffect->g_mView, pView ? *pView : camera.m_mView);
+    pEffect->SetMatrix(hEffect->g_mProj, pProjection ? *pProjection : camera.m_mProjection);
+    g_RenderStateCache.TranslucentOff(hEffect);
+    g_RenderStateCache.AlphaTestOff(hEffect);
+
+    CTechniqueSwitch techniques;
+    CFogSender fog;
+    CAmbientSender ambient;
+    const auto Passes = [&](const strtexture &texture) {
+        const strTextureDescription &d = texture.description;
+        if (d.translucent) {
+            m_Presence.bSkippedSkyLitSkinMeshes = true;
+            return false;
+        }
+        return !d.do_not_render && !d.additive && !d.stain;
+    };
+    const auto Draw = [&](strtexture &texture, const strlistaskinmeshy &user, const strObject &object,
+                          bool bFirst) {
+        if (bFirst) {
+            const bool bTranslucentBefore = g_RenderStateCache.IsTranslucentOn();
+            const bool bAlphaTestBefore = g_RenderStateCache.IsAlphaTestOn();
+            SetSkinBlendingMode(hEffect, texture);
+            if (bTranslucentBefore != g_RenderStateCache.IsTranslucentOn() ||
+                bAlphaTestBefore != g_RenderStateCache.IsAlphaTestOn()) {
+                techniques.Forget();
+            }
+            techniques.Switch(pEffect, texture.environmental ? "RenderScene1" : "RenderScene");
+            BindBaseTexture(&texture);
+            g_RenderStateCache.SetCulling(!texture.description.two_sided);
+            if (texture.detail) {
+                g_RenderStateCache.SetTexture(2, texture.detail->pTexture);
+                pEffect->SetFloat(hEffect->g_fDetailDensity, texture.description.detail_density);
+            }
+            SetEnvironmentMap(texture, REDUCED_ENVIRONMENT_STAGE, m_pWhiteTexture);
+            pEffect->SetBool(hEffect->g_bFullyBrightINM, texture.description.fully_bright_in_normal_mask);
+            pEffect->SetFloat(hEffect->g_fTextureDensity, texture.description.texture_density == 0.0f
+                                                              ? 1.0f
+                                                              : texture.description.texture_density);
+        }
+        strShaderBlock block;
+        g_EngineObject.FillSkinMeshBlock(object, &block);
+        ambient.Send(hEffect, object, block, texture);
+        fog.Send(hEffect, object, block);
+        pEffect->CommitChanges();
+        DrawSkinUser(texture, user, hEffect);
+    };
+    ForEachSkinUser(m_pSkinMeshTextures, Passes, IsVisible, Draw);
+    g_RenderStateCache.AlphaTestOff(hEffect);
+    g_RenderStateCache.TranslucentOff(hEffect);
+    g_RenderStateCache.EndTechnique(pEffect);
+}
+
+// ---- Blending textures and flashes
 
 void ERenderer::RenderSkinMeshAdditive() {
-    // TODO: "skinnedmesh", technique "Additive".
+    RenderSkinMeshBlended("Additive", "No skinnedmesh additive effect!",
+                          [](const strTextureDescription &d) { return d.additive && !d.do_not_render; });
 }
 
 void ERenderer::RenderSkinMeshStain() {
-    // TODO: "skinnedmesh", technique "Stain".
+    RenderSkinMeshBlended("Stain", "No skinnedmesh stain effect!",
+                          [](const strTextureDescription &d) { return d.stain; });
+}
+
+void ERenderer::RenderSkinMeshBlended(const char *szTechnique, const char *szMissing,
+                                      bool (*pDraws)(const strTextureDescription &)) {
+    BeginSkinnedPass();
+    const HEFFECT hEffect = FindEffect("skinnedmesh", szMissing, szMissing);
+    if (!hEffect) {
+        return;
+    }
+    fx::Effect &effect = *hEffect->pEffect;
+    g_RenderStateCache.BeginTechniqueByName(&effect, szTechnique, true);
+    SetCamera(hEffect, 3);
+    const auto Passes = [pDraws](const strtexture &texture) { return pDraws(texture.description); };
+    const auto Draw = [&](const strtexture &texture, const strlistaskinmeshy &user, const strObject &,
+                          bool bFirst) {
+        if (bFirst) {
+            effect.SetTexture(hEffect->g_Texture, texture.pTexture);
+            g_RenderStateCache.SetCulling(!texture.description.two_sided);
+        }
+        DrawSkinUser(texture, user, hEffect);
+    };
+    ForEachSkinUser(m_pSkinMeshTextures, Passes, [](const strObject &) { return true; }, Draw);
+    g_RenderStateCache.AlphaTestOff(hEffect);
+    g_RenderStateCache.TranslucentOff(hEffect);
+    g_RenderStateCache.EndTechnique(&effect);
 }
 
 void ERenderer::RenderSkinMeshFlashes() {
-    // TODO: "strobo", technique "TechSkinmesh", with a flash range of 400.
+    BeginSkinnedPass();
+    if (!g_Config.DrawModels) {
+        return;
+    }
+    const HEFFECT hEffect = FindEffect("strobo", "No strobo HEFFECT", "No strobo ID3DXEffect");
+    if (!hEffect) {
+        return;
+    }
+    fx::Effect &effect = *hEffect->pEffect;
+    g_RenderStateCache.BeginTechniqueByName(&effect, "TechSkinmesh", true);
+    SetFlashConstants(hEffect, SKIN_FLASH_RANGE);
+    SetCamera(hEffect, 4);
+    const auto Passes = [](const strtexture &texture) {
+        const strTextureDescription &d = texture.description;
+        return !d.do_not_render && !d.additive && !d.stain && !d.translucent && !d.transparent;
+    };
+    const auto Draw = [&](strtexture &texture, const strlistaskinmeshy &user, const strObject &,
+                          bool bFirst) {
+        if (bFirst) {
+            BindBaseTexture(&texture);
+            effect.SetFloat(hEffect->g_fTextureDensity, texture.description.texture_density == 0.0f
+                                                            ? 1.0f
+                                                            : texture.description.texture_density);
+            effect.CommitChanges();
+        }
+        DrawSkinUser(texture, user, hEffect);
+    };
+    ForEachSkinUser(m_pSkinMeshTextures, Passes, IsVisible, Draw);
+    g_RenderStateCache.AlphaTestOff(hEffect);
+    g_RenderStateCache.TranslucentOff(hEffect);
+    g_RenderStateCache.EndTechnique(&effect);
 }
 
+// ---- Flat colour and depth
+
 void ERenderer::RenderSkinMeshBlackAndWhite() {
-    // TODO: "ambient", technique "RenderSkinmeshesBW".
+    const HEFFECT hEffect = FindEffect("ambient", "No ambient effect!", "No ambient effect!");
+    if (!hEffect) {
+        return;
+    }
+    fx::Effect &effect = *hEffect->pEffect;
+    g_RenderStateCache.BeginTechniqueByName(&effect, "RenderSkinmeshesBW", true);
+    SetCamera(hEffect, 3);
+    const auto Draw = [&](const strtexture &texture, const strlistaskinmeshy &user, strObject &object,
+                          bool) {
+        effect.SetVector("g_BWColor", g_PostProcess.IsBWObject(&object)
+                                          ? plat::Vec4{1.0f, 1.0f, 1.0f, 1.0f}
+                                          : g_PostProcess.m_vBWClearColor);
+        DrawSkinUser(texture, user, hEffect);
+    };
+    ForEachSkinUser(m_pSkinMeshTextures, IsPlainSkinTexture, [](const strObject &) { return true; },
+                    Draw);
+    g_RenderStateCache.EndTechnique(&effect);
 }
 
 void ERenderer::RenderSkinMeshDepth() {
-    // TODO: "skinnedmesh", technique "RenderDepth".
+    BeginSkinnedPass();
+    const HEFFECT hEffect =
+        FindEffect("skinnedmesh", "No skinnedmesh depth effect!", "No skinnedmesh depth effect!");
+    if (!hEffect) {
+        return;
+    }
+    fx::Effect &effect = *hEffect->pEffect;
+    g_PostProcess.SetFocusParams(&effect);
+    effect.SetFloat("g_fFarZ", g_Camera.GetFarZ());
+    g_RenderStateCache.BeginTechniqueByName(&effect, "RenderDepth", true);
+    SetCamera(hEffect, 3);
+    const auto Draw = [&](const strtexture &texture, const strlistaskinmeshy &user, const strObject &,
+                          bool) { DrawSkinUser(texture, user, hEffect); };
+    ForEachSkinUser(m_pSkinMeshTextures, IsPlainSkinTexture, [](const strObject &) { return true; },
+                    Draw);
+    g_RenderStateCache.EndTechnique(&effect);
 }

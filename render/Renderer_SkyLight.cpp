@@ -21,7 +21,6 @@ using namespace scene;
 
 namespace {
 
-constexpr float SHADOW_EPSILON_SCALE = 0.0037f;
 constexpr float PS20_SKY_POWER_CAP = 4.0f;
 constexpr float FASTEST_SKY_POWER_CAP = 2.0f;
 constexpr float NO_POWER_CAP = 1e30f;
@@ -31,67 +30,11 @@ constexpr float GRASS_SWAY = 7.0f;
 constexpr int MAX_SKY_POINT_LIGHTS = 2;
 constexpr int CUBE_SHADOW_SIZE = 256;
 constexpr plat::Vec4 MENU_AMBIENT = {120.0f / 255.0f, 110.0f / 255.0f, 110.0f / 255.0f, 0.0f};
-constexpr int FIRST_SHADOW_STAGE = 3;
-constexpr int LAST_SHADOW_STAGE = 7;
 
-void SetShadowStageFilter(gfx::Filter filter, int iLast = LAST_SHADOW_STAGE) {
-    for (int i = FIRST_SHADOW_STAGE; i <= iLast; ++i) {
-        g_pD3DInterface->EditSampler(i).SetFilters(filter);
-    }
-}
-
-// A cascade is used while the world has the sky light's shadows and the cascade has its map.
-bool UsesCascade(int iCascade) {
-    return g_Environment.sky_light_use && g_SkyShadowMaps.GetTexture(iCascade) &&
-           (iCascade == SKY_CASCADE_STATIC || g_Config.DrawAnimatedShadows);
-}
-
-// The two-element arrays of the cascades; the reduced members send only the first.
+// The cascades with the sky light as the static meshes take it.
 void SetCascadeConstants(HEFFECT hEffect, int iCascades, float fPowerCap) {
-    fx::Effect &effect = *hEffect->pEffect;
-    const strCameraBlock &camera = g_EngineObject.GetCameraBlock();
-    float fSize[NUM_SKY_CASCADES] = {};
-    float fSize1[NUM_SKY_CASCADES] = {};
-    float fEpsilon[NUM_SKY_CASCADES] = {};
-    bool bUse[NUM_SKY_CASCADES] = {};
-    plat::Mat4 matToLight[NUM_SKY_CASCADES];
-    plat::Vec4 vDirection[NUM_SKY_CASCADES];
-    plat::Vec4 vDiffuse[NUM_SKY_CASCADES];
-    for (int c = 0; c < iCascades; ++c) {
-        uint32_t dwSize = 0, dwWidth = 0, dwDepth = 0;
-        float fFactor = 0.0f;
-        g_SkyShadowMaps.GetProjector(c, &dwSize, &dwWidth, &dwDepth, &fFactor);
-        fSize[c] = static_cast<float>(dwSize);
-        fSize1[c] = fSize[c] == 0.0f ? 1.0f : 1.0f / fSize[c];
-        fEpsilon[c] = fFactor * SHADOW_EPSILON_SCALE;
-        bUse[c] = UsesCascade(c);
-        matToLight[c] =
-            camera.m_mInverseView * g_SkyShadowMaps.GetView(c) * g_SkyShadowMaps.GetProjection(c);
-        vDirection[c] = GetSkyLightDirection();
-        vDiffuse[c] = GetSkyLightDiffuse(fPowerCap);
-    }
-    const size_t uCount = static_cast<size_t>(iCascades);
-    if (iCascades == NUM_SKY_CASCADES) {
-        effect.SetFloatArray(hEffect->SMAP_SIZE, std::span(fSize, uCount));
-        effect.SetFloatArray(hEffect->SMAP_SIZE1, std::span(fSize1, uCount));
-        effect.SetFloatArray(hEffect->SHADOW_EPSILON, std::span(fEpsilon, uCount));
-    }
-    effect.SetMatrixArray(hEffect->g_mViewToLightProj, std::span(matToLight, uCount));
-    effect.SetVectorArray(hEffect->g_SkyLightDir, std::span(vDirection, uCount));
-    effect.SetVectorArray(hEffect->g_SkyLightDiffuse, std::span(vDiffuse, uCount));
-    if (!effect.SetBoolArray("g_bUseSkyLightX", std::span(bUse, uCount))) {
-        g_Console.Print("Set failed");
-    }
-}
-
-void BindCascades() {
-    if (!g_Config.DrawShadows || !g_Environment.sky_light_use) {
-        return;
-    }
-    g_RenderStateCache.SetTexture(6, g_SkyShadowMaps.GetTexture(SKY_CASCADE_STATIC));
-    if (g_Config.DrawAnimatedShadows) {
-        g_RenderStateCache.SetTexture(7, g_SkyShadowMaps.GetTexture(SKY_CASCADE_ANIMATED));
-    }
+    scene::SetCascadeConstants(hEffect, iCascades, GetSkyLightDirection(),
+                               GetSkyLightDiffuse(fPowerCap));
 }
 
 void SetSwayValues(fx::Effect &effect, const float *pfPhase) {
@@ -132,26 +75,6 @@ void SetPointLights(HEFFECT hEffect, const strObject &object, int iMax, bool bBi
     effect.SetVectorArray(hEffect->g_vLightPos, std::span(block.m_vShaderLightPos, uCount));
     effect.SetBoolArray(hEffect->g_bCastShadows, std::span(bShadow, uCount));
     effect.SetBoolArray(hEffect->g_bLinearScatter, std::span(bScatter, uCount));
-}
-
-void SetDetail(HEFFECT hEffect, const strtexture &texture, gfx::Texture *pWhite) {
-    fx::Effect &effect = *hEffect->pEffect;
-    const strTextureDescription &d = texture.description;
-    const bool bDetail = texture.detail && g_Config.DrawDetail;
-    if (bDetail) {
-        g_RenderStateCache.SetTexture(2, g_Config.DrawTextures ? texture.detail->pTexture.Get() : pWhite);
-        effect.SetFloat(hEffect->g_fDetailDensity, d.detail_density);
-    }
-    effect.SetBool(hEffect->g_bDrawDetail, bDetail);
-    effect.SetBool(hEffect->g_bDetailAsNormal, bDetail && d.detail_as_normal);
-    effect.SetBool(hEffect->g_bSpecularInDetailMask, bDetail && d.Specular_In_Detail_Mask);
-}
-
-void SetEnvironmentMap(const strtexture &texture, int iStage, gfx::Texture *pWhite) {
-    if (texture.environmental) {
-        g_RenderStateCache.SetTextureB(
-            iStage, g_Config.DrawTextures ? texture.environmental->pCubeTexture.Get() : pWhite);
-    }
 }
 
 void SetItemDropped(HEFFECT hEffect, const strObject &object, const plat::Vec4 &vDirection) {

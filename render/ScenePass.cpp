@@ -11,6 +11,7 @@
 #include "render/MeshMgr.h"
 #include "render/RenderStateCache.h"
 #include "render/Renderer.h"
+#include "render/SkyShadowMaps.h"
 #include "shell/Config.h"
 #include "shell/Console.h"
 #include "shell/Orientation.h"
@@ -23,6 +24,7 @@ namespace scene {
 namespace {
 
 constexpr float ITEM_SPIN_RATE = -3.0f; // radians per second of the game clock
+constexpr float SHADOW_EPSILON_SCALE = 0.0037f;
 
 } // namespace
 
@@ -119,6 +121,26 @@ void SetMaterial(HEFFECT hEffect, const strtexture &texture) {
     effect.SetFloat(hEffect->g_fTextureDensity, d.texture_density == 0.0f ? 1.0f : d.texture_density);
 }
 
+void SetDetail(HEFFECT hEffect, const strtexture &texture, gfx::Texture *pWhite) {
+    fx::Effect &effect = *hEffect->pEffect;
+    const strTextureDescription &d = texture.description;
+    const bool bDetail = texture.detail && g_Config.DrawDetail;
+    if (bDetail) {
+        g_RenderStateCache.SetTexture(2, g_Config.DrawTextures ? texture.detail->pTexture.Get() : pWhite);
+        effect.SetFloat(hEffect->g_fDetailDensity, d.detail_density);
+    }
+    effect.SetBool(hEffect->g_bDrawDetail, bDetail);
+    effect.SetBool(hEffect->g_bDetailAsNormal, bDetail && d.detail_as_normal);
+    effect.SetBool(hEffect->g_bSpecularInDetailMask, bDetail && d.Specular_In_Detail_Mask);
+}
+
+void SetEnvironmentMap(const strtexture &texture, int iStage, gfx::Texture *pWhite) {
+    if (texture.environmental) {
+        g_RenderStateCache.SetTextureB(
+            iStage, g_Config.DrawTextures ? texture.environmental->pCubeTexture.Get() : pWhite);
+    }
+}
+
 plat::Vec4 GetSkyLightDirection() {
     DV vDirection = g_Environment.GetSkyLightDirection();
     const float fLength = plat::Length(vDirection);
@@ -180,6 +202,65 @@ bool CTechniqueSwitch::Switch(fx::Effect *pEffect, const std::string &sName) {
     }
     m_sHeld = sName;
     return true;
+}
+
+bool UsesCascade(int iCascade) {
+    return g_Environment.sky_light_use && g_SkyShadowMaps.GetTexture(iCascade) &&
+           (iCascade == SKY_CASCADE_STATIC || g_Config.DrawAnimatedShadows);
+}
+
+void SetCascadeConstants(HEFFECT hEffect, int iCascades, const plat::Vec4 &vDirection,
+                         const plat::Vec4 &vDiffuse) {
+    fx::Effect &effect = *hEffect->pEffect;
+    const strCameraBlock &camera = g_EngineObject.GetCameraBlock();
+    float fSize[NUM_SKY_CASCADES] = {};
+    float fSize1[NUM_SKY_CASCADES] = {};
+    float fEpsilon[NUM_SKY_CASCADES] = {};
+    bool bUse[NUM_SKY_CASCADES] = {};
+    plat::Mat4 matToLight[NUM_SKY_CASCADES];
+    plat::Vec4 vDirections[NUM_SKY_CASCADES];
+    plat::Vec4 vDiffuses[NUM_SKY_CASCADES];
+    for (int c = 0; c < iCascades; ++c) {
+        uint32_t dwSize = 0, dwWidth = 0, dwDepth = 0;
+        float fFactor = 0.0f;
+        g_SkyShadowMaps.GetProjector(c, &dwSize, &dwWidth, &dwDepth, &fFactor);
+        fSize[c] = static_cast<float>(dwSize);
+        fSize1[c] = fSize[c] == 0.0f ? 1.0f : 1.0f / fSize[c];
+        fEpsilon[c] = fFactor * SHADOW_EPSILON_SCALE;
+        bUse[c] = UsesCascade(c);
+        matToLight[c] =
+            camera.m_mInverseView * g_SkyShadowMaps.GetView(c) * g_SkyShadowMaps.GetProjection(c);
+        vDirections[c] = vDirection;
+        vDiffuses[c] = vDiffuse;
+    }
+    const size_t uCount = static_cast<size_t>(iCascades);
+    if (iCascades == NUM_SKY_CASCADES) {
+        effect.SetFloatArray(hEffect->SMAP_SIZE, std::span(fSize, uCount));
+        effect.SetFloatArray(hEffect->SMAP_SIZE1, std::span(fSize1, uCount));
+        effect.SetFloatArray(hEffect->SHADOW_EPSILON, std::span(fEpsilon, uCount));
+    }
+    effect.SetMatrixArray(hEffect->g_mViewToLightProj, std::span(matToLight, uCount));
+    effect.SetVectorArray(hEffect->g_SkyLightDir, std::span(vDirections, uCount));
+    effect.SetVectorArray(hEffect->g_SkyLightDiffuse, std::span(vDiffuses, uCount));
+    if (!effect.SetBoolArray("g_bUseSkyLightX", std::span(bUse, uCount))) {
+        g_Console.Print("Set failed");
+    }
+}
+
+void BindCascades() {
+    if (!g_Config.DrawShadows || !g_Environment.sky_light_use) {
+        return;
+    }
+    g_RenderStateCache.SetTexture(6, g_SkyShadowMaps.GetTexture(SKY_CASCADE_STATIC));
+    if (g_Config.DrawAnimatedShadows) {
+        g_RenderStateCache.SetTexture(7, g_SkyShadowMaps.GetTexture(SKY_CASCADE_ANIMATED));
+    }
+}
+
+void SetShadowStageFilter(gfx::Filter filter, int iLast) {
+    for (int i = FIRST_SHADOW_STAGE; i <= iLast; ++i) {
+        g_pD3DInterface->EditSampler(i).SetFilters(filter);
+    }
 }
 
 plat::Vec4 GetItemDroppedDirection() {

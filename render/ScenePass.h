@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gfx/States.h"
 #include "render/EffectRecord.h"
 #include "render/Texture.h"
 #include "world/Object.h"
@@ -64,6 +65,12 @@ void SetBlendingMode(HEFFECT hEffect, const strtexture &texture);
 // The texture's specular and density values.
 void SetMaterial(HEFFECT hEffect, const strtexture &texture);
 
+// The detail map at stage 2 with its values while DrawDetail is on, else the detail switches off.
+void SetDetail(HEFFECT hEffect, const strtexture &texture, gfx::Texture *pWhite);
+
+// The environment cube map at the stage, when the texture has one.
+void SetEnvironmentMap(const strtexture &texture, int iStage, gfx::Texture *pWhite);
+
 // The normalised sky-light direction with w 0, and its colour times the power, with w 1.
 plat::Vec4 GetSkyLightDirection();
 plat::Vec4 GetSkyLightDiffuse(float fPowerCap);
@@ -103,6 +110,25 @@ public:
 private:
     std::string m_sHeld;
 };
+
+// ---- The sky light's shadow cascades, for the sky-lit passes
+
+constexpr int FIRST_SHADOW_STAGE = 3; // the point lights' cube maps, then the cascades
+constexpr int LAST_SHADOW_STAGE = 7;
+
+// A cascade is used while the world has the sky light's shadows and the cascade has its map.
+bool UsesCascade(int iCascade);
+
+// The two-element arrays of the cascades, each with the sky light's direction and colour as the
+// pass gives them; the reduced passes send only the first.
+void SetCascadeConstants(HEFFECT hEffect, int iCascades, const plat::Vec4 &vDirection,
+                         const plat::Vec4 &vDiffuse);
+
+// The cascades' maps at stages 6 and 7, as the shadow switches allow.
+void BindCascades();
+
+// The filter of the stages from the first cube map to iLast.
+void SetShadowStageFilter(gfx::Filter filter, int iLast = LAST_SHADOW_STAGE);
 
 // The direction of the highlight of dropped items, turning about the camera's right vector.
 plat::Vec4 GetItemDroppedDirection();

@@ -132,6 +132,9 @@ public:
     void PrepareShaderData();
     void PrepareMenuShaderData();
     const strShaderBlock &GetShaderBlock(int iMeshSlot) const { return m_ShaderBlocks[iMeshSlot]; }
+    // Skinned objects have no prepared block: the skinned passes fill one as they draw, with the
+    // fog and ambient of the object's presets and its lights (matrices are left alone).
+    void FillSkinMeshBlock(const strObject &object, strShaderBlock *pBlock) const;
     const strCameraBlock &GetCameraBlock() const { return m_CameraBlock; }
 
     int m_iObjectsProcessed = 0; // had per-frame work in the last object pass

@@ -262,6 +262,18 @@ void EEngineObject::PrepareShaderData() {
     }
 }
 
+void EEngineObject::FillSkinMeshBlock(const strObject &object, strShaderBlock *pBlock) const {
+    const int iFog = object.fog_idx < MAX_FOG_PRESETS ? object.fog_idx : 0;
+    uint32_t dwColor = 0;
+    g_Environment.GetFogColor(&dwColor, iFog);
+    pBlock->m_vFogColor = ColorOf(dwColor);
+    g_Environment.GetFogFar(&pBlock->m_fFogFar, iFog);
+    g_Environment.GetFogNear(&pBlock->m_fFogNear, iFog);
+    pBlock->m_vAmbient =
+        AmbientOf(object.ambient_light_idx < MAX_AMBIENT_SLOTS ? object.ambient_light_idx : 0);
+    FillShaderLights(object, pBlock);
+}
+
 void EEngineObject::FillShaderLights(const strObject &object, strShaderBlock *pBlock) const {
     strShaderBlock &block = *pBlock;
     block.m_iNumShaderLights = 0;

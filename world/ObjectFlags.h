@@ -19,6 +19,7 @@ constexpr uint32_t FLAG_HERO = 0x2000;
 constexpr uint32_t FLAG_ALWAYS_SEEN = 0x200000; // the render occluder counts it seen from anywhere
 constexpr uint32_t FLAG_MOVABLE = 0x1000000;
 constexpr uint32_t FLAG_PHYSICAL_SURFACES = 0x1c000000; // one bit for each road material
+constexpr uint32_t FLAG_NO_FRESNEL = 0x80000; // skinned meshes
 constexpr uint32_t FLAG_MENU_SCENE = 0x20000000;
 
 constexpr uint32_t DEFAULT_OBJECT_FLAGS = 13;

@@ -78,7 +78,8 @@ bool WriteDemoDriver();
 } // namespace
 
 bool WriteDemoCharacters() {
-    const strSkinnedModel farmer = MakeBiped(1.0f);
+    strSkinnedModel farmer = MakeBiped(1.0f);
+    farmer.sTexture = "farmer.tga";
     const strRagDollFiles death = MakeRagDollFiles();
 
     // Idle sways the spine; the wave lifts the right arm and shakes the forearm; the cheer,

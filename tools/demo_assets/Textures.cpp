@@ -100,6 +100,8 @@ bool WriteDemoTextures() {
         {"textures\\demo\\farmer01_3.tga", SolidPicture(8, 8, 0xffa07050)},
         {"textures\\demo\\farmer01_4.tga", SolidPicture(8, 8, 0xfff0c0a0)},
         {"textures\\demo\\farmer01_5.tga", SolidPicture(8, 8, 0xff805030)},
+        // The farmer's clothes: blue cloth in a coarse weave.
+        {"textures\\demo\\farmer.tga", Checker(32, 8, 0xff3c5a96, 0xff4a6aa8)},
     };
     bool bWritten = true;
     for (const auto &tga : tgas) {

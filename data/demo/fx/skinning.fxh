@@ -26,4 +26,15 @@ glsl skinning
         vPosition += px_TransformPoint(in_Position, px_Bone(iLast)) * fLeft;
         vNormal += px_TransformNormal(in_Normal, px_Bone(iLast)) * fLeft;
     }
+    // A direction of the vertex (its tangent or binormal) posed with the same weights.
+    vec3 px_SkinDirection(vec3 vDirection) {
+        int iLast = clamp(CurNumBones, 0, 3);
+        float fLeft = 1.0;
+        vec3 vPosed = vec3(0.0);
+        for (int i = 0; i < iLast; ++i) {
+            vPosed += px_TransformNormal(vDirection, px_Bone(i)) * in_BlendWeight[i];
+            fLeft -= in_BlendWeight[i];
+        }
+        return vPosed + px_TransformNormal(vDirection, px_Bone(iLast)) * fLeft;
+    }
 end

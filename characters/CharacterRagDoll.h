@@ -29,6 +29,11 @@ constexpr int MAX_RAGDOLL_LINE = 2000;
 constexpr int MAX_RAGDOLL_TRIANGLES = 1000;
 constexpr int NUM_PUSH_SLOTS = 12;
 constexpr float RAGDOLL_STEP = 0.0215f;
+// The rag doll's lengths (offsets, distances, gravity, thresholds) are those of a man about this
+// many units tall: a figure measured in centimetres. A figure made in another unit of length takes
+// them times the power of ten that brings its height nearest to this, so that a man in metres
+// falls as one in centimetres does.
+constexpr float RAGDOLL_DESIGN_HEIGHT = 180.0f;
 
 struct ZParticle {
     char name[MAX_RAGDOLL_NAME] = "";
@@ -143,7 +148,7 @@ public:
     void CollideWorld();
     bool SegmentHitsWorld(const DV *pvA, const DV *pvB) const;
     // Keeps a gathered triangle if it is large enough and not a sliver.
-    static bool KeepsTriangle(const strCollisionTriangle &triangle);
+    static bool KeepsTriangle(const strCollisionTriangle &triangle, float fScale = 1.0f);
 
     // Placement on the skeleton (CharacterRagDoll_Place.cpp)
     bool PlaceParticles();
@@ -204,6 +209,10 @@ public:
     float GetSimulatedTime() const { return m_fSimulatedTime; }
     float GetTimeAccumulator() const { return m_fTimeAccumulator; }
     bool HasStepped() const { return m_bStepped != 0; }
+    // The unit of the figure's lengths against the rag doll's own (see RAGDOLL_DESIGN_HEIGHT),
+    // measured along its bones when the particles are placed.
+    float GetScale() const { return m_fScale; }
+    float MeasureScale() const;
     int GetTorsoLimitCounter() const { return m_iJointLimitCounters[0]; }
     int GetHeadLimitCounter() const { return m_iJointLimitCounters[1]; }
 
@@ -241,6 +250,7 @@ private:
     void CollideSegment(strDistanceConstraint *pConstraint);
 
     ESkinMesh *m_pOwner = nullptr;
+    float m_fScale = 1.0f;
     float m_fTimeAccumulator = 0.0f;
     uint8_t m_bCollideWithWorld = 1;
     float m_fStep = 0.0f;

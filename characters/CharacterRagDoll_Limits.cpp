@@ -483,7 +483,7 @@ constexpr strLimitGroup RIGHT_UPPER_ARM[] = {
      NO_COUNTER},
 };
 
-// Head particle against torso particle, kept 30 apart.
+// Head particle against torso particle, kept 30 apart at the rag doll's own scale.
 constexpr int HEAD_TORSO_PAIRS[][2] = {{RD_glowa5, RD_P_tulow1},
                                        {RD_glowa6, RD_L_tulow1},
                                        {RD_glowa7, RD_L_tulow4},
@@ -508,7 +508,8 @@ void ECharacterRagDoll::RunLimitGroups(const strLimitGroup *pGroups, int iCount)
     for (int g = 0; g < iCount; g++) {
         const strLimitGroup &group = pGroups[g];
         const DV vNormal = Cross(At(group.a) - At(group.c), At(group.b) - At(group.c));
-        const DV vPush = group.fPush * vNormal;
+        // The normal is a product of two lengths: the push, a length, is the less for it.
+        const DV vPush = group.fPush / m_fScale * vNormal;
         for (int i = 0; i < group.iNumPairs; i++) {
             DV &vP = At(group.pairs[i][0]);
             DV &vQ = At(group.pairs[i][1]);
@@ -561,8 +562,9 @@ void ECharacterRagDoll::LimitHead() {
         DV &vTorso = At(pair[1]);
         const DV vDelta = vHead - vTorso;
         const float fLengthSq = Dot(vDelta, vDelta);
-        if (fLengthSq < HEAD_TORSO_DISTANCE_SQ) {
-            const float f = HEAD_TORSO_DISTANCE_SQ / (fLengthSq + HEAD_TORSO_DISTANCE_SQ) - 0.5f;
+        const float fLimitSq = HEAD_TORSO_DISTANCE_SQ * m_fScale * m_fScale;
+        if (fLengthSq < fLimitSq) {
+            const float f = fLimitSq / (fLengthSq + fLimitSq) - 0.5f;
             vTorso -= f * vDelta;
             vHead += f * vDelta;
         }
@@ -658,7 +660,7 @@ void ECharacterRagDoll::RollCorrection() {
         DV vTurned;
         TransformPoint(&vTurned, &vOffset, &mRoll);
         p->position = vTurned + vCentre;
-        p->position.y += ROLL_LIFT;
+        p->position.y += ROLL_LIFT * m_fScale;
     }
 }
 
@@ -713,13 +715,13 @@ uint8_t ECharacterRagDoll::StopTest() {
     };
     if (t > STILL_FROM && t < STILL_UNTIL && !m_bLyingOnSide && pRoot) {
         ShiftRootHistory(*pRoot);
-        if (still(STILL_STEPS * h)) {
+        if (still(STILL_STEPS * m_fScale * h)) {
             m_bActive = 0;
         }
     }
     if (t > SLOW_FROM && pRoot) {
         ShiftRootHistory(*pRoot);
-        if (still(SLOW_STEPS * h)) {
+        if (still(SLOW_STEPS * m_fScale * h)) {
             m_bActive = 0;
         }
     }

@@ -1,6 +1,7 @@
 // Placing the rag doll's named particles around the owner's skeleton, so that it starts from the
 // pose the character has. The placed shape is also the body's rest shape: the constraints are
 // measured from it. Each routine reads what the earlier ones placed, so their order binds.
+#include <cmath>
 #include <iterator>
 
 #include "characters/CharacterRagDoll.h"
@@ -69,6 +70,7 @@ struct strTurn {
 };
 
 struct strFrames {
+    float fScale = 1.0f; // of the rag doll's lengths
     DV vBone[NUM_PLACED_BONES];
     DV H, S;        // hips and shoulders
     DV l, u, f;     // body
@@ -181,6 +183,28 @@ DV Rescaled(const DV &v, float fLength) {
 
 } // namespace
 
+float ECharacterRagDoll::MeasureScale() const {
+    // Foot to the head's tip along the bones: a length that no pose changes.
+    constexpr int CHAIN[] = {BONE_L_FOOT, BONE_L_CALF, BONE_L_THIGH,
+                             BONE_SPINE,  BONE_NECK,   BONE_HEADNUB};
+    float fHeight = 0.0f;
+    const strSkinMeshNode *pLast = nullptr;
+    for (const int iSlot : CHAIN) {
+        const strSkinMeshNode *pNode = m_pOwner ? m_pOwner->GetBoneSlot(iSlot) : nullptr;
+        if (!pNode) {
+            return 1.0f;
+        }
+        if (pLast) {
+            fHeight += Distance(pLast->GetWorldPosition(), pNode->GetWorldPosition());
+        }
+        pLast = pNode;
+    }
+    if (!(fHeight > 0.0f) || !std::isfinite(fHeight)) {
+        return 1.0f;
+    }
+    return std::pow(10.0f, std::round(std::log10(fHeight / RAGDOLL_DESIGN_HEIGHT)));
+}
+
 bool ECharacterRagDoll::PlaceParticles() {
     if (!m_pOwner) {
         return false;
@@ -195,7 +219,9 @@ bool ECharacterRagDoll::PlaceParticles() {
         }
         vBone[i] = pNode->GetWorldPosition();
     }
+    m_fScale = MeasureScale();
     s_Frames = MakeFrames(vBone);
+    s_Frames.fScale = m_fScale;
     PlacePelvis();
     PlaceTorso();
     PlaceHead();
@@ -220,7 +246,7 @@ bool ECharacterRagDoll::PlaceParticles() {
 void ECharacterRagDoll::PlacePelvis() {
     const strFrames &fr = s_Frames;
     const float w = Length(fr.vBone[RT] - fr.vBone[LT]);
-    const DV vFront = PELVIS_DEPTH * fr.f;
+    const DV vFront = PELVIS_DEPTH * m_fScale * fr.f;
     At(RD_miednica5) = fr.H + vFront;
     At(RD_miednica6) = fr.H - vFront;
     At(RD_P_miednica1) = fr.H + w * fr.l + vFront;
@@ -232,8 +258,8 @@ void ECharacterRagDoll::PlacePelvis() {
 void ECharacterRagDoll::PlaceTorso() {
     const strFrames &fr = s_Frames;
     const float s = Length(fr.vBone[RU] - fr.S);
-    const DV vFront = TORSO_HALF * fr.f;
-    const DV vUp = TORSO_HALF * fr.u;
+    const DV vFront = TORSO_HALF * m_fScale * fr.f;
+    const DV vUp = TORSO_HALF * m_fScale * fr.u;
     const int LEFT[] = {RD_L_tulow1, RD_L_tulow2, RD_L_tulow3, RD_L_tulow4};
     const int RIGHT[] = {RD_P_tulow1, RD_P_tulow2, RD_P_tulow3, RD_P_tulow4};
     const DV vCorners[4] = {vFront - vUp, vFront + vUp, -vFront + vUp, -vFront - vUp};
@@ -256,10 +282,13 @@ void ECharacterRagDoll::PlaceHead() {
     At(RD_glowa2) = vNeck + o * fh - k * lh;
     At(RD_glowa3) = vNeck - o * fh - k * lh;
     At(RD_glowa4) = vNeck - o * fh + k * lh;
-    At(RD_glowa5) = vTip + HEAD_FRONT * fh + HEAD_SIDE * lh;
-    At(RD_glowa6) = vTip + HEAD_FRONT * fh - HEAD_SIDE * lh;
-    At(RD_glowa7) = vTip - HEAD_BACK * fh - HEAD_SIDE * lh;
-    At(RD_glowa8) = vTip - HEAD_BACK * fh + HEAD_SIDE * lh;
+    const float fFront = HEAD_FRONT * m_fScale;
+    const float fBack = HEAD_BACK * m_fScale;
+    const float fSide = HEAD_SIDE * m_fScale;
+    At(RD_glowa5) = vTip + fFront * fh + fSide * lh;
+    At(RD_glowa6) = vTip + fFront * fh - fSide * lh;
+    At(RD_glowa7) = vTip - fBack * fh - fSide * lh;
+    At(RD_glowa8) = vTip - fBack * fh + fSide * lh;
 }
 
 namespace {
@@ -280,10 +309,11 @@ void PlaceLeg(const strLegNames &n, const DV &T, const DV &C, const DV &F, DV *c
     at(n.udo2) = C + r * ft - r * lt;
     at(n.udo3) = C - r * ft + r * lt;
     at(n.udo4) = C - r * ft - r * lt;
-    at(n.udo9) = vTop + THIGH_TOP_DEPTH * ft + r * lt;
-    at(n.udo8) = vTop + THIGH_TOP_DEPTH * ft - r * lt;
-    at(n.udo5) = vTop - THIGH_TOP_DEPTH * ft + r * lt;
-    at(n.udo6) = vTop - THIGH_TOP_DEPTH * ft - r * lt;
+    const float fDepth = THIGH_TOP_DEPTH * fr.fScale;
+    at(n.udo9) = vTop + fDepth * ft + r * lt;
+    at(n.udo8) = vTop + fDepth * ft - r * lt;
+    at(n.udo5) = vTop - fDepth * ft + r * lt;
+    at(n.udo6) = vTop - fDepth * ft - r * lt;
     at(n.lydka3) = F + r * fc + r * lc;
     at(n.lydka4) = F + r * fc - r * lc;
     at(n.lydka5) = F - r * fc + r * lc;
@@ -305,8 +335,8 @@ void PlaceArm(const strArmNames &n, const DV &U, const DV &A, const DV &D, const
     const DV fe = fore(fa);
     const DV vElbow = A + FOREARM_RING * (D - A);
     const auto at = [pPositions](int iName) -> DV & { return *pPositions[iName]; };
-    const float s = SHOULDER_HALF;
-    const float e = ELBOW_HALF;
+    const float s = SHOULDER_HALF * fr.fScale;
+    const float e = ELBOW_HALF * fr.fScale;
     at(n.ramie1) = U - s * ua + s * fa;
     at(n.ramie4) = U - s * ua - s * fa;
     at(n.ramie5) = U + s * ua + s * fa;

@@ -147,27 +147,29 @@ void ECharacterRagDoll::Integrate() {
         ZParticle &particle = m_Particles[i];
         if (particle.collisionCount) {
             particle.previousPosition = particle.position;
-            particle.position.y -= GRAVITY_PER_STEP;
+            particle.position.y -= GRAVITY_PER_STEP * m_fScale;
             particle.collisionCount = 0;
             continue;
         }
         DV vNew = 2.0f * particle.position - particle.previousPosition;
-        vNew.y -= GRAVITY_PER_STEP;
+        vNew.y -= GRAVITY_PER_STEP * m_fScale;
         particle.previousPosition = particle.position;
         particle.position = vNew;
     }
 }
 
 void ECharacterRagDoll::RelaxDistances() {
+    const float fThreshold = FALLBACK_THRESHOLD * m_fScale;
+    const float fShove = FALLBACK_SHOVE * m_fScale;
     for (const strConstraintRow &row : m_SDCTable) {
         const DV vDelta = *row.pvB - *row.pvA;
         // Only particles that have (nearly) met are shoved apart; the shove gives them a
         // direction again.
-        if (std::fabs(vDelta.x) > FALLBACK_THRESHOLD || std::fabs(vDelta.y) > FALLBACK_THRESHOLD ||
-            std::fabs(vDelta.z) > FALLBACK_THRESHOLD) {
+        if (std::fabs(vDelta.x) > fThreshold || std::fabs(vDelta.y) > fThreshold ||
+            std::fabs(vDelta.z) > fThreshold) {
             Relax(row.pvA, row.pvB, row.fLengthSq);
         } else {
-            const DV vShove(FALLBACK_SHOVE, FALLBACK_SHOVE, FALLBACK_SHOVE);
+            const DV vShove(fShove, fShove, fShove);
             *row.pvA -= vShove;
             *row.pvB += vShove;
         }
@@ -265,7 +267,7 @@ void ECharacterRagDoll::ApplyPushes() {
     // The legs are always pushed apart, along the line from the left to the right of the torso.
     const DV vAcross = At(RD_P_tulow1) - At(RD_L_tulow1);
     const float fAcross = Length(vAcross);
-    const DV vSpread = fAcross > 0.0f ? vAcross * (LEG_SPREAD / fAcross) : DV();
+    const DV vSpread = fAcross > 0.0f ? vAcross * (LEG_SPREAD * m_fScale / fAcross) : DV();
     const DV vInward = -vSpread;
     PushRightLeg(&vSpread);
     PushLeftLeg(&vInward);
@@ -274,8 +276,9 @@ void ECharacterRagDoll::ApplyPushes() {
         ZParticle &particle = m_Particles[i];
         const DV vMove = particle.position - particle.startOfStepPosition;
         const float fMove = Length(vMove);
-        if (fMove > PUSH_CLAMP) {
-            particle.position = particle.startOfStepPosition + vMove * (PUSH_CLAMP / fMove);
+        const float fClamp = PUSH_CLAMP * m_fScale;
+        if (fMove > fClamp) {
+            particle.position = particle.startOfStepPosition + vMove * (fClamp / fMove);
         }
     }
 }

@@ -47,15 +47,17 @@ strCollisionTriangle *Scratch() {
 
 } // namespace
 
-bool ECharacterRagDoll::KeepsTriangle(const strCollisionTriangle &triangle) {
+bool ECharacterRagDoll::KeepsTriangle(const strCollisionTriangle &triangle, float fScale) {
     const float fAB = SizeL1(triangle.A - triangle.B);
     const float fBC = SizeL1(triangle.B - triangle.C);
     const float fCA = SizeL1(triangle.C - triangle.A);
-    if (fAB < SMALL_EDGE && fBC < SMALL_EDGE && fCA < SMALL_EDGE) {
+    const float fSmall = SMALL_EDGE * fScale;
+    if (fAB < fSmall && fBC < fSmall && fCA < fSmall) {
         return false;
     }
-    const auto sliver = [](float fShort, float fOther1, float fOther2) {
-        return fShort < SLIVER_EDGE && fOther1 > SLIVER_LONG_EDGE && fOther2 > SLIVER_LONG_EDGE;
+    const auto sliver = [fScale](float fShort, float fOther1, float fOther2) {
+        return fShort < SLIVER_EDGE * fScale && fOther1 > SLIVER_LONG_EDGE * fScale &&
+               fOther2 > SLIVER_LONG_EDGE * fScale;
     };
     return !sliver(fAB, fBC, fCA) && !sliver(fBC, fCA, fAB) && !sliver(fCA, fAB, fBC);
 }
@@ -95,7 +97,7 @@ void ECharacterRagDoll::GatherWorldTriangles() {
     g_CollisionMgr.GetTrianglesInBox(m_pWorldFinder, &dwScratch, pScratch, MAX_RAGDOLL_TRIANGLES);
     m_iNumTriangles = 0;
     for (uint32_t i = 0; i < dwScratch && m_iNumTriangles < MAX_RAGDOLL_TRIANGLES; i++) {
-        if (KeepsTriangle(pScratch[i])) {
+        if (KeepsTriangle(pScratch[i], m_fScale)) {
             m_pCharacterCollisionTrojkaty[m_iNumTriangles++] = pScratch[i];
         }
     }

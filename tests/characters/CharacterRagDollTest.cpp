@@ -30,6 +30,7 @@ using testing::HasSubstr;
 using testing::Not;
 
 constexpr const char *DUMMY = "models\\dummy\\dummy.x";
+constexpr const char *DUMMY_IN_METRES = "models\\metres\\dummy.x";
 constexpr float FRAME = 1.0f / 60.0f;
 
 // A flat square of two triangles facing along the normal, centred on the object's origin.
@@ -60,18 +61,19 @@ protected:
         g_SkinMeshMgr.ReleaseAll();
     }
 
-    static void WriteDummy(const strSkinnedModel &model) {
-        WriteFile(DUMMY, EncodeSkinnedModel(model));
+    static void WriteDummy(const strSkinnedModel &model, const char *szFolder = "models\\dummy") {
+        WriteFile((std::string(szFolder) + "\\dummy.x").c_str(), EncodeSkinnedModel(model));
     }
-    static void WriteDeath(const strRagDollFiles &files) {
-        WriteFile("models\\dummy\\death\\particles.txt", files.sParticles);
-        WriteFile("models\\dummy\\death\\distance_constraints.txt", files.sDistances);
-        WriteFile("models\\dummy\\death\\selfcollision_constraints.txt", files.sSelfCollisions);
+    static void WriteDeath(const strRagDollFiles &files, const char *szFolder = "models\\dummy") {
+        const std::string sDeath = std::string(szFolder) + "\\death\\";
+        WriteFile((sDeath + "particles.txt").c_str(), files.sParticles);
+        WriteFile((sDeath + "distance_constraints.txt").c_str(), files.sDistances);
+        WriteFile((sDeath + "selfcollision_constraints.txt").c_str(), files.sSelfCollisions);
     }
 
-    ESkinMesh &MakeDummy(const DV &vAt = DV(), float fYaw = 0.0f) {
+    ESkinMesh &MakeDummy(const DV &vAt = DV(), float fYaw = 0.0f, const char *szPath = DUMMY) {
         ESkinMesh &mesh = *m_Meshes.emplace_back(std::make_unique<ESkinMesh>());
-        mesh.Create(DUMMY);
+        mesh.Create(szPath);
         EOrientation orientation;
         orientation.SetYawPitchRoll(fYaw, 0.0f, 0.0f);
         mesh.SetOrientation(&orientation);
@@ -522,7 +524,7 @@ protected:
     // Nearly every constraint within its share of its rest length, and no joint bent much past
     // its limit. A joint that is bent past it at the end of a step has its pairs drawn together
     // against their constraints, so a few constraints are always off.
-    static void ExpectABody(ECharacterRagDoll &ragDoll, float fShare) {
+    static void ExpectABody(ECharacterRagDoll &ragDoll, float fShare, float fUnit = 1.0f) {
         int iConstraints = 0, iHeld = 0;
         for (const strDistanceConstraint *p = ragDoll.GetDistanceConstraints(); p; p = p->pNext) {
             if (p->fRestLength == 0.0f) {
@@ -530,7 +532,7 @@ protected:
             }
             const float fLength = Distance(p->pA->position, p->pB->position);
             iConstraints++;
-            iHeld += std::fabs(fLength - p->fRestLength) <= fShare * p->fRestLength + 1.0f;
+            iHeld += std::fabs(fLength - p->fRestLength) <= fShare * p->fRestLength + fUnit;
         }
         EXPECT_GE(iHeld, iConstraints * 95 / 100);
         const std::vector<DV> before = Positions(ragDoll);
@@ -540,33 +542,41 @@ protected:
         for (size_t i = 0; i < before.size(); i++) {
             fMoved = std::max(fMoved, Distance(before[i], after[i]));
         }
-        EXPECT_LT(fMoved, 2.0f);
+        EXPECT_LT(fMoved, 2.0f * fUnit);
     }
 };
 
 TEST_F(RagDollFallTest, DroppedOnFlatGroundItComesToRestOnIt) {
     AddGround();
-    ESkinMesh &dummy = MakeDummy(DV(0, 8, 0));
-    ECharacterRagDoll &ragDoll = *dummy.GetRagDoll();
-    ASSERT_TRUE(ragDoll.Reset(true));
-    float fLowest = 1e9f;
-    const int iFrames = Run(&ragDoll, 10.0f, [&] {
-        for (int i = 0; i < ragDoll.GetNumParticles(); i++) {
-            const DV &v = ragDoll.GetParticle(i).position;
-            ASSERT_FALSE(std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z));
-            fLowest = std::min(fLowest, v.y);
+    // A man made in centimetres, and the same man made in metres: every length of his rag doll
+    // follows his unit, so both fall alike.
+    WriteDummy(MakeBiped(1.0f), "models\\metres");
+    WriteDeath(MakeRagDollFiles(), "models\\metres");
+    for (const auto &[szPath, fUnit] : {std::pair(DUMMY, 1.0f), std::pair(DUMMY_IN_METRES, 0.01f)}) {
+        SCOPED_TRACE(szPath);
+        ESkinMesh &dummy = MakeDummy(DV(0, 8 * fUnit, 0), 0.0f, szPath);
+        ECharacterRagDoll &ragDoll = *dummy.GetRagDoll();
+        ASSERT_TRUE(ragDoll.Reset(true));
+        EXPECT_FLOAT_EQ(ragDoll.GetScale(), fUnit);
+        float fLowest = 1e9f;
+        const int iFrames = Run(&ragDoll, 10.0f, [&] {
+            for (int i = 0; i < ragDoll.GetNumParticles(); i++) {
+                const DV &v = ragDoll.GetParticle(i).position;
+                ASSERT_FALSE(std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z));
+                fLowest = std::min(fLowest, v.y);
+            }
+        });
+        EXPECT_FALSE(ragDoll.IsActive());
+        EXPECT_LE(iFrames * FRAME, 8.1f);
+        EXPECT_GT(fLowest, -1.0f * fUnit);
+        float fHighest = -1e9f;
+        for (const DV &v : Positions(ragDoll)) {
+            fHighest = std::max(fHighest, v.y);
         }
-    });
-    EXPECT_FALSE(ragDoll.IsActive());
-    EXPECT_LE(iFrames * FRAME, 8.1f);
-    EXPECT_GT(fLowest, -1.0f);
-    float fHighest = -1e9f;
-    for (const DV &v : Positions(ragDoll)) {
-        fHighest = std::max(fHighest, v.y);
+        EXPECT_LT(fHighest, 60.0f * fUnit); // it lies down
+        ExpectABody(ragDoll, 0.1f, fUnit);
+        EXPECT_THAT(RagDollPosition(dummy, "Bip01").y, testing::Lt(40.0f * fUnit));
     }
-    EXPECT_LT(fHighest, 60.0f); // it lies down
-    ExpectABody(ragDoll, 0.1f);
-    EXPECT_THAT(RagDollPosition(dummy, "Bip01").y, testing::Lt(40.0f));
 }
 
 TEST_F(RagDollFallTest, PushedAgainstAWallItStaysOnItsSide) {

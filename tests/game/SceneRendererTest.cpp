@@ -22,7 +22,8 @@ constexpr double FRAME_SECONDS = 1.0 / 60.0;
 constexpr int LOADING_FRAMES = 260;
 
 // The demo's meshes and textures in a world of each kind of texture: ground and road, a crate, a
-// fence (transparent), a pane of glass (translucent), a pond and the sky.
+// fence (transparent), a pane of glass (translucent), a pond and the sky; and the farmer, a
+// skinned mesh.
 constexpr const char *SMALL_WORLD = R"(world_general_properties
 sky_mesh prefabs\demo\sky.x
 fog 12109792 5000 1000 1
@@ -77,6 +78,12 @@ xpos 7
 ypos 0.05
 zpos 3
 scaling_axis 0.02 1 0.02
+
+skinmesh models\farmer\farmer.x
+pesel 1 2009 8
+name farmer
+xpos -4
+zpos -3
 )";
 
 class SceneRendererTest : public ApplicationTest {
@@ -92,8 +99,9 @@ protected:
         }
     }
 
-    // The scene's techniques of one frame, each with the target it drew into, without repeats
-    // and without the post-processing passes and the fixed-function drawing of the console.
+    // The scene's techniques of one frame, each after its effect and with the target it drew into,
+    // without repeats and without the post-processing passes and the fixed-function drawing of
+    // the console.
     std::vector<std::string> RecordFrame() {
         gfx::Recorder recorder(*g_pD3DInterface);
         m_Clock.Advance(FRAME_SECONDS);
@@ -105,7 +113,11 @@ protected:
                 event.pass.sEffect.find("dof") != std::string::npos) {
                 continue;
             }
-            const std::string sStep = event.pass.sTechnique + " > " + event.targets[0];
+            std::string sEffect = event.pass.sEffect;
+            sEffect = sEffect.substr(sEffect.find_last_of("\\/") + 1);
+            sEffect = sEffect.substr(0, sEffect.find('.'));
+            const std::string sStep =
+                sEffect + ":" + event.pass.sTechnique + " > " + event.targets[0];
             if (sequence.empty() || sequence.back() != sStep) {
                 sequence.push_back(sStep);
             }
@@ -120,21 +132,33 @@ TEST_F(SceneRendererTest, EachSetOfSwitchesDrawsItsPassesInTheFixedOrder) {
     ASSERT_TRUE(g_Engine.m_bWorldRendering) << ConsoleLog();
     ASSERT_TRUE(g_PostProcess.IsCreated());
 
-    // The passes of the full list for this world, into the scene's target.
-    const auto Full = [](const char *szSkyLit, const char *szWater, const char *szTarget,
-                         std::vector<std::string> captures) {
+    // The passes of the full list for this world, into the scene's target: the static meshes'
+    // and then the farmer's lit pass, the water, the sky and the glass, then the captures.
+    const auto Full = [](const char *szSkyLit, const char *szSkinned, const char *szWater,
+                         const char *szTarget, std::vector<std::string> captures) {
         const std::string sTo = std::string(" > ") + szTarget;
-        std::vector<std::string> steps = {"RenderSceneBase" + sTo, "RenderSceneBaseT" + sTo};
-        if (std::string_view(szSkyLit) == "RenderScene100") {
-            steps.push_back("RenderSceneT1" + sTo); // the fence, alpha-tested
+        std::vector<std::string> steps = {"ambient:RenderSceneBase" + sTo,
+                                          "ambient:RenderSceneBaseT" + sTo};
+        if (std::string_view(szSkyLit) == "skylight:RenderScene100") {
+            steps.push_back("skylight:RenderSceneT1" + sTo); // the fence, alpha-tested
         }
-        for (const char *szStep : {szSkyLit, szWater, "RenderSky", "RenderSceneT1"}) {
+        for (const char *szStep :
+             {szSkyLit, szSkinned, szWater, "skylight:RenderSky", "skylight:RenderSceneT1"}) {
             steps.push_back(szStep + sTo); // the glass is drawn last, blended
         }
         steps.insert(steps.end(), captures.begin(), captures.end());
         return steps;
     };
     const char *HDR = "PostProcess.HDR";
+    const char *SKY_LIT = "skylight:RenderScene100";
+    const char *SKINNED = "SkyLightSkinmesh:RenderScene";
+    const char *WATER = "ambient:RenderSceneAmbientWater";
+    const std::vector<std::string> DEPTH = {"ambient:SceneDepth > PostProcess.Depth",
+                                            "skinnedmesh:RenderDepth > PostProcess.Depth"};
+    const std::vector<std::string> BW = {"ambient:RenderSceneBW > PostProcess.BW",
+                                         "ambient:RenderSkinmeshesBW > PostProcess.BW"};
+    std::vector<std::string> depthAndBW = DEPTH;
+    depthAndBW.insert(depthAndBW.end(), BW.begin(), BW.end());
     struct strRow {
         const char *szName;
         bool bSimpleRender, bForcePS20, bDrawPostprocess, bBW, bDepthOfField, bReflections;
@@ -143,22 +167,23 @@ TEST_F(SceneRendererTest, EachSetOfSwitchesDrawsItsPassesInTheFixedOrder) {
     const strRow ROWS[] = {
         {"everything on", false, false, true, false, false, true,
          // Without the water's targets, the water draws as it does with reflections off.
-         Full("RenderScene100", "RenderSceneAmbientWater", HDR, {})},
+         Full(SKY_LIT, SKINNED, WATER, HDR, {})},
         {"no water reflections", false, false, true, false, false, false,
-         Full("RenderScene100", "RenderSceneAmbientWater", HDR, {})},
+         Full(SKY_LIT, SKINNED, WATER, HDR, {})},
         {"simple", true, false, true, false, false, true,
-         Full("RenderSceneFastest", "RenderSceneAmbientWater20", "BackBuffer", {})},
+         Full("SimpleMesh:RenderSceneFastest", "SimpleSkinmesh:RenderScene",
+              "ambient:RenderSceneAmbientWater20", "BackBuffer", {})},
         {"pixel shader 2.0", false, true, true, false, false, true,
-         Full("RenderScene20_0", "RenderSceneAmbientWater20", HDR, {})},
+         Full("skylight:RenderScene20_0", "SkyLightSkinmesh:RenderScene20_0",
+              "ambient:RenderSceneAmbientWater20", HDR, {})},
         {"no post-processing", false, false, false, false, false, true,
-         Full("RenderScene100", "RenderSceneAmbientWater", "BackBuffer", {})},
+         Full(SKY_LIT, SKINNED, WATER, "BackBuffer", {})},
         {"black and white", false, false, true, true, false, true,
-         Full("RenderScene100", "RenderSceneAmbientWater", HDR, {"RenderSceneBW > PostProcess.BW"})},
+         Full(SKY_LIT, SKINNED, WATER, HDR, BW)},
         {"depth of field", false, false, true, false, true, true,
-         Full("RenderScene100", "RenderSceneAmbientWater", HDR, {"SceneDepth > PostProcess.Depth"})},
+         Full(SKY_LIT, SKINNED, WATER, HDR, DEPTH)},
         {"depth of field and black and white", false, false, true, true, true, true,
-         Full("RenderScene100", "RenderSceneAmbientWater", HDR,
-              {"SceneDepth > PostProcess.Depth", "RenderSceneBW > PostProcess.BW"})},
+         Full(SKY_LIT, SKINNED, WATER, HDR, depthAndBW)},
     };
     for (const strRow &row : ROWS) {
         SCOPED_TRACE(row.szName);
@@ -170,6 +195,24 @@ TEST_F(SceneRendererTest, EachSetOfSwitchesDrawsItsPassesInTheFixedOrder) {
         g_VideoOptions.DrawWaterReflections = row.bReflections;
         EXPECT_THAT(RecordFrame(), ElementsAreArray(row.expected));
     }
+
+    // Without the sky light the farmer is lit by the point-lit pass, in both of its forms, and
+    // not lost between the two.
+    g_Config.SimpleRender = false;
+    g_Config.DrawPostprocess = true;
+    g_PostProcess.m_bBW = false;
+    g_VideoOptions.DrawDepthOfField = false;
+    g_Config.UseSkyLight = false;
+    for (const bool bPS20 : {false, true}) {
+        SCOPED_TRACE(bPS20 ? "no sky light, pixel shader 2.0" : "no sky light");
+        g_VideoOptions.ForcePS20 = bPS20;
+        const std::vector<std::string> sequence = RecordFrame();
+        EXPECT_THAT(sequence, testing::Contains(bPS20 ? "LightSkinmesh:RenderAmbient20 > PostProcess.HDR"
+                                                      : "LightSkinmesh:RenderAmbient0 > PostProcess.HDR"));
+        EXPECT_THAT(sequence, testing::Not(testing::Contains(HasSubstr("SkyLightSkinmesh"))));
+    }
+    g_Config.UseSkyLight = true;
+    g_VideoOptions.ForcePS20 = false;
 }
 
 TEST_F(SceneRendererTest, AWorldWithoutSkyAMeshWithoutMaterialsAndAMissingEffectDrawTheRest) {
@@ -188,7 +231,7 @@ TEST_F(SceneRendererTest, AWorldWithoutSkyAMeshWithoutMaterialsAndAMissingEffect
     StartWorld(sWorld.c_str());
     ASSERT_TRUE(g_Engine.m_bWorldRendering) << ConsoleLog();
     const std::vector<std::string> sequence = RecordFrame();
-    EXPECT_THAT(sequence, testing::Contains("RenderScene100 > PostProcess.HDR"));
+    EXPECT_THAT(sequence, testing::Contains("skylight:RenderScene100 > PostProcess.HDR"));
     EXPECT_THAT(sequence, testing::Not(testing::Contains(HasSubstr("RenderSky"))));
     EXPECT_THAT(sequence, testing::Not(testing::Contains(HasSubstr("RenderAmbient"))));
     const std::string sLog = ConsoleLog();

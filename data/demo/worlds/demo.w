@@ -267,3 +267,20 @@ zpos 18
 rigid_body_physics_general 1 10 1
 rigid_body_physics_sound_filename sounds\demo\clank.wav
 rigid_body_physics_sound_params 1 40
+
+skinmesh models\farmer\farmer.x
+pesel 1 1400 26
+name farmer
+xpos -5
+zpos -6.5
+rotation_angles 0 200 0
+
+skinmesh models\farmer\farmer.x
+pesel 1 1401 27
+name farmhand
+xpos -2.5
+zpos -6
+rotation_angles 0 160 0
+action_general_opt 1 0
+action_respawn_ragdoll_physics_on_death 1
+death_params_1 1 0 0 0 0 0 1 0 0 0 100

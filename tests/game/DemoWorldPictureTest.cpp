@@ -9,6 +9,7 @@
 #include "render/Camera.h"
 #include "render/D3DMain.h"
 #include "render/Environment.h"
+#include "characters/SkinMesh.h"
 #include "render/Renderer.h"
 #include "shell/Config.h"
 #include "tests/support/Application.h"
@@ -167,6 +168,42 @@ TEST_F(DemoWorldPictureTest, TheDemoWorldShowsSkyFogGroundAndItsObjects) {
     if (HasFailure()) {
         m_Pixels = withGlass;
         SavePicture("demo_world.png");
+    }
+}
+
+// The farmer is drawn by the skinned sky-lit pass: in his clothes' blue, brighter where the sky
+// light falls on him than where it does not.
+TEST_F(DemoWorldPictureTest, TheFarmerIsDrawnInHisClothesAndLitByTheSky) {
+    StartDemo();
+    ASSERT_TRUE(g_Engine.m_bWorldRendering) << ConsoleLog();
+    const HOBJECT hFarmer = g_Engine.FindObject("farmer", true);
+    ASSERT_TRUE(hFarmer);
+    const auto Chest = [&] {
+        return hFarmer->GetSkinMesh()->FindNode("Bip01_Spine1")->GetWorldPosition();
+    };
+    // The sky light from behind the camera, then from behind the farmer.
+    const auto ChestLitFrom = [&](float fSide) {
+        const DV vForward = g_Camera.GetForward();
+        const DV vLight = plat::Normalize(DV(vForward.x, -0.3f, vForward.z) * fSide);
+        g_Environment.SetSkyLightDirection(&vLight);
+        RunGameFrames(2);
+        ReadScreen();
+        return AtWorld(Chest());
+    };
+    const uint32_t uLit = ChestLitFrom(1.0f);
+    const std::vector<uint32_t> lit = m_Pixels;
+    const uint32_t uUnlit = ChestLitFrom(-1.0f);
+    EXPECT_GT(RgbOf(uLit).b, RgbOf(uLit).r + 20);
+    EXPECT_GT(Brightness(uLit), Brightness(uUnlit) + 60);
+
+    // Where he stood, the scene behind him shows once he is hidden.
+    g_Engine.SetObjectFlags(hFarmer, 0, FLAG_VISIBLE);
+    RunGameFrames(30);
+    ReadScreen();
+    EXPECT_GT(ColorDistance(AtWorld(Chest()), uUnlit), 30);
+    if (HasFailure()) {
+        m_Pixels = lit;
+        SavePicture("demo_farmer.png");
     }
 }
 

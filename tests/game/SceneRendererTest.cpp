@@ -12,6 +12,7 @@
 #include "tests/support/Application.h"
 #include "tools/demo_assets/MeshShapes.h"
 #include "world/Engine.h"
+#include "world/ObjectFlags.h"
 
 namespace {
 
@@ -316,6 +317,52 @@ TEST_F(SceneRendererTest, TheShadowCubeMapsOfTheDemoLampsAreDrawnWithoutAFault) 
     }
     EXPECT_THAT(recorder.GetFaults(), testing::IsEmpty());
     EXPECT_THAT(recorder.GetDraws("GenShadowMap"), testing::Not(testing::IsEmpty()));
+}
+
+} // namespace
+
+namespace {
+
+// The skinned sky-lit pass, called as the menu's scene calls it and as the scene does.
+TEST_F(SceneRendererTest, TheMenuCallDrawsOnlyTheMenusCharactersInTheMenusLight) {
+    CopyDemoData();
+    StartWorld(SMALL_WORLD);
+    ASSERT_TRUE(g_Engine.m_bWorldRendering) << ConsoleLog();
+    const HOBJECT hFarmer = g_Engine.FindObject("farmer", true);
+    ASSERT_TRUE(hFarmer);
+    gfx::Device &device = *g_pD3DInterface;
+    const auto Draws = [&](bool bMenu) {
+        gfx::Recorder recorder(device);
+        recorder.KeepParameters(true);
+        device.BeginScene();
+        g_Renderer.RenderSkinMeshSkyLight(false, bMenu);
+        device.EndScene();
+        return recorder.GetDraws("RenderScene");
+    };
+    const std::vector<gfx::Event> scene = Draws(false);
+    ASSERT_FALSE(scene.empty());
+    EXPECT_TRUE(Draws(true).empty()) << "the farmer is not in the menu's scene";
+
+    g_Engine.SetObjectFlags(hFarmer, FLAG_MENU_SCENE, FLAG_MENU_SCENE);
+    const std::vector<gfx::Event> menu = Draws(true);
+    EXPECT_TRUE(Draws(false).empty()) << "nor is he in the world's any more";
+    ASSERT_FALSE(menu.empty());
+    EXPECT_THAT(menu[0].parameters.at("g_AmbientLightDiffuse"),
+                testing::Pointwise(testing::FloatNear(1e-5f),
+                                   std::vector<float>{0.470588f, 0.431373f, 0.431373f, 0.0f}));
+    // The sky's colour twice as bright, towards the sky.
+    const std::vector<float> &vMenuSky = menu[0].parameters.at("g_SkyLightDiffuse");
+    const std::vector<float> &vSceneSky = scene[0].parameters.at("g_SkyLightDiffuse");
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(vMenuSky[i], 2.0f * vSceneSky[i]);
+    }
+    EXPECT_GT(scene[0].parameters.at("g_SkyLightDir")[1], 0.0f);
+
+    // With the models off no skinned pass draws.
+    g_Engine.SetObjectFlags(hFarmer, 0, FLAG_MENU_SCENE);
+    g_Config.DrawModels = false;
+    EXPECT_THAT(RecordFrame(), testing::Not(testing::Contains(HasSubstr("Skinmesh"))));
+    g_Config.DrawModels = true;
 }
 
 } // namespace

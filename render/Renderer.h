@@ -1,6 +1,7 @@
 // render/Renderer.h: draws the scene and keeps the textures
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,11 @@ public:
     void RenderSkinMeshFlashes();
     void RenderSkinMeshBlackAndWhite();
     void RenderSkinMeshDepth();
+    // For the shadow maps and the water's targets, which begin their own technique and set their
+    // own values: every user of this frame's skinned list whose texture and owner the tests take,
+    // drawn through its skinned mesh with the effect. Nothing while no technique is active.
+    void DrawSkinMeshUsers(strEffect *hEffect, bool (*pTakesTexture)(const strtexture &),
+                           const std::function<bool(const strObject &)> &takesObject);
 
     // ---- Textures by name and by id
     // Every caller passes zero options. NO_TEXTURE for a null or empty name, a full table or a

@@ -677,3 +677,15 @@ void ERenderer::RenderSkinMeshDepth() {
                     Draw);
     g_RenderStateCache.EndTechnique(&effect);
 }
+
+// ---- For the passes of the shadow maps and the water
+
+void ERenderer::DrawSkinMeshUsers(strEffect *hEffect, bool (*pTakesTexture)(const strtexture &),
+                                  const std::function<bool(const strObject &)> &takesObject) {
+    if (!hEffect || !pTakesTexture) {
+        return;
+    }
+    const auto Draw = [&](const strtexture &texture, const strlistaskinmeshy &user, const strObject &,
+                          bool) { DrawSkinUser(texture, user, hEffect); };
+    ForEachSkinUser(m_pSkinMeshTextures, pTakesTexture, takesObject, Draw);
+}

@@ -196,6 +196,30 @@ TEST_F(SkinMeshDrawTest, TheStainMultipliesAndTheDepthPassWritesTheDepth) {
     EXPECT_THAT(PixelAt(3.2f, 0), IsColor(BLACK));
 }
 
+// The skinned casters of a light's cube map write how close the posed bar comes to the light.
+TEST_F(SkinMeshDrawTest, TheCubeCasterWritesTheClosenessOfThePosedBar) {
+    ESkinMesh &bar = Make(BAR_MODEL);
+    bar.SetAnimation("bend", true, 0.0);
+    bar.Advance(0.1);
+    HEFFECT pCubeDepth = g_EffectMgr.Load("CubeDepth", "fx\\CubeDepth.fxc");
+    ASSERT_NE(pCubeDepth, nullptr);
+    fx::Effect &effect = *pCubeDepth->pEffect;
+    // The light where the other draws have their eye, looking the same way.
+    const plat::Vec3 vLight = {1, 0.5f, -10};
+    effect.SetVector("cLightPositionWorld", {vLight, 0.0f});
+    effect.SetMatrix("cCubemapViewProjection",
+                     plat::MatrixLookAtLH({0, 0, 0}, {0, 0, 1}, {0, 1, 0}) *
+                         plat::MatrixOrthoLH(16.0f / 3.0f, 4.0f, 1.0f, 100.0f));
+    effect.SetFloat("cLightRange", 20.0f);
+    effect.SetFloat("cZBias", 0.5f);
+    Draw(bar, pCubeDepth, "GenShadowMapSkinmesh");
+    // The upright tip's front face is 9.5 in front of the light and 0.5 to its side.
+    const float fDistance = plat::Distance(plat::Vec3(1, 1, -0.5f), vLight);
+    const float fCloseness = 1.0f - (fDistance + 0.5f) / 20.0f;
+    EXPECT_NEAR(static_cast<float>((PixelAt(1, 1) >> 16) & 0xff), fCloseness * 255.0f, 2.0f);
+    EXPECT_THAT(PixelAt(2, 0), IsColor(BLACK)); // where the straight tip would have been
+}
+
 TEST_F(SkinMeshDrawTest, AModelOfMoreThanSixtyFourBonesDrawsEveryCombination) {
     ESkinMesh &chain = Make("models\\chain\\chain.x");
     ASSERT_TRUE(chain.IsCreated());

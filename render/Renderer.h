@@ -156,11 +156,12 @@ public:
     void RenderSkinMeshFlashes();
     void RenderSkinMeshBlackAndWhite();
     void RenderSkinMeshDepth();
-    // For the shadow maps and the water's targets, which begin their own technique and set their
-    // own values: every user of this frame's skinned list whose texture and owner the tests take,
-    // drawn through its skinned mesh with the effect. Nothing while no technique is active.
-    void DrawSkinMeshUsers(strEffect *hEffect, bool (*pTakesTexture)(const strtexture &),
-                           const std::function<bool(const strObject &)> &takesObject);
+    // For the shadow maps, the water's targets and the occluder, which begin their own technique:
+    // every user of this frame's skinned list whose owner is in view, drawn through its skinned
+    // mesh with the effect once prepare has set the user's values. Prepare answers false to leave
+    // the user out. Nothing is drawn while no technique is active.
+    void DrawSkinMeshUsers(strEffect *hEffect,
+                           const std::function<bool(const strtexture &, strObject &)> &prepare);
 
     // ---- Textures by name and by id
     // Every caller passes zero options. NO_TEXTURE for a null or empty name, a full table or a

@@ -680,12 +680,17 @@ void ERenderer::RenderSkinMeshDepth() {
 
 // ---- For the passes of the shadow maps and the water
 
-void ERenderer::DrawSkinMeshUsers(strEffect *hEffect, bool (*pTakesTexture)(const strtexture &),
-                                  const std::function<bool(const strObject &)> &takesObject) {
-    if (!hEffect || !pTakesTexture) {
+void ERenderer::DrawSkinMeshUsers(
+    strEffect *hEffect, const std::function<bool(const strtexture &, strObject &)> &prepare) {
+    if (!hEffect || !prepare) {
         return;
     }
-    const auto Draw = [&](const strtexture &texture, const strlistaskinmeshy &user, const strObject &,
-                          bool) { DrawSkinUser(texture, user, hEffect); };
-    ForEachSkinUser(m_pSkinMeshTextures, pTakesTexture, takesObject, Draw);
+    const auto Draw = [&](const strtexture &texture, const strlistaskinmeshy &user, strObject &object,
+                          bool) {
+        if (prepare(texture, object)) {
+            DrawSkinUser(texture, user, hEffect);
+        }
+    };
+    ForEachSkinUser(m_pSkinMeshTextures, [](const strtexture &) { return true; },
+                    [](const strObject &) { return true; }, Draw);
 }

@@ -212,6 +212,8 @@ TEST_F(SceneRendererTest, EachSetOfSwitchesDrawsItsPassesInTheFixedOrder) {
                                                       : "LightSkinmesh:RenderAmbient0 > PostProcess.HDR"));
         EXPECT_THAT(sequence, testing::Not(testing::Contains(HasSubstr("SkyLightSkinmesh"))));
     }
+    // The farmer's texture has no normal map: the point-lit pass says so, and binds the image.
+    EXPECT_THAT(ConsoleLog(), HasSubstr("farmer.tga - brak normala!"));
     g_Config.UseSkyLight = true;
     g_VideoOptions.ForcePS20 = false;
 }
@@ -223,6 +225,7 @@ TEST_F(SceneRendererTest, AWorldWithoutSkyAMeshWithoutMaterialsAndAMissingEffect
     bare.mesh.uAttributeCount = 0;
     WriteFile("prefabs\\bare.x", WriteShapeX(bare));
     ASSERT_TRUE(plat::RemoveFile("fx\\light.fxc"));
+    ASSERT_TRUE(plat::RemoveFile("fx\\SkyLightSkinmesh.fxc"));
     std::string sWorld = SMALL_WORLD;
     sWorld.erase(sWorld.find("sky_mesh"), sWorld.find('\n', sWorld.find("sky_mesh")) + 1 -
                                               sWorld.find("sky_mesh"));
@@ -235,10 +238,12 @@ TEST_F(SceneRendererTest, AWorldWithoutSkyAMeshWithoutMaterialsAndAMissingEffect
     EXPECT_THAT(sequence, testing::Contains("skylight:RenderScene100 > PostProcess.HDR"));
     EXPECT_THAT(sequence, testing::Not(testing::Contains(HasSubstr("RenderSky"))));
     EXPECT_THAT(sequence, testing::Not(testing::Contains(HasSubstr("RenderAmbient"))));
+    EXPECT_THAT(sequence, testing::Not(testing::Contains(HasSubstr("Skinmesh"))));
     const std::string sLog = ConsoleLog();
     EXPECT_THAT(sLog, HasSubstr("Nie ma mesha nieba"));
     EXPECT_THAT(sLog, HasSubstr("bare.x has no materials"));
     EXPECT_THAT(sLog, HasSubstr("No light HEFFECT"));
+    EXPECT_THAT(sLog, HasSubstr("No SkyLightSkinmesh HEFFECT"));
 }
 
 TEST_F(SceneRendererTest, ALevelWithoutWaterSpecularLightsOnlyItsWaterWithoutTheSky) {
@@ -357,6 +362,14 @@ TEST_F(SceneRendererTest, TheMenuCallDrawsOnlyTheMenusCharactersInTheMenusLight)
         EXPECT_FLOAT_EQ(vMenuSky[i], 2.0f * vSceneSky[i]);
     }
     EXPECT_GT(scene[0].parameters.at("g_SkyLightDir")[1], 0.0f);
+    // Light on the outline, but for the kind of figure that goes without.
+    EXPECT_FLOAT_EQ(scene[0].parameters.at("g_fFresnelCoef")[0], 0.8f);
+    const uint32_t dwKind = hFarmer->m_dwKind;
+    hFarmer->m_dwKind = 256;
+    g_Engine.SetObjectFlags(hFarmer, 0, FLAG_MENU_SCENE);
+    EXPECT_FLOAT_EQ(Draws(false).at(0).parameters.at("g_fFresnelCoef")[0], 0.0f);
+    hFarmer->m_dwKind = dwKind;
+    g_Engine.SetObjectFlags(hFarmer, FLAG_MENU_SCENE, FLAG_MENU_SCENE);
 
     // With the models off no skinned pass draws.
     g_Engine.SetObjectFlags(hFarmer, 0, FLAG_MENU_SCENE);

@@ -12,6 +12,7 @@
 #include "render/Mesh.h"
 #include "render/MeshMgr.h"
 #include "render/RenderStateCache.h"
+#include "render/Renderer.h"
 #include "shell/Config.h"
 #include "shell/Console.h"
 #include "world/Engine.h"
@@ -22,9 +23,24 @@ ERenderOccluder g_RenderOccluder;
 namespace {
 
 constexpr const char *OCCLUSION_EFFECT = "ambient";
+constexpr float SKIN_INFLATE_DISTANCE = 2048.0f;
+constexpr float SKIN_INFLATE_FAR = 32.0f;
+constexpr float SKIN_INFLATE_NEAR = 1.0f;
+constexpr float SKIN_INFLATE_SLIGHT = 0.1f;
+constexpr uint32_t SKIN_INFLATE_KIND = 256;
 
 bool IsAlwaysSeen(const strObject &object) {
     return (object.m_dwFlags & FLAG_ALWAYS_SEEN) != 0;
+}
+
+// A character hides what lies behind it, drawn a little larger than it is: more so far away,
+// where its thin limbs would slip between the pixels of the id target, and hardly at all for the
+// figures of kind 256.
+float InflationOf(const strObject &object) {
+    if (plat::Distance(object.m_vPosition, g_Camera.GetPosition()) > SKIN_INFLATE_DISTANCE) {
+        return SKIN_INFLATE_FAR;
+    }
+    return object.m_dwKind == SKIN_INFLATE_KIND ? SKIN_INFLATE_SLIGHT : SKIN_INFLATE_NEAR;
 }
 
 } // namespace
@@ -159,12 +175,41 @@ void ERenderOccluder::RenderMeshIds() {
     g_RenderStateCache.EndTechnique(&effect);
 }
 
-// Skinned meshes only hide what lies behind them; the visibility pass walks them by itself, so
-// until they can be drawn here they hide nothing.
 void ERenderOccluder::RenderSkinMeshIds() {
-    if (!g_EffectMgr.Find(OCCLUSION_EFFECT)) {
+    const HEFFECT hEffect = g_EffectMgr.Find(OCCLUSION_EFFECT);
+    if (!hEffect) {
         g_Console.Print("No ambient effect!");
+        return;
     }
+    fx::Effect &effect = *hEffect->pEffect;
+    if (!g_RenderStateCache.BeginTechniqueByName(&effect, "RenderSceneOcclusionSkinmeshes", true)) {
+        return;
+    }
+    g_pD3DInterface->SetVertexDeclaration(g_pSkinVertexDeclaration);
+    effect.SetMatrix(hEffect->g_mView, g_Camera.GetView());
+    const plat::Mat4 inverseView = plat::MatrixInverse(g_Camera.GetView()).value_or(plat::Mat4());
+    effect.SetMatrix(hEffect->g_mViewInv, inverseView);
+    effect.SetMatrix(hEffect->g_mProj, g_Camera.GetProjection());
+    // The eye is where the inverse view puts the origin.
+    const float fEye[4] = {inverseView.m[3][0], inverseView.m[3][1], inverseView.m[3][2], 1.0f};
+    effect.SetFloatArray(hEffect->g_CameraPosition, fEye);
+    g_Renderer.DrawSkinMeshUsers(hEffect, [&](const strtexture &texture, strObject &object) {
+        if (IsAlwaysSeen(object)) {
+            return false;
+        }
+        const strTextureDescription &d = texture.description;
+        // What can be seen through hides nothing, so its object is taken as seen.
+        if (d.transparent || d.translucent || d.additive || d.stain) {
+            object.m_bSeenByOccluder = true;
+            return false;
+        }
+        effect.SetFloat(hEffect->g_fOcclusionData,
+                        static_cast<float>(object.m_iSlot * OCCLUDER_MAX_SUBSETS));
+        effect.SetFloat(hEffect->g_fVertIncrease, InflationOf(object));
+        effect.CommitChanges();
+        return true;
+    });
+    g_RenderStateCache.EndTechnique(&effect);
 }
 
 void ERenderOccluder::ReadBack() {

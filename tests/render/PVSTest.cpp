@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/gfx/Recorder.h"
 #include "platform/os/File.h"
 #include "render/Camera.h"
 #include "render/RenderOccluder.h"
@@ -264,6 +265,22 @@ TEST_F(PVSTest, TheMarkerMustBeAMesh) {
     g_Engine.m_bWorldRendering = true;
     UpdateEngine();
     EXPECT_FALSE(g_PVS.IsInitialised());
+}
+
+// A character is drawn into the id target with its slot's id, a little larger than it is.
+TEST_F(PVSTest, ACharacterIsDrawnWithItsIdInflated) {
+    CopyDemoData();
+    gfx::Recorder recorder(*m_pDevice);
+    recorder.KeepParameters(true);
+    StartAndInit(WallWorld() + "skinmesh models\\farmer\\farmer.x\npesel 7 5 5\nname farmer\n"
+                               "xpos 100\n\n");
+    const HOBJECT hFarmer = g_Engine.FindObject("farmer", true);
+    ASSERT_TRUE(hFarmer);
+    const std::vector<gfx::Event> draws = recorder.GetDraws("RenderSceneOcclusionSkinmeshes");
+    ASSERT_FALSE(draws.empty());
+    EXPECT_FLOAT_EQ(draws[0].parameters.at("g_fOcclusionData")[0],
+                    static_cast<float>(hFarmer->m_iSlot * OCCLUDER_MAX_SUBSETS));
+    EXPECT_FLOAT_EQ(draws[0].parameters.at("g_fVertIncrease")[0], 1.0f);
 }
 
 } // namespace

@@ -40,6 +40,8 @@ constexpr float BACK_LIGHT_PITCH = 3.6128316f;
 constexpr float BACK_LIGHT_YAW = 3.926991f;
 constexpr float SKY_LIT_FRESNEL = 0.8f;
 constexpr float POINT_LIT_FRESNEL = 1.0f;
+constexpr float REDUCED_FRESNEL = 1.0f;
+constexpr float NO_POWER_CAP = 1e30f;
 constexpr float SKIN_FLASH_RANGE = 400.0f;
 constexpr float NO_MIP_LIMIT_BIAS = -1000.0f;
 constexpr int ENVIRONMENT_STAGE = 8;
@@ -126,7 +128,7 @@ void SetBackLight(fx::Effect &effect) {
 // The sky colour that characters take: brighter by their own coefficient, and twice again in the
 // menu's scene.
 plat::Vec4 SkinSkyDiffuse(bool bDouble) {
-    const plat::Vec4 vColor = GetSkyLightDiffuse(1e30f);
+    const plat::Vec4 vColor = GetSkyLightDiffuse(NO_POWER_CAP);
     const float fScale = g_Config.SkinmeshLightCoef * (bDouble ? 2.0f : 1.0f);
     return {vColor.x * fScale, vColor.y * fScale, vColor.z * fScale, 1.0f};
 }
@@ -145,7 +147,8 @@ void SetSkinMeshLights(HEFFECT hEffect, const strShaderBlock &block) {
         bShadow[i] = bShadows && bOn[i] && block.m_bShaderLightShadow[i] != 0 && iSlot >= 0 &&
                      iSlot < MAX_SHADOW_CASTERS;
         if (bShadow[i]) {
-            g_RenderStateCache.SetTextureB(FIRST_SHADOW_STAGE + i, g_CubeShadowMgr.GetCubeMap(iSlot));
+            g_RenderStateCache.SetTextureB(FIRST_SHADOW_STAGE + i,
+                                           g_CubeShadowMgr.GetCubeMap(iSlot));
             const float fSize = static_cast<float>(g_CubeShadowMgr.GetCubeSize());
             effect.SetVector(hEffect->cShadowResolution,
                              {fSize, fSize > 0.0f ? 1.0f / fSize : 0.0f, 0.0f, 0.0f});
@@ -156,10 +159,12 @@ void SetSkinMeshLights(HEFFECT hEffect, const strShaderBlock &block) {
         return;
     }
     const size_t uCount = static_cast<size_t>(iCount);
-    effect.SetVector(hEffect->g_fLightPower, {block.m_fShaderLightPower[0], block.m_fShaderLightPower[1],
-                                              block.m_fShaderLightPower[2], 0.0f});
-    effect.SetVector(hEffect->g_fLightRange, {block.m_fShaderLightRange[0], block.m_fShaderLightRange[1],
-                                              block.m_fShaderLightRange[2], 1.0f});
+    effect.SetVector(hEffect->g_fLightPower,
+                     {block.m_fShaderLightPower[0], block.m_fShaderLightPower[1],
+                      block.m_fShaderLightPower[2], 0.0f});
+    effect.SetVector(hEffect->g_fLightRange,
+                     {block.m_fShaderLightRange[0], block.m_fShaderLightRange[1],
+                      block.m_fShaderLightRange[2], 1.0f});
     effect.SetVectorArray(hEffect->g_vLightDiffuse, std::span(block.m_vShaderLightColor, uCount));
     effect.SetVectorArray(hEffect->g_vLightPos, std::span(block.m_vShaderLightPos, uCount));
     effect.SetBoolArray(hEffect->g_bCastShadows, std::span(bShadow, uCount));
@@ -192,6 +197,108 @@ void BindNormalMap(const strtexture &texture) {
     g_RenderStateCache.SetTexture(1, texture.normal ? texture.normal->pTexture.Get() : nullptr);
 }
 
+// What a lit pass sends for each object it draws, and what it remembers to send less.
+struct strSkinObjectValues {
+    bool bMenuAmbient = false; // the menu's fixed ambient in place of the object's
+    bool bSkySwitch = false;   // the sky light on or off by the object's flag
+    bool bLights = false;
+    float fFresnel = -1.0f; // the outline's light, below 0 for none
+    bool bFresnelByKind = false;
+};
+
+class CSkinObjectSender {
+public:
+    void Send(HEFFECT hEffect, const strObject &object, const strtexture &texture,
+              const strSkinObjectValues &values) {
+        fx::Effect &effect = *hEffect->pEffect;
+        strShaderBlock block;
+        g_EngineObject.FillSkinMeshBlock(object, &block);
+        if (values.bMenuAmbient) {
+            effect.SetVector(hEffect->g_AmbientLightDiffuse, MENU_SKIN_AMBIENT);
+            m_Ambient.Forget();
+        } else {
+            m_Ambient.Send(hEffect, object, block, texture);
+        }
+        effect.CommitChanges();
+        m_Fog.Send(hEffect, object, block);
+        if (values.bSkySwitch && g_Config.UseSkyLight) {
+            effect.SetBool(hEffect->g_bUseSkyLight, !(object.m_dwFlags2 & FLAG2_NO_SKY_LIGHT));
+        }
+        if (values.bLights) {
+            SetSkinMeshLights(hEffect, block);
+        }
+        if (values.fFresnel >= 0.0f) {
+            SetFresnel(hEffect, object, values.fFresnel, values.bFresnelByKind);
+        }
+        effect.CommitChanges();
+    }
+
+private:
+    CFogSender m_Fog;
+    CAmbientSender m_Ambient;
+};
+
+// The sky-lit pass's start and its technique switches, each of which binds the cascades again.
+class CSkinSkyLight {
+public:
+    CSkinSkyLight(HEFFECT hEffect, bool bMenu)
+        : m_hEffect(hEffect), m_vSkyColor(SkinSkyDiffuse(bMenu)),
+          m_bShadows(g_Config.DrawShadows && g_Environment.sky_light_use) {
+        const plat::Vec4 vDown = GetSkyLightDirection();
+        m_vTowardsSky = {-vDown.x, -vDown.y, -vDown.z, 0.0f};
+    }
+
+    // The cascades and the values of the whole pass, the first texture's technique, the samplers.
+    void Begin(bool bFirstHasEnvironment) {
+        fx::Effect *pEffect = m_hEffect->pEffect.get();
+        SetCascades();
+        g_RenderStateCache.EndTechnique(pEffect);
+        g_RenderStateCache.BeginTechnique(pEffect, m_hEffect->RenderScene, true);
+        BindCascades();
+        g_RenderStateCache.TranslucentOff(m_hEffect);
+        g_RenderStateCache.AlphaTestOff(m_hEffect);
+        const bool bNoLights[MAX_SHADER_LIGHTS] = {};
+        pEffect->SetBoolArray(m_hEffect->g_bUseLight, bNoLights);
+        pEffect->SetBool(m_hEffect->g_bUseSkyLight, g_Config.UseSkyLight);
+        pEffect->SetBool(m_hEffect->g_bFullyBrightINM, false);
+        SetCamera(m_hEffect, 4);
+        SetAmbientDirections(*pEffect);
+        Switch(bFirstHasEnvironment);
+        g_RenderStateCache.SetupSamplers(gfx::MAX_SAMPLERS);
+        g_pD3DInterface->EditRenderStates().bZWriteEnable = true;
+        // The first texture begins its technique again.
+        m_Techniques.Forget();
+    }
+
+    void SwitchTo(bool bEnvironment) {
+        if (Switch(bEnvironment)) {
+            SetCascades();
+        }
+    }
+
+private:
+    void SetCascades() const {
+        SetCascadeConstants(m_hEffect, NUM_SKY_CASCADES, m_vTowardsSky, m_vSkyColor);
+    }
+    bool Switch(bool bEnvironment) {
+        if (!m_Techniques.Switch(m_hEffect->pEffect.get(),
+                                 bEnvironment ? "RenderScene1" : "RenderScene")) {
+            return false;
+        }
+        if (m_bShadows) {
+            BindCascades();
+            SetShadowStageFilter(gfx::Filter::Point);
+        }
+        return true;
+    }
+
+    HEFFECT m_hEffect;
+    plat::Vec4 m_vTowardsSky;
+    plat::Vec4 m_vSkyColor;
+    bool m_bShadows;
+    CTechniqueSwitch m_Techniques;
+};
+
 void BeginSkinnedPass() {
     gfx::Device &device = *g_pD3DInterface;
     device.SetFvf(0);
@@ -207,48 +314,15 @@ void ERenderer::RenderSkinMeshSkyLight(bool bTranslucent, bool bMenu) {
     if (!g_Config.DrawModels || m_pSkinMeshTextures.empty()) {
         return;
     }
-    const HEFFECT hEffect =
-        FindEffect("SkyLightSkinmesh", "No SkyLightSkinmesh HEFFECT", "No SkyLightSkinmesh ID3DXEffect");
+    const HEFFECT hEffect = FindEffect("SkyLightSkinmesh", "No SkyLightSkinmesh HEFFECT",
+                                       "No SkyLightSkinmesh ID3DXEffect");
     if (!hEffect) {
         return;
     }
-    fx::Effect *pEffect = hEffect->pEffect.get();
-    const plat::Vec4 vDown = GetSkyLightDirection();
-    const plat::Vec4 vTowardsSky = {-vDown.x, -vDown.y, -vDown.z, 0.0f};
-    const plat::Vec4 vSkyColor = SkinSkyDiffuse(bMenu);
-    const auto SetCascades = [&] {
-        SetCascadeConstants(hEffect, NUM_SKY_CASCADES, vTowardsSky, vSkyColor);
-    };
-    const bool bShadows = g_Config.DrawShadows && g_Environment.sky_light_use;
-    SetCascades();
-    g_RenderStateCache.EndTechnique(pEffect);
-    g_RenderStateCache.BeginTechnique(pEffect, hEffect->RenderScene, true);
-    BindCascades();
-    g_RenderStateCache.TranslucentOff(hEffect);
-    g_RenderStateCache.AlphaTestOff(hEffect);
-    const bool bNoLights[MAX_SHADER_LIGHTS] = {};
-    pEffect->SetBoolArray(hEffect->g_bUseLight, bNoLights);
-    pEffect->SetBool(hEffect->g_bUseSkyLight, g_Config.UseSkyLight);
-    pEffect->SetBool(hEffect->g_bFullyBrightINM, false);
-    SetCamera(hEffect, 4);
-    SetAmbientDirections(*pEffect);
+    CSkinSkyLight sky(hEffect, bMenu);
+    sky.Begin(m_pSkinMeshTextures.front()->environmental != nullptr);
 
-    CTechniqueSwitch techniques;
-    const auto SwitchTo = [&](bool bEnvironment) {
-        if (techniques.Switch(pEffect, bEnvironment ? "RenderScene1" : "RenderScene") && bShadows) {
-            BindCascades();
-            SetShadowStageFilter(gfx::Filter::Point);
-            return true;
-        }
-        return false;
-    };
-    SwitchTo(m_pSkinMeshTextures.front()->environmental != nullptr);
-    g_RenderStateCache.SetupSamplers(gfx::MAX_SAMPLERS);
-    g_pD3DInterface->EditRenderStates().bZWriteEnable = true;
-    techniques.Forget();
-
-    CFogSender fog;
-    CAmbientSender ambient;
+    CSkinObjectSender objects;
     int iHeldEnvironment = -1;
     for (strtexture *pTexture : m_pSkinMeshTextures) {
         const strTextureDescription &d = pTexture->description;
@@ -278,37 +352,25 @@ void ERenderer::RenderSkinMeshSkyLight(bool bTranslucent, bool bMenu) {
                 const int iEnvironment = pTexture->environmental ? 1 : 0;
                 if (iEnvironment != iHeldEnvironment) {
                     iHeldEnvironment = iEnvironment;
-                    if (SwitchTo(iEnvironment == 1)) {
-                        SetCascades();
-                    }
+                    sky.SwitchTo(iEnvironment == 1);
                 }
                 BindSkinTexture(hEffect, pTexture, object);
             }
             bBindNext = bSwaps;
 
-            strShaderBlock block;
-            g_EngineObject.FillSkinMeshBlock(object, &block);
-            if (bMenu) {
-                pEffect->SetVector(hEffect->g_AmbientLightDiffuse, MENU_SKIN_AMBIENT);
-                ambient.Forget();
-            } else {
-                ambient.Send(hEffect, object, block, *pTexture);
-            }
-            pEffect->CommitChanges();
-            fog.Send(hEffect, object, block);
-            if (g_Config.UseSkyLight) {
-                pEffect->SetBool(hEffect->g_bUseSkyLight, !(object.m_dwFlags2 & FLAG2_NO_SKY_LIGHT));
-            }
-            SetSkinMeshLights(hEffect, block);
-            SetFresnel(hEffect, object, SKY_LIT_FRESNEL, true);
-            pEffect->CommitChanges();
+            objects.Send(hEffect, object, *pTexture,
+                         {.bMenuAmbient = bMenu,
+                          .bSkySwitch = true,
+                          .bLights = true,
+                          .fFresnel = SKY_LIT_FRESNEL,
+                          .bFresnelByKind = true});
             DrawSkinUser(*pTexture, user, hEffect);
         }
     }
     g_RenderStateCache.AlphaTestOff(hEffect);
     g_RenderStateCache.TranslucentOff(hEffect);
     SetShadowStageFilter(gfx::Filter::Linear);
-    g_RenderStateCache.EndTechnique(pEffect);
+    g_RenderStateCache.EndTechnique(hEffect->pEffect.get());
 }
 
 void ERenderer::BindSkinTexture(strEffect *hEffect, strtexture *pTexture, const strObject &object) {
@@ -339,8 +401,8 @@ void ERenderer::RenderSkinMeshSkyLight20(bool bTranslucent) {
     if (!g_Config.DrawModels || m_pSkinMeshTextures.empty()) {
         return;
     }
-    const HEFFECT hEffect =
-        FindEffect("SkyLightSkinmesh", "No SkyLightSkinmesh HEFFECT", "No SkyLightSkinmesh ID3DXEffect");
+    const HEFFECT hEffect = FindEffect("SkyLightSkinmesh", "No SkyLightSkinmesh HEFFECT",
+                                       "No SkyLightSkinmesh ID3DXEffect");
     if (!hEffect) {
         return;
     }
@@ -359,8 +421,7 @@ void ERenderer::RenderSkinMeshSkyLight20(bool bTranslucent) {
     g_RenderStateCache.SetupSamplers(gfx::MAX_SAMPLERS);
 
     CTechniqueSwitch techniques;
-    CFogSender fog;
-    CAmbientSender ambient;
+    CSkinObjectSender objects;
     const auto Passes = [&](const strtexture &texture) {
         const strTextureDescription &d = texture.description;
         if (d.do_not_render || d.additive || d.stain) {
@@ -375,24 +436,21 @@ void ERenderer::RenderSkinMeshSkyLight20(bool bTranslucent) {
     const auto Takes = [](const strObject &object) {
         return !(object.m_dwFlags2 & FLAG2_NO_SKY_LIGHT) && IsVisible(object);
     };
-    const auto Draw = [&](strtexture &texture, const strlistaskinmeshy &user, const strObject &object,
-                          bool bFirst) {
+    const auto Draw = [&](strtexture &texture, const strlistaskinmeshy &user,
+                          const strObject &object, bool bFirst) {
         if (bFirst) {
-            techniques.Switch(pEffect, plat::Format("RenderScene20_%i", texture.environmental ? 1 : 0));
+            techniques.Switch(pEffect,
+                              plat::Format("RenderScene20_%i", texture.environmental ? 1 : 0));
             BindBaseTexture(&texture);
             g_RenderStateCache.SetCulling(!texture.description.two_sided);
             SetSkinBlendingMode(hEffect, texture);
             SetMaterial(hEffect, texture);
             SetEnvironmentMap(texture, REDUCED_ENVIRONMENT_STAGE, m_pWhiteTexture);
-            pEffect->SetBool(hEffect->g_bFullyBrightINM, texture.description.fully_bright_in_normal_mask);
+            pEffect->SetBool(hEffect->g_bFullyBrightINM,
+                             texture.description.fully_bright_in_normal_mask);
             pEffect->CommitChanges();
         }
-        strShaderBlock block;
-        g_EngineObject.FillSkinMeshBlock(object, &block);
-        ambient.Send(hEffect, object, block, texture);
-        fog.Send(hEffect, object, block);
-        SetFresnel(hEffect, object, POINT_LIT_FRESNEL, false);
-        pEffect->CommitChanges();
+        objects.Send(hEffect, object, texture, {.fFresnel = REDUCED_FRESNEL});
         DrawSkinUser(texture, user, hEffect);
     };
     ForEachSkinUser(m_pSkinMeshTextures, Passes, Takes, Draw);
@@ -430,14 +488,13 @@ void ERenderer::RenderSkinMeshPointLitPass(bool bTranslucent, bool bPS20) {
     SetBackLight(*pEffect);
     if (!bPS20) {
         pEffect->SetVector(hEffect->g_SkyLightDir, GetSkyLightDirection());
-        pEffect->SetVector(hEffect->g_SkyLightDiffuse, GetSkyLightDiffuse(1e30f));
+        pEffect->SetVector(hEffect->g_SkyLightDiffuse, GetSkyLightDiffuse(NO_POWER_CAP));
     }
     const bool bNoLights[MAX_SHADER_LIGHTS] = {};
     pEffect->SetBoolArray(hEffect->g_bUseLight, bNoLights);
 
     CTechniqueSwitch techniques;
-    CFogSender fog;
-    CAmbientSender ambient;
+    CSkinObjectSender objects;
     const auto Passes = [&](const strtexture &texture) {
         const strTextureDescription &d = texture.description;
         if (d.do_not_render || d.additive || d.stain) {
@@ -451,9 +508,11 @@ void ERenderer::RenderSkinMeshPointLitPass(bool bTranslucent, bool bPS20) {
     };
     // Objects the sky light does not reach. That is what the object pass decides with the sky
     // flag, so with the sky light off every character is drawn here and none is lost.
-    const auto Takes = [](const strObject &object) { return !object.m_bSkyLit && IsVisible(object); };
-    const auto Draw = [&](strtexture &texture, const strlistaskinmeshy &user, const strObject &object,
-                          bool bFirst) {
+    const auto Takes = [](const strObject &object) {
+        return !object.m_bSkyLit && IsVisible(object);
+    };
+    const auto Draw = [&](strtexture &texture, const strlistaskinmeshy &user,
+                          const strObject &object, bool bFirst) {
         if (bFirst) {
             const std::string sTechnique =
                 bPS20 ? std::string("RenderAmbient20")
@@ -476,18 +535,11 @@ void ERenderer::RenderSkinMeshPointLitPass(bool bTranslucent, bool bPS20) {
                 pEffect->SetFloat(hEffect->g_fDetailDensity, texture.description.detail_density);
             }
             SetEnvironmentMap(texture, REDUCED_ENVIRONMENT_STAGE, m_pWhiteTexture);
-            pEffect->SetBool(hEffect->g_bFullyBrightINM, texture.description.fully_bright_in_normal_mask);
+            pEffect->SetBool(hEffect->g_bFullyBrightINM,
+                             texture.description.fully_bright_in_normal_mask);
             pEffect->CommitChanges();
         }
-        strShaderBlock block;
-        g_EngineObject.FillSkinMeshBlock(object, &block);
-        ambient.Send(hEffect, object, block, texture);
-        fog.Send(hEffect, object, block);
-        if (!bPS20) {
-            SetSkinMeshLights(hEffect, block);
-        }
-        SetFresnel(hEffect, object, POINT_LIT_FRESNEL, false);
-        pEffect->CommitChanges();
+        objects.Send(hEffect, object, texture, {.bLights = !bPS20, .fFresnel = POINT_LIT_FRESNEL});
         DrawSkinUser(texture, user, hEffect);
     };
     ForEachSkinUser(m_pSkinMeshTextures, Passes, Takes, Draw);
@@ -511,7 +563,7 @@ void ERenderer::RenderSkinMeshSimple(const plat::Mat4 *pView, const plat::Mat4 *
     }
     fx::Effect *pEffect = hEffect->pEffect.get();
     g_RenderStateCache.EndTechnique(pEffect);
-    SetCascadeConstants(hEffect, 1, GetSkyLightDirection(), GetSkyLightDiffuse(1e30f));
+    SetCascadeConstants(hEffect, 1, GetSkyLightDirection(), GetSkyLightDiffuse(NO_POWER_CAP));
     SetCamera(hEffect, 4);
     const strCameraBlock &camera = g_EngineObject.GetCameraBlock();
     pEffect->SetMatrix(hEffect->g_mView, pView ? *pView : camera.m_mView);
@@ -520,8 +572,7 @@ void ERenderer::RenderSkinMeshSimple(const plat::Mat4 *pView, const plat::Mat4 *
     g_RenderStateCache.AlphaTestOff(hEffect);
 
     CTechniqueSwitch techniques;
-    CFogSender fog;
-    CAmbientSender ambient;
+    CSkinObjectSender objects;
     const auto Passes = [&](const strtexture &texture) {
         const strTextureDescription &d = texture.description;
         if (d.translucent) {
@@ -530,8 +581,8 @@ void ERenderer::RenderSkinMeshSimple(const plat::Mat4 *pView, const plat::Mat4 *
         }
         return !d.do_not_render && !d.additive && !d.stain;
     };
-    const auto Draw = [&](strtexture &texture, const strlistaskinmeshy &user, const strObject &object,
-                          bool bFirst) {
+    const auto Draw = [&](strtexture &texture, const strlistaskinmeshy &user,
+                          const strObject &object, bool bFirst) {
         if (bFirst) {
             const bool bTranslucentBefore = g_RenderStateCache.IsTranslucentOn();
             const bool bAlphaTestBefore = g_RenderStateCache.IsAlphaTestOn();
@@ -548,16 +599,14 @@ void ERenderer::RenderSkinMeshSimple(const plat::Mat4 *pView, const plat::Mat4 *
                 pEffect->SetFloat(hEffect->g_fDetailDensity, texture.description.detail_density);
             }
             SetEnvironmentMap(texture, REDUCED_ENVIRONMENT_STAGE, m_pWhiteTexture);
-            pEffect->SetBool(hEffect->g_bFullyBrightINM, texture.description.fully_bright_in_normal_mask);
-            pEffect->SetFloat(hEffect->g_fTextureDensity, texture.description.texture_density == 0.0f
-                                                              ? 1.0f
-                                                              : texture.description.texture_density);
+            pEffect->SetBool(hEffect->g_bFullyBrightINM,
+                             texture.description.fully_bright_in_normal_mask);
+            pEffect->SetFloat(hEffect->g_fTextureDensity,
+                              texture.description.texture_density == 0.0f
+                                  ? 1.0f
+                                  : texture.description.texture_density);
         }
-        strShaderBlock block;
-        g_EngineObject.FillSkinMeshBlock(object, &block);
-        ambient.Send(hEffect, object, block, texture);
-        fog.Send(hEffect, object, block);
-        pEffect->CommitChanges();
+        objects.Send(hEffect, object, texture, {});
         DrawSkinUser(texture, user, hEffect);
     };
     ForEachSkinUser(m_pSkinMeshTextures, Passes, IsVisible, Draw);
@@ -569,8 +618,9 @@ void ERenderer::RenderSkinMeshSimple(const plat::Mat4 *pView, const plat::Mat4 *
 // ---- Blending textures and flashes
 
 void ERenderer::RenderSkinMeshAdditive() {
-    RenderSkinMeshBlended("Additive", "No skinnedmesh additive effect!",
-                          [](const strTextureDescription &d) { return d.additive && !d.do_not_render; });
+    RenderSkinMeshBlended(
+        "Additive", "No skinnedmesh additive effect!",
+        [](const strTextureDescription &d) { return d.additive && !d.do_not_render; });
 }
 
 void ERenderer::RenderSkinMeshStain() {
@@ -589,15 +639,16 @@ void ERenderer::RenderSkinMeshBlended(const char *szTechnique, const char *szMis
     g_RenderStateCache.BeginTechniqueByName(&effect, szTechnique, true);
     SetCamera(hEffect, 3);
     const auto Passes = [pDraws](const strtexture &texture) { return pDraws(texture.description); };
-    const auto Draw = [&](const strtexture &texture, const strlistaskinmeshy &user, const strObject &,
-                          bool bFirst) {
+    const auto Draw = [&](const strtexture &texture, const strlistaskinmeshy &user,
+                          const strObject &, bool bFirst) {
         if (bFirst) {
             effect.SetTexture(hEffect->g_Texture, texture.pTexture);
             g_RenderStateCache.SetCulling(!texture.description.two_sided);
         }
         DrawSkinUser(texture, user, hEffect);
     };
-    ForEachSkinUser(m_pSkinMeshTextures, Passes, [](const strObject &) { return true; }, Draw);
+    ForEachSkinUser(
+        m_pSkinMeshTextures, Passes, [](const strObject &) { return true; }, Draw);
     g_RenderStateCache.AlphaTestOff(hEffect);
     g_RenderStateCache.TranslucentOff(hEffect);
     g_RenderStateCache.EndTechnique(&effect);
@@ -647,15 +698,15 @@ void ERenderer::RenderSkinMeshBlackAndWhite() {
     fx::Effect &effect = *hEffect->pEffect;
     g_RenderStateCache.BeginTechniqueByName(&effect, "RenderSkinmeshesBW", true);
     SetCamera(hEffect, 3);
-    const auto Draw = [&](const strtexture &texture, const strlistaskinmeshy &user, strObject &object,
-                          bool) {
+    const auto Draw = [&](const strtexture &texture, const strlistaskinmeshy &user,
+                          strObject &object, bool) {
         effect.SetVector("g_BWColor", g_PostProcess.IsBWObject(&object)
                                           ? plat::Vec4{1.0f, 1.0f, 1.0f, 1.0f}
                                           : g_PostProcess.m_vBWClearColor);
         DrawSkinUser(texture, user, hEffect);
     };
-    ForEachSkinUser(m_pSkinMeshTextures, IsPlainSkinTexture, [](const strObject &) { return true; },
-                    Draw);
+    ForEachSkinUser(
+        m_pSkinMeshTextures, IsPlainSkinTexture, [](const strObject &) { return true; }, Draw);
     g_RenderStateCache.EndTechnique(&effect);
 }
 
@@ -671,10 +722,10 @@ void ERenderer::RenderSkinMeshDepth() {
     effect.SetFloat("g_fFarZ", g_Camera.GetFarZ());
     g_RenderStateCache.BeginTechniqueByName(&effect, "RenderDepth", true);
     SetCamera(hEffect, 3);
-    const auto Draw = [&](const strtexture &texture, const strlistaskinmeshy &user, const strObject &,
-                          bool) { DrawSkinUser(texture, user, hEffect); };
-    ForEachSkinUser(m_pSkinMeshTextures, IsPlainSkinTexture, [](const strObject &) { return true; },
-                    Draw);
+    const auto Draw = [&](const strtexture &texture, const strlistaskinmeshy &user,
+                          const strObject &, bool) { DrawSkinUser(texture, user, hEffect); };
+    ForEachSkinUser(
+        m_pSkinMeshTextures, IsPlainSkinTexture, [](const strObject &) { return true; }, Draw);
     g_RenderStateCache.EndTechnique(&effect);
 }
 
@@ -685,12 +736,13 @@ void ERenderer::DrawSkinMeshUsers(
     if (!hEffect || !prepare) {
         return;
     }
-    const auto Draw = [&](const strtexture &texture, const strlistaskinmeshy &user, strObject &object,
-                          bool) {
+    const auto Draw = [&](const strtexture &texture, const strlistaskinmeshy &user,
+                          strObject &object, bool) {
         if (prepare(texture, object)) {
             DrawSkinUser(texture, user, hEffect);
         }
     };
-    ForEachSkinUser(m_pSkinMeshTextures, [](const strtexture &) { return true; },
-                    [](const strObject &) { return true; }, Draw);
+    ForEachSkinUser(
+        m_pSkinMeshTextures, [](const strtexture &) { return true; },
+        [](const strObject &) { return true; }, Draw);
 }

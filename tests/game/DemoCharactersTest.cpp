@@ -70,7 +70,8 @@ TEST_F(DemoCharactersTest, TheFarmerWavesAndTheFarmhandFallsAsARagDollOntoTheGro
     // ground, lying down, with no particle under it.
     const float fHeadStanding = farmhand.FindNode("Bip01_Head")->GetWorldPosition().y;
     float fLowest = 1e9f;
-    for (int i = 0; i < 900 && (!farmhand.IsRagDollDriven() || farmhand.GetRagDoll()->IsActive()); i++) {
+    for (int i = 0; i < 900 && (!farmhand.IsRagDollDriven() || farmhand.GetRagDoll()->IsActive());
+         i++) {
         RunFor(FRAME);
         const ECharacterRagDoll &ragDoll = *farmhand.GetRagDoll();
         for (int p = 0; farmhand.IsRagDollDriven() && p < ragDoll.GetNumParticles(); p++) {

@@ -33,12 +33,16 @@ private:
     std::string m_sFolder = std::filesystem::temp_directory_path() / "quarlen-bench-XXXXXX";
 };
 
-// The demo's effect of that name, from the sources into "fx\" of the start directory.
-inline void CopyDemoEffect(const char *szName) {
-    std::ifstream file(std::string(QUARLEN_SOURCE_DIR) + "/data/demo/fx/" + szName + ".fxc");
+// The demo's effect file of that name, from the sources into "fx\" of the start directory.
+inline void CopyDemoInclude(const char *szFileName) {
+    std::ifstream file(std::string(QUARLEN_SOURCE_DIR) + "/data/demo/fx/" + szFileName);
     std::stringstream text;
     text << file.rdbuf();
     const std::string sText = text.str();
-    plat::SaveFile((std::string("fx\\") + szName + ".fxc").c_str(),
+    plat::SaveFile((std::string("fx\\") + szFileName).c_str(),
                    [&](FILE *pFile) { std::fwrite(sText.data(), 1, sText.size(), pFile); });
+}
+
+inline void CopyDemoEffect(const char *szName) {
+    CopyDemoInclude((std::string(szName) + ".fxc").c_str());
 }

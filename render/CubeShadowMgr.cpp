@@ -102,6 +102,8 @@ void ECubeShadowMgr::Init() {
 
 void ECubeShadowMgr::Release() {
     ReleaseWaterTargets();
+    m_dwReflectionFrame = 0;
+    m_dwRefractionFrame = 0;
     ReleaseCubeMaps();
     for (int i = 0; i < MAX_CUBE_SHADOWS; ++i) {
         m_hLights[i] = nullptr;
@@ -396,16 +398,4 @@ void ECubeShadowMgr::RestoreTargets() {
     device.SetViewport(m_SavedViewport);
     m_pSavedTarget = nullptr;
     m_pSavedDepth = nullptr;
-}
-
-void ECubeShadowMgr::RenderReflection() {
-    // TODO: draw the world mirrored in the water's plane into the reflection target.
-}
-
-void ECubeShadowMgr::RenderRefraction() {
-    // TODO: draw what lies under the water into the refraction targets.
-}
-
-bool ECubeShadowMgr::AreWaterTargetsDrawn() const {
-    return false; // TODO: true once the reflection and the refraction are drawn
 }

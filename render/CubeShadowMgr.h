@@ -15,6 +15,8 @@ class Surface;
 class Texture;
 } // namespace gfx
 
+struct strWaterView;
+
 void SetEffectFloat(fx::Effect *pEffect, fx::ParameterHandle hParameter, float fValue);
 
 enum EWaterTarget {
@@ -77,6 +79,13 @@ private:
     void SaveTargets();
     void RestoreTargets();
 
+    // The water's targets (CubeShadowMgr_Water.cpp)
+    bool HasWaterTargets() const;
+    void BeginWaterTarget(EWaterTarget target); // bound and cleared
+    void RenderWaterMeshes(const strWaterView &water);
+    void RenderWaterSkinMeshes(const strWaterView &water);
+    void RenderRefractionDepth(const strWaterView &water);
+
     HEFFECT m_hEffect = nullptr;
     fx::Effect *m_pEffect = nullptr;
     float m_fNearPlane = NEAR_PLANE;
@@ -97,6 +106,9 @@ private:
     gfx::Ref<gfx::Texture> m_pWaterTargets[NUM_WATER_TARGETS];
     gfx::Ref<gfx::Surface> m_pWaterDepth[NUM_WATER_TARGETS];
     gfx::Viewport m_WaterViewport;
+    // The engine frames (counted from 1) whose reflection and refraction the targets hold.
+    uint32_t m_dwReflectionFrame = 0;
+    uint32_t m_dwRefractionFrame = 0;
     gfx::Ref<gfx::Surface> m_pSavedTarget;
     gfx::Ref<gfx::Surface> m_pSavedDepth;
     gfx::Viewport m_SavedViewport;

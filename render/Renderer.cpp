@@ -252,7 +252,13 @@ void ERenderer::PrepareFrame() {
     if (!g_pD3DInterface) {
         return;
     }
-    g_pD3DInterface->EditRenderStates().fillMode = gfx::Fill::Solid;
+    gfx::Device &device = *g_pD3DInterface;
+    device.EditRenderStates().fillMode = gfx::Fill::Solid;
+    // The maps and targets drawn before the scene are a scene of their own on the device.
+    const bool bOwnScene = !device.IsInScene();
+    if (bOwnScene) {
+        device.BeginScene();
+    }
     if (!g_Config.SimpleRender && !g_VideoOptions.ForcePS20) {
         if (g_Config.DrawShadows) {
             if (g_Environment.sky_light_use) {
@@ -267,16 +273,15 @@ void ERenderer::PrepareFrame() {
             RenderWaterTargets();
         }
     }
+    if (bOwnScene) {
+        device.EndScene();
+    }
     PruneVisibleTextures();
 }
 
 void ERenderer::RenderWaterTargets() {
     g_CubeShadowMgr.RenderReflection();
     g_CubeShadowMgr.RenderRefraction();
-}
-
-void ERenderer::RenderSkyShadowMap(int) {
-    // TODO: draw the casters of the cascade into its map.
 }
 
 void ERenderer::Render() {

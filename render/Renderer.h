@@ -118,6 +118,13 @@ public:
     void RenderWaterTargets();
     void RenderSkyShadowMap(int iCascade);
 
+    // ---- The casters of the sky light's shadow maps (Renderer_SkyShadow.cpp), each with the
+    // cascade's view. The static casters answer whether they left subsets to the alpha-tested ones.
+    bool RenderSkyShadowStatic(const plat::Mat4 &view);
+    void RenderSkyShadowAlphaTested(const plat::Mat4 &view);
+    void RenderSkyShadowSkinned(const plat::Mat4 &view);
+    void RenderSkyShadowMovable(const plat::Mat4 &view);
+
     // ---- Sky-lit and point-lit meshes and grass (Renderer_SkyLight.cpp). The sky-lit pass
     // answers whether, without lights, it passed over objects with lights.
     bool RenderSkyLight(const strSkyLightMode &mode);
@@ -213,6 +220,10 @@ public:
     float m_fGrassPhase[NUM_GRASS_PHASES] = {};
     float m_fGrassSpeed[NUM_GRASS_PHASES] = {};
     float m_fFrameTime = 0.0f;
+    // Set by the object pass when a movable mesh or a skinned mesh near the camera casts into the
+    // animated cascade this frame.
+    bool m_bStaticCasterMoved = false;
+    bool m_bSkinCasterMoved = false;
 
 private:
     void ScanTextureFolder(const std::string &sPath, int iDepth);

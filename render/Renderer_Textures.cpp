@@ -11,6 +11,7 @@
 #include "render/D3DMain.h"
 #include "render/Mesh.h"
 #include "render/Renderer.h"
+#include "render/SkyShadowMaps.h"
 #include "shell/Config.h"
 #include "shell/Console.h"
 #include "shell/Debug.h"
@@ -425,6 +426,7 @@ void ERenderer::Init() {
         m_fGrassPhase[i] = 0.0f;
         m_fGrassSpeed[i] = 1.0f + RandomFloat(1.0f);
     }
+    g_SkyShadowMaps.Activate();
 }
 
 void ERenderer::FreeAllTextures() {

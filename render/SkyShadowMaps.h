@@ -51,6 +51,8 @@ public:
     void SetUpToDate(int iCascade) { m_bUpToDate[iCascade] = true; }
     gfx::Texture *GetTexture(int iCascade) const { return m_pTextures[iCascade]; }
     const DV &GetLastEye(int iCascade) const { return m_vLastEye[iCascade]; }
+    const DV &GetLightDirection(int iCascade) const { return m_vLightDirection[iCascade]; }
+    bool IsRendering() const { return m_bRendering; }
     const plat::Mat4 &GetView(int iCascade) const { return m_Views[iCascade]; }
     const plat::Mat4 &GetProjection(int iCascade) const { return m_Projections[iCascade]; }
     float GetShadowEpsilon(int iCascade) const;

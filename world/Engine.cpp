@@ -152,6 +152,8 @@ bool EEngine::Update() {
     }
     if (g_Config.RecalculateCamera) {
         g_Renderer.m_Presence = {};
+        g_Renderer.m_bStaticCasterMoved = false;
+        g_Renderer.m_bSkinCasterMoved = false;
     }
     if (!m_bGameClockRunning) {
         m_bGameClockRunning = true;

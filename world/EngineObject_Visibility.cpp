@@ -239,6 +239,7 @@ void EEngineObject::SetSkyFlags(strObject &object) const {
                           std::fabs(object.m_fCameraDistance - object.m_fRange) < SKY_SHADOW_BAND;
     if (object.m_bSkyShadow) {
         (bMesh ? presence.bSkyShadowMeshes : presence.bSkyShadowSkinMeshes) = true;
+        (bMesh ? g_Renderer.m_bStaticCasterMoved : g_Renderer.m_bSkinCasterMoved) = true;
     }
 }
 

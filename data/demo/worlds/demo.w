@@ -7,6 +7,7 @@ sky_light_use 1
 sky_light_direction 45 30
 sky_light_color 16774368
 sky_light_power 1.2
+sky_light_projector 2048 256 600 1
 lens_flare_direction 45 30
 bloom_params 5 0.3
 

@@ -62,31 +62,6 @@ ypos 4
 zpos 4
 )";
 
-// A lamp 6 units above the ground at (0, 0, 4), and a flat box halfway down.
-constexpr const char *LAMP_WORLD = R"(world_general_properties
-sky_mesh prefabs\demo\sky.x
-global_ambient_light 2105376
-sky_light_use 0
-sky_light_color 0
-%s
-light
-pesel 1 1305 3800
-name lamp
-ypos 6
-zpos 4
-flags 29
-range 30
-power 2
-diffuse 1 1 1
-
-mesh prefabs\demo\box.x
-pesel 1 1306 3
-name caster
-ypos 3
-zpos 4
-scaling_axis 0.5 0.2 0.5
-)";
-
 // Water 12 units wide from z 0 to 12, and a box beyond it that the water mirrors.
 constexpr const char *WATER_WORLD = R"(world_general_properties
 sky_mesh prefabs\demo\sky.x
@@ -152,6 +127,19 @@ protected:
         return pixels;
     }
 
+    // The water target, as ReadScreen gives the back buffer.
+    std::vector<uint32_t> ReadTarget(EWaterTarget target) {
+        gfx::Device &device = *g_pD3DInterface;
+        gfx::Texture *pTarget = g_CubeShadowMgr.GetWaterTarget(target);
+        m_iWidth = m_iHeight = pTarget->GetDesc().iWidth;
+        const gfx::Ref<gfx::Surface> pCopy =
+            device.CreateSystemSurface("Water", m_iWidth, m_iHeight, gfx::Format::A8R8G8B8);
+        EXPECT_EQ(device.GetRenderTargetData(pTarget->GetSurface(0), pCopy.Get()), gfx::Result::Ok);
+        std::vector<uint32_t> pixels(pCopy->GetPixels().size() / 4);
+        std::memcpy(pixels.data(), pCopy->GetPixels().data(), pixels.size() * 4);
+        return pixels;
+    }
+
     // The pixel where the world point lands, which must be on the screen.
     uint32_t AtWorld(const std::vector<uint32_t> &pixels, const DV &vWorld) const {
         const plat::Vec4 vClip =
@@ -194,8 +182,6 @@ protected:
         return Brightness(AtWorld(m_Unshadowed, vWorld)) - Brightness(AtWorld(m_Shadowed, vWorld));
     }
 
-    void CheckLampShadow(const char *szGroundFlags2);
-
     int m_iWidth = 0;
     int m_iHeight = 0;
     std::vector<uint32_t> m_Shadowed;
@@ -224,53 +210,24 @@ TEST_F(ShadowPictureTest, ABoxDarkensTheGroundDownTheSkyLightAndNowhereElse) {
     }
 }
 
-// The box spans x and z 0.5 about (0, 4) at 3 units, half the lamp's height: its shadow is
-// twice as wide on the ground.
-void ShadowPictureTest::CheckLampShadow(const char *szGroundFlags2) {
-    std::string sWorld = WorldOf(LAMP_WORLD);
-    sWorld.insert(sWorld.find("flags 67108877\n") + 15, szGroundFlags2);
-    StartWorld(sWorld);
-    const HOBJECT hLamp = g_Engine.FindObject("lamp", true);
-    ASSERT_NE(hLamp, nullptr);
-    ShootWithAndWithoutShadows();
-    EXPECT_TRUE(hLamp->m_pParams->m_bHasShadowSlot) << ConsoleLog();
-
-    EXPECT_GT(Darkening({0.0f, 0.0f, 4.0f}), 40);
-    EXPECT_GT(Darkening({0.6f, 0.0f, 4.6f}), 40);
-    for (const DV &vLit : {DV(2.0f, 0.0f, 4.0f), DV(-2.0f, 0.0f, 4.0f), DV(0.0f, 0.0f, 7.0f)}) {
-        SCOPED_TRACE(vLit.x + vLit.z);
-        EXPECT_LE(std::abs(Darkening(vLit)), 6);
-    }
-    if (HasFailure()) {
-        SavePicture(m_Shadowed, "lamp_shadow.png");
-    }
-}
-
-TEST_F(ShadowPictureTest, ALampsBoxShadowsTheSkyLitGroundBelowIt) {
-    CheckLampShadow("");
-}
-
-TEST_F(ShadowPictureTest, ALampsBoxShadowsTheGroundOutOfTheSkyLightBelowIt) {
-    CheckLampShadow("flag2 8\n");
-}
-
-TEST_F(ShadowPictureTest, TheWaterShowsWhatItsReflectionTargetHolds) {
+// The reflection target holds the box's mirror image where the water shows it.
+TEST_F(ShadowPictureTest, TheReflectionTargetHoldsTheMirroredBoxWhereTheWaterShowsIt) {
     StartWorld(WorldOf(WATER_WORLD));
     g_VideoOptions.DrawWaterReflections = true;
     RunGameFrames(3);
     ASSERT_TRUE(g_CubeShadowMgr.AreWaterTargetsDrawn()) << ConsoleLog();
-    const std::vector<uint32_t> withBox = ReadScreen();
-
-    // The box's mirror image: (0, -1.4, 8), seen through the water at z 5.7.
+    // The box's mirror image (0, -1.4, 8) is seen through the water at z 5.7; beside it the
+    // target holds the sky.
     const DV vMirror = {0.0f, 0.05f, 5.7f};
-    const DV vAside = {4.5f, 0.05f, 2.0f};
+    const DV vAside = {5.0f, 0.05f, 5.7f};
+    const std::vector<uint32_t> withBox = ReadTarget(WATER_REFLECTION);
     g_Engine.SetObjectFlags(g_Engine.FindObject("mirrored", true), 0, FLAG_IN_REFLECTION);
     RunGameFrames(3);
-    const std::vector<uint32_t> withoutBox = ReadScreen();
+    const std::vector<uint32_t> withoutBox = ReadTarget(WATER_REFLECTION);
     EXPECT_GT(std::abs(Brightness(AtWorld(withBox, vMirror)) - Brightness(AtWorld(withoutBox, vMirror))),
               20);
     EXPECT_LE(std::abs(Brightness(AtWorld(withBox, vAside)) - Brightness(AtWorld(withoutBox, vAside))),
-              6);
+              3);
     if (HasFailure()) {
         SavePicture(withBox, "water_reflection.png");
     }

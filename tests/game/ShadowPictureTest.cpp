@@ -62,6 +62,34 @@ ypos 4
 zpos 4
 )";
 
+// A lamp 30 units above the ground at (0, 0, 4), and a flat box halfway down. The maps keep
+// casters 4.5 units nearer than they are, so the box hangs well clear of the ground.
+constexpr const char *LAMP_WORLD = R"(world_general_properties
+sky_mesh prefabs\demo\sky.x
+global_ambient_light 2105376
+sky_light_use 0
+sky_light_color 0
+%s
+light
+pesel 1 1305 3800
+name lamp
+ypos 30
+zpos 4
+flags 29
+range 100
+power 2
+diffuse 1 1 1
+
+mesh prefabs\demo\box.x
+pesel 1 1306 3
+name caster
+ypos 15
+zpos 4
+scaling_axis 2.5 0.2 2.5
+object_light_control_params 1 0
+object_light_control2_light 0 lamp
+)";
+
 // Water 12 units wide from z 0 to 12, and a box beyond it that the water mirrors.
 constexpr const char *WATER_WORLD = R"(world_general_properties
 sky_mesh prefabs\demo\sky.x
@@ -128,6 +156,8 @@ protected:
     }
 
     // The water target, as ReadScreen gives the back buffer.
+    void CheckLampShadow(const char *szGroundFlags2);
+
     std::vector<uint32_t> ReadTarget(EWaterTarget target) {
         gfx::Device &device = *g_pD3DInterface;
         gfx::Texture *pTarget = g_CubeShadowMgr.GetWaterTarget(target);
@@ -166,8 +196,10 @@ protected:
         }
     }
 
-    // The same frame with the shadows on and off.
+    // The same frame with the shadows on and off, straight to the screen: the eye's adaptation
+    // to the light would change the whole picture between the two.
     void ShootWithAndWithoutShadows() {
+        g_Config.DrawPostprocess = false;
         g_Config.DrawShadows = true;
         RunGameFrames(3);
         m_Shadowed = ReadScreen();
@@ -208,6 +240,38 @@ TEST_F(ShadowPictureTest, ABoxDarkensTheGroundDownTheSkyLightAndNowhereElse) {
     if (HasFailure()) {
         SavePicture(m_Shadowed, "sky_shadow.png");
     }
+}
+
+// The box spans x and z 2.5 about (0, 4) at 15 units, half the lamp's height: its shadow is
+// twice as wide on the ground.
+void ShadowPictureTest::CheckLampShadow(const char *szGroundFlags2) {
+    std::string sWorld = WorldOf(LAMP_WORLD);
+    sWorld.insert(sWorld.find("flags 67108877\n") + 15,
+                  std::string(szGroundFlags2) +
+                      "object_light_control_params 1 0\nobject_light_control2_light 0 lamp\n");
+    StartWorld(sWorld);
+    const HOBJECT hLamp = g_Engine.FindObject("lamp", true);
+    ASSERT_NE(hLamp, nullptr);
+    ShootWithAndWithoutShadows();
+    EXPECT_TRUE(hLamp->m_pParams->m_bHasShadowSlot) << ConsoleLog();
+
+    EXPECT_GT(Darkening({0.0f, 0.0f, 4.0f}), 40);
+    EXPECT_GT(Darkening({3.0f, 0.0f, 7.0f}), 40);
+    for (const DV &vLit : {DV(7.0f, 0.0f, 4.0f), DV(-7.0f, 0.0f, 4.0f), DV(0.0f, 0.0f, 11.0f)}) {
+        SCOPED_TRACE(vLit.x + vLit.z);
+        EXPECT_LE(std::abs(Darkening(vLit)), 6);
+    }
+    if (HasFailure()) {
+        SavePicture(m_Shadowed, "lamp_shadow.png");
+    }
+}
+
+TEST_F(ShadowPictureTest, ALampsBoxShadowsTheSkyLitGroundBelowIt) {
+    CheckLampShadow("");
+}
+
+TEST_F(ShadowPictureTest, ALampsBoxShadowsTheGroundOutOfTheSkyLightBelowIt) {
+    CheckLampShadow("flag2 8\n");
 }
 
 // The reflection target holds the box's mirror image where the water shows it.

@@ -316,6 +316,9 @@ void ECubeShadowMgr::GenShadowMap(int iSlot) {
             RenderMeshCasters(hLight);
         }
         g_RenderStateCache.EndTechnique(m_pEffect);
+        if (g_Config.DrawAnimatedShadows) {
+            RenderSkinMeshCasters(hLight);
+        }
     }
     hLight->m_pParams->m_bShadowValid = true;
     RestoreTargets();
@@ -380,6 +383,13 @@ void ECubeShadowMgr::RenderMeshCasters(HOBJECT hLight) {
             }
         }
     }
+}
+
+void ECubeShadowMgr::RenderSkinMeshCasters(HOBJECT) {
+    // TODO: technique "GenShadowMapSkinmesh" with z test and writes on and the skinned
+    // declaration: for each texture of the frame list that is none of translucent, additive and
+    // stain, every skinned user in view without flags2 bit 0x8000000 and with this light in its
+    // list draws its subsets through ESkinMesh::RenderSubsets.
 }
 
 void ECubeShadowMgr::SaveTargets() {

@@ -76,6 +76,7 @@ private:
     void ClearCubeMap(int iSlot);
     bool SetShadowPass(int iFace, int iSlot);
     void RenderMeshCasters(HOBJECT hLight);
+    void RenderSkinMeshCasters(HOBJECT hLight);
     void SaveTargets();
     void RestoreTargets();
 

@@ -23,8 +23,8 @@ constexpr double FRAME_SECONDS = 1.0 / 60.0;
 constexpr int LOADING_FRAMES = 260;
 
 // The demo's meshes and textures in a world of each kind of texture: ground and road, a crate, a
-// fence (transparent), a pane of glass (translucent), a pond and the sky; and the farmer, a
-// skinned mesh.
+// fence (transparent), a pane of glass (translucent), a pond that mirrors the crate, and the sky;
+// and the farmer, a skinned mesh.
 constexpr const char *SMALL_WORLD = R"(world_general_properties
 sky_mesh prefabs\demo\sky.x
 fog 12109792 5000 1000 1
@@ -59,6 +59,7 @@ name crate
 xpos 2
 ypos 1
 zpos 6
+flags 12582925
 
 mesh prefabs\demo\fence.x
 pesel 1 2005 4
@@ -74,7 +75,7 @@ zpos 4
 
 mesh prefabs\demo\water_nocenter.x
 pesel 1 2007 6
-name pond
+name water
 xpos 7
 ypos 0.05
 zpos 3
@@ -133,16 +134,35 @@ TEST_F(SceneRendererTest, EachSetOfSwitchesDrawsItsPassesInTheFixedOrder) {
     ASSERT_TRUE(g_Engine.m_bWorldRendering) << ConsoleLog();
     ASSERT_TRUE(g_PostProcess.IsCreated());
 
-    // The passes of the full list for this world, into the scene's target: the static meshes'
-    // and then the farmer's lit pass, the water, the sky and the glass, then the captures.
-    const auto Full = [](const char *szSkyLit, const char *szSkinned, const char *szWater,
-                         const char *szTarget, std::vector<std::string> captures) {
+    // The passes of the full list for this world, into the scene's target, after what is drawn
+    // before the scene: the static cascade's casters when it moved, then the water's reflection
+    // (sky and the mirrored crate) and refraction (sky, the crate, its depth); then the static
+    // meshes' and the farmer's lit pass, the water, the sky and the glass, then the captures.
+    const auto Full = [](const char *szSkyLit, const char *szSkinned, bool bWaterTargets,
+                         const char *szTarget, std::vector<std::string> captures,
+                         bool bSkyCasters = false) {
         const std::string sTo = std::string(" > ") + szTarget;
-        std::vector<std::string> steps = {"ambient:RenderSceneBase" + sTo,
-                                          "ambient:RenderSceneBaseT" + sTo};
+        std::vector<std::string> steps;
+        if (bSkyCasters) {
+            // The fence casts through its texture; the glass casts nothing.
+            steps.insert(steps.end(), {"SkyDepth:RenderShadow > SkyShadow",
+                                       "SkyDepth:RenderShadowT > SkyShadow"});
+        }
+        if (bWaterTargets) {
+            steps.insert(steps.end(),
+                         {"skylight:RenderSky > Water", "SimplestMesh:RenderScene > Water",
+                          "skylight:RenderSky > Water", "SimplestMesh:RenderScene > Water",
+                          "SimplestMesh:RenderSceneRefractionDepth > Water"});
+        }
+        steps.insert(steps.end(),
+                     {"ambient:RenderSceneBase" + sTo, "ambient:RenderSceneBaseT" + sTo});
         if (std::string_view(szSkyLit) == "skylight:RenderScene100") {
             steps.push_back("skylight:RenderSceneT1" + sTo); // the fence, alpha-tested
         }
+        const bool bPS20 = std::string_view(szSkyLit) != "skylight:RenderScene100";
+        const char *szWater = bPS20           ? "ambient:RenderSceneAmbientWater20"
+                              : bWaterTargets ? "ambient:RenderSceneAmbientWaterReflection"
+                                              : "ambient:RenderSceneAmbientWater";
         for (const char *szStep :
              {szSkyLit, szSkinned, szWater, "skylight:RenderSky", "skylight:RenderSceneT1"}) {
             steps.push_back(szStep + sTo); // the glass is drawn last, blended
@@ -153,7 +173,6 @@ TEST_F(SceneRendererTest, EachSetOfSwitchesDrawsItsPassesInTheFixedOrder) {
     const char *HDR = "PostProcess.HDR";
     const char *SKY_LIT = "skylight:RenderScene100";
     const char *SKINNED = "SkyLightSkinmesh:RenderScene";
-    const char *WATER = "ambient:RenderSceneAmbientWater";
     const std::vector<std::string> DEPTH = {"ambient:SceneDepth > PostProcess.Depth",
                                             "skinnedmesh:RenderDepth > PostProcess.Depth"};
     const std::vector<std::string> BW = {"ambient:RenderSceneBW > PostProcess.BW",
@@ -164,27 +183,28 @@ TEST_F(SceneRendererTest, EachSetOfSwitchesDrawsItsPassesInTheFixedOrder) {
         const char *szName;
         bool bSimpleRender, bForcePS20, bDrawPostprocess, bBW, bDepthOfField, bReflections;
         std::vector<std::string> expected;
+        bool bSunMoves = false;
     };
     const strRow ROWS[] = {
         {"everything on", false, false, true, false, false, true,
-         // Without the water's targets, the water draws as it does with reflections off.
-         Full(SKY_LIT, SKINNED, WATER, HDR, {})},
+         Full(SKY_LIT, SKINNED, true, HDR, {})},
+        {"the sun moves", false, false, true, false, false, true,
+         Full(SKY_LIT, SKINNED, true, HDR, {}, true), true},
         {"no water reflections", false, false, true, false, false, false,
-         Full(SKY_LIT, SKINNED, WATER, HDR, {})},
+         Full(SKY_LIT, SKINNED, false, HDR, {})},
         {"simple", true, false, true, false, false, true,
-         Full("SimpleMesh:RenderSceneFastest", "SimpleSkinmesh:RenderScene",
-              "ambient:RenderSceneAmbientWater20", "BackBuffer", {})},
+         Full("SimpleMesh:RenderSceneFastest", "SimpleSkinmesh:RenderScene", false, "BackBuffer",
+              {})},
         {"pixel shader 2.0", false, true, true, false, false, true,
-         Full("skylight:RenderScene20_0", "SkyLightSkinmesh:RenderScene20_0",
-              "ambient:RenderSceneAmbientWater20", HDR, {})},
+         Full("skylight:RenderScene20_0", "SkyLightSkinmesh:RenderScene20_0", false, HDR, {})},
         {"no post-processing", false, false, false, false, false, true,
-         Full(SKY_LIT, SKINNED, WATER, "BackBuffer", {})},
+         Full(SKY_LIT, SKINNED, true, "BackBuffer", {})},
         {"black and white", false, false, true, true, false, true,
-         Full(SKY_LIT, SKINNED, WATER, HDR, BW)},
+         Full(SKY_LIT, SKINNED, true, HDR, BW)},
         {"depth of field", false, false, true, false, true, true,
-         Full(SKY_LIT, SKINNED, WATER, HDR, DEPTH)},
+         Full(SKY_LIT, SKINNED, true, HDR, DEPTH)},
         {"depth of field and black and white", false, false, true, true, true, true,
-         Full(SKY_LIT, SKINNED, WATER, HDR, depthAndBW)},
+         Full(SKY_LIT, SKINNED, true, HDR, depthAndBW)},
     };
     for (const strRow &row : ROWS) {
         SCOPED_TRACE(row.szName);
@@ -194,7 +214,9 @@ TEST_F(SceneRendererTest, EachSetOfSwitchesDrawsItsPassesInTheFixedOrder) {
         g_PostProcess.m_bBW = row.bBW;
         g_VideoOptions.DrawDepthOfField = row.bDepthOfField;
         g_VideoOptions.DrawWaterReflections = row.bReflections;
+        g_Config.RecalculateSkyLightEveryFrame = row.bSunMoves;
         EXPECT_THAT(RecordFrame(), ElementsAreArray(row.expected));
+        g_Config.RecalculateSkyLightEveryFrame = false;
     }
 
     // Without the sky light the farmer is lit by the point-lit pass, in both of its forms, and

@@ -135,6 +135,7 @@ void ECubeShadowMgr::RenderReflection() {
     water.bMirror = true;
     m_vWaterPoint = vWater;
 
+    const CDrawingScene scene;
     SaveTargets();
     BeginWaterTarget(WATER_REFLECTION);
     g_Environment.RenderSky();
@@ -156,6 +157,7 @@ void ECubeShadowMgr::RenderRefraction() {
     water.dwFlagMask = FLAG_IN_REFRACTION;
     water.bRefraction = true;
 
+    const CDrawingScene scene;
     SaveTargets();
     BeginWaterTarget(WATER_REFRACTION_COLOR);
     g_Environment.RenderSky();

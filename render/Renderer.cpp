@@ -252,13 +252,7 @@ void ERenderer::PrepareFrame() {
     if (!g_pD3DInterface) {
         return;
     }
-    gfx::Device &device = *g_pD3DInterface;
-    device.EditRenderStates().fillMode = gfx::Fill::Solid;
-    // The maps and targets drawn before the scene are a scene of their own on the device.
-    const bool bOwnScene = !device.IsInScene();
-    if (bOwnScene) {
-        device.BeginScene();
-    }
+    g_pD3DInterface->EditRenderStates().fillMode = gfx::Fill::Solid;
     if (!g_Config.SimpleRender && !g_VideoOptions.ForcePS20) {
         if (g_Config.DrawShadows) {
             if (g_Environment.sky_light_use) {
@@ -272,9 +266,6 @@ void ERenderer::PrepareFrame() {
         if (m_Frame.bWaterOnMeshes && g_Config.DrawWater && g_VideoOptions.DrawWaterReflections) {
             RenderWaterTargets();
         }
-    }
-    if (bOwnScene) {
-        device.EndScene();
     }
     PruneVisibleTextures();
 }

@@ -120,6 +120,7 @@ void ERenderer::RenderSkyShadowMap(int iCascade) {
     if (!hEffect) {
         return;
     }
+    const CDrawingScene scene;
     SetCascadeValues(hEffect, iCascade);
     g_SkyShadowMaps.BeginRender(iCascade);
     if (!g_SkyShadowMaps.IsRendering()) {

@@ -114,6 +114,8 @@ TEST_F(DemoWorldPictureTest, TheDemoWorldShowsSkyFogGroundAndItsObjects) {
     // the one towards the camera only by the ambient light.
     const DV vSkyLight = {1.0f, -0.2f, 0.0f};
     g_Environment.SetSkyLightDirection(&vSkyLight);
+    // The crate beside the barrel shades its lit face; the shadows are checked at the end.
+    g_Config.DrawShadows = false;
     RunGameFrames(2);
     ReadScreen();
 
@@ -164,6 +166,12 @@ TEST_F(DemoWorldPictureTest, TheDemoWorldShowsSkyFogGroundAndItsObjects) {
     EXPECT_LT(ColorDistance(uThroughGlass, uBehindGlass), 300);
     EXPECT_GT(RgbOf(uThroughGlass).b - RgbOf(uThroughGlass).r,
               RgbOf(uBehindGlass).b - RgbOf(uBehindGlass).r);
+
+    // With the shadows on, the crate (x 9 to 11, up to 1.5) shades the barrel's face towards it.
+    g_Config.DrawShadows = true;
+    RunGameFrames(2);
+    ReadScreen();
+    EXPECT_GT(Brightness(uLitFace), Brightness(AtWorld({14.0f - 0.6f, 0.5f, 15.2f})) + 40);
 
     if (HasFailure()) {
         m_Pixels = withGlass;

@@ -297,4 +297,36 @@ TEST_F(ShadowPictureTest, TheReflectionTargetHoldsTheMirroredBoxWhereTheWaterSho
     }
 }
 
+// The water lies behind the camera, so that its waves keep out of the picture.
+TEST_F(ShadowPictureTest, AfterADeviceResetTheShadowsAndTheWaterAreDrawnAgainAsBefore) {
+    std::string sWorld = WorldOf(SKY_WORLD);
+    sWorld += "\nmesh prefabs\\demo\\water_nocenter.x\npesel 1 1309 9\nname water\nypos 0.05\n"
+              "zpos -40\nscaling_axis 0.03 1 0.03\n";
+    StartWorld(sWorld);
+    const DV vSkyLight = {0.5f, -1.0f, 0.0f};
+    g_Environment.SetSkyLightDirection(&vSkyLight);
+    g_Config.DrawPostprocess = false;
+    RunGameFrames(3);
+    const std::vector<uint32_t> before = ReadScreen();
+
+    g_pD3DInterface->InjectStatus(gfx::Result::DeviceNotReset);
+    RunGameFrames(3);
+    ASSERT_EQ(g_pD3DInterface->TestCooperativeLevel(), gfx::Result::Ok);
+    ASSERT_NE(g_SkyShadowMaps.GetTexture(SKY_CASCADE_STATIC), nullptr);
+    EXPECT_NE(g_CubeShadowMgr.GetWaterTarget(WATER_REFLECTION), nullptr);
+    const std::vector<uint32_t> after = ReadScreen();
+    EXPECT_GT(Brightness(AtWorld(before, {-1.5f, 0.0f, 4.0f})),
+              Brightness(AtWorld(before, {2.0f, 0.0f, 4.0f})) + 60)
+        << "the box's shadow is in the picture";
+    // Below the console's lines, which fade on their own.
+    int iDiffering = 0;
+    for (size_t i = static_cast<size_t>(m_iWidth * m_iHeight / 3); i < before.size(); ++i) {
+        iDiffering += std::abs(Brightness(before[i]) - Brightness(after[i])) > 3;
+    }
+    EXPECT_EQ(iDiffering, 0);
+    if (HasFailure()) {
+        SavePicture(after, "after_reset.png");
+    }
+}
+
 } // namespace

@@ -240,6 +240,12 @@ TEST_F(ShadowPictureTest, ABoxDarkensTheGroundDownTheSkyLightAndNowhereElse) {
     if (HasFailure()) {
         SavePicture(m_Shadowed, "sky_shadow.png");
     }
+
+    // A box that casts no sky shadow leaves the ground lit once the static cascade is drawn anew.
+    g_Engine.SetObjectFlags2(g_Engine.FindObject("caster", true), ALL_BITS, FLAG2_NO_SKY_SHADOW);
+    g_SkyShadowMaps.Activate();
+    ShootWithAndWithoutShadows();
+    EXPECT_LE(std::abs(Darkening({2.0f, 0.0f, 4.0f})), 6);
 }
 
 // The box spans x and z 2.5 about (0, 4) at 15 units, half the lamp's height: its shadow is

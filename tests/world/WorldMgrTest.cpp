@@ -467,7 +467,7 @@ TEST_F(WorldMgrTest, TheDemoWorldLoads) {
                 ElementsAre("ground", "level_start", "gate_trigger", "gate", "gate_knob", "lift",
                             "crate", "cart", "cart_flag", "barrel", "ramp", "knock_box_1",
                             "knock_box_2", "knock_box_3", "verge_left", "verge_right", "wagon",
-                            "camera_eye", "fence", "window_glass", "pond", "crate_stack_a",
+                            "camera_eye", "fence", "window_glass", "water", "crate_stack_a",
                             "crate_stack_b", "farmer", "farmhand", "lamp", "cart_lamp",
                             "yard_light"));
     EXPECT_EQ(ErrorLog(), "");

@@ -4,11 +4,11 @@ fog 12109792 5000 1000 1
 farz 8000
 global_ambient_light 5263440
 sky_light_use 1
-sky_light_direction 45 30
+sky_light_direction 45 -60
 sky_light_color 16774368
 sky_light_power 1.2
 sky_light_projector 2048 256 600 1
-lens_flare_direction 45 30
+lens_flare_direction 45 -60
 bloom_params 5 0.3
 
 mesh prefabs\demo\ground.x
@@ -233,6 +233,7 @@ pesel 1 1041 21
 name fence
 xpos 3
 zpos 9
+flags 4194317
 rotation_angles 0 20 0
 
 mesh prefabs\demo\glass.x
@@ -243,7 +244,7 @@ zpos 4
 
 mesh prefabs\demo\water_nocenter.x
 pesel 1 1043 23
-name pond
+name water
 xpos 7
 ypos 0.05
 zpos 3

@@ -83,7 +83,9 @@ double TimeFrame(gfx::Device &device, plat::FakeClock &clock, gfx::Surface *pRea
     g_Engine.UpdateFrameTime();
     g_Engine.Update();
     g_Engine.UpdateCamera();
+    device.BeginScene(); // the maps and the water's targets, before the frame
     g_Renderer.PrepareFrame();
+    device.EndScene();
     device.Clear(gfx::CLEAR_ALL, 0xff000000);
     device.BeginScene();
     g_Engine.Render();

@@ -11,7 +11,6 @@
 #include "render/Mesh.h"
 #include "render/MeshMgr.h"
 #include "render/RenderStateCache.h"
-#include "render/ScenePass.h"
 #include "shell/Config.h"
 #include "shell/Console.h"
 #include "shell/Debug.h"
@@ -300,7 +299,6 @@ void ECubeShadowMgr::GenShadowMap(int iSlot) {
     if (!hLight || !m_pEffect || !m_pCubeMaps[iSlot] || !m_pCubeDepth[iSlot]) {
         return;
     }
-    const scene::CDrawingScene scene;
     m_pEffect->SetMatrix("cScreenViewProjection", g_Camera.GetView() * g_Camera.GetProjection());
     m_pEffect->CommitChanges();
     SaveTargets();

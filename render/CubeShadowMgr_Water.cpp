@@ -135,7 +135,6 @@ void ECubeShadowMgr::RenderReflection() {
     water.bMirror = true;
     m_vWaterPoint = vWater;
 
-    const CDrawingScene scene;
     SaveTargets();
     BeginWaterTarget(WATER_REFLECTION);
     g_Environment.RenderSky();
@@ -157,7 +156,6 @@ void ECubeShadowMgr::RenderRefraction() {
     water.dwFlagMask = FLAG_IN_REFRACTION;
     water.bRefraction = true;
 
-    const CDrawingScene scene;
     SaveTargets();
     BeginWaterTarget(WATER_REFRACTION_COLOR);
     g_Environment.RenderSky();

@@ -120,7 +120,6 @@ void ERenderer::RenderSkyShadowMap(int iCascade) {
     if (!hEffect) {
         return;
     }
-    const CDrawingScene scene;
     SetCascadeValues(hEffect, iCascade);
     g_SkyShadowMaps.BeginRender(iCascade);
     if (!g_SkyShadowMaps.IsRendering()) {

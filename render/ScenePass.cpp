@@ -45,18 +45,6 @@ HEFFECT FindEffect(const char *szName, const char *szNoRecord, const char *szNoE
     return hEffect;
 }
 
-CDrawingScene::CDrawingScene() : m_bOwn(g_pD3DInterface && !g_pD3DInterface->IsInScene()) {
-    if (m_bOwn) {
-        g_pD3DInterface->BeginScene();
-    }
-}
-
-CDrawingScene::~CDrawingScene() {
-    if (m_bOwn && g_pD3DInterface) {
-        g_pD3DInterface->EndScene();
-    }
-}
-
 void UnbindStages() {
     gfx::Device &device = *g_pD3DInterface;
     for (int i = 0; i < gfx::MAX_SAMPLERS; ++i) {

@@ -129,18 +129,6 @@ void BindCascades();
 
 // The filter of the stages from the first cube map to iLast.
 void SetShadowStageFilter(gfx::Filter filter, int iLast = LAST_SHADOW_STAGE);
-// The maps and targets drawn before the frame's scene draw in a scene of their own, begun here
-// when none is, and ended with this.
-class CDrawingScene {
-public:
-    CDrawingScene();
-    ~CDrawingScene();
-    CDrawingScene(const CDrawingScene &) = delete;
-    CDrawingScene &operator=(const CDrawingScene &) = delete;
-
-private:
-    bool m_bOwn = false;
-};
 
 // The direction of the highlight of dropped items, turning about the camera's right vector.
 plat::Vec4 GetItemDroppedDirection();

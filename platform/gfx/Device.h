@@ -81,7 +81,6 @@ public:
     // Draws are accepted only between these two.
     Result BeginScene();
     Result EndScene();
-    bool IsInScene() const { return m_bInScene; }
 
     Result DrawPrimitive(Primitive primitive, int iFirstVertex, int iPrimitives);
     Result DrawIndexedPrimitive(Primitive primitive, int iBaseVertex, int iFirstIndex,

@@ -280,7 +280,7 @@ TEST_F(SceneRendererTest, ALevelWithoutWaterSpecularLightsOnlyItsWaterWithoutThe
         const std::vector<gfx::Event> draws = recorder.GetDraws(szTechnique);
         return draws.empty() ? std::vector<float>{} : draws[0].parameters.at("g_SkyLightDiffuse");
     };
-    EXPECT_THAT(SkyLight("RenderSceneAmbientWater"), ElementsAreArray({0.0f, 0.0f, 0.0f, 1.0f}));
+    EXPECT_THAT(SkyLight("RenderSceneAmbientWaterReflection"), ElementsAreArray({0.0f, 0.0f, 0.0f, 1.0f}));
     const std::vector<float> ground = SkyLight("RenderScene100");
     ASSERT_GE(ground.size(), 3u);
     EXPECT_GT(ground[0] + ground[1] + ground[2], 2.0f); // the sky light's near-white 16774368

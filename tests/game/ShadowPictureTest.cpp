@@ -20,7 +20,7 @@
 namespace {
 
 constexpr double FRAME_SECONDS = 1.0 / 60.0;
-constexpr int LOADING_FRAMES = 260;
+constexpr int LOADING_FRAMES = 300; // past the loading screen and the fade of the HUD
 
 // The ground, and a camera that looks from above and behind at the spot (0, 1, 4).
 constexpr const char *STAGE = R"(

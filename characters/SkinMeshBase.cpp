@@ -8,6 +8,7 @@
 #include "characters/SkinMeshMgr.h"
 #include "platform/os/File.h"
 #include "platform/os/Number.h"
+#include "platform/os/Random.h"
 #include "shell/Console.h"
 #include "shell/Debug.h"
 #include "shell/FileCacheManager.h"
@@ -299,7 +300,7 @@ bool ESkinMeshBase::Create(const char *szPath) {
         g_FileCacheManager.AddToCache(InFolder(szDeathFile).c_str());
     }
     for (uint32_t &uCounter : m_uVariantCounters) {
-        uCounter = static_cast<uint32_t>(std::rand() % 100);
+        uCounter = static_cast<uint32_t>(plat::Random() % 100);
     }
     return true;
 }

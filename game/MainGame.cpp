@@ -6,12 +6,17 @@
 #include "audio/MusicPlaylist.h"
 #include "audio/RandomSounds.h"
 #include "audio/SoundMgr.h"
+#include "game/Dust.h"
+#include "game/HenMgr.h"
+#include "game/ItemMgr.h"
 #include "game/LoadingScreen.h"
 #include "game/Menu.h"
+#include "game/Mewy.h"
 #include "game/Panel.h"
 #include "game/Player.h"
 #include "game/ProfileMgr.h"
 #include "game/RaceCarMgr.h"
+#include "game/SkidMarks.h"
 #include "game/TrackList.h"
 #include "physics/PhysXEngineMgr.h"
 #include "platform/os/File.h"
@@ -149,16 +154,19 @@ void CMainGame::OnStartWorld() {
 }
 
 void CMainGame::InitWorld() {
-    // TODO: the seagulls, the pickups, the leaves and the hens.
     m_bStarted = false;
     g_Environment.SetFogR(FOG_RED, 0);
     g_Environment.SetFogG(FOG_GREEN, 0);
     g_Environment.SetFogB(FOG_BLUE, 0);
     g_ProfileMgr.ClearPopup();
     g_FXMgr.Init();
+    g_Mewy.InitWorld();
     g_RandomSounds.Init();
     g_GameAI.PrepareActions();
     g_MusicPlaylist.Start();
+    g_ItemMgr.InitWorld();
+    g_Dust.Init();
+    g_HenMgr.InitWorld();
     g_Player.Reset();
     m_dwFrame = 0;
     g_Panel.Init();
@@ -183,11 +191,14 @@ void CMainGame::PreloadWorldResources() {
 }
 
 void CMainGame::ReleaseWorld() {
-    // TODO: the seagulls, the leaves, the hens and the pickups.
     g_RandomSounds.Stop();
+    g_Mewy.Release();
     g_GameAI.ResetVariables();
     StartMusic(nullptr);
+    g_Dust.Release();
+    g_HenMgr.Release();
     g_Player.Release();
+    g_ItemMgr.RemoveAll();
     g_Panel.Release();
     // A voice line would outlive the sounds that the world's end releases.
     if (g_LoadingScreen.m_bShown) {
@@ -279,13 +290,19 @@ void CMainGame::UpdateLevelStart() {
 }
 
 void CMainGame::UpdatePlay() {
-    // TODO: the pickups, the leaves, the hens and the seagulls.
     g_Camera.Update();
-    if (m_dwFrame >= FRAME_START_SCRIPTS) {
+    const bool bPlaying = m_dwFrame >= FRAME_START_SCRIPTS;
+    if (bPlaying) {
         g_Player.Update();
         g_GameAI.Update();
+        g_ItemMgr.Update();
+        g_Dust.Update();
+        g_HenMgr.Update();
     }
     g_RandomSounds.Update();
+    if (bPlaying) {
+        g_Mewy.Update();
+    }
     g_FXMgr.Update();
     g_ProfileMgr.CheckAchievements();
 }
@@ -320,8 +337,9 @@ void CMainGame::Render() {
         DrawPressKey();
         return;
     }
-    // TODO: the skid marks and the leaves.
     g_ProfileMgr.DrawPopup();
+    g_SkidMarks.Render();
+    g_Dust.Render();
     if (g_Config.DrawFPS) {
         g_Panel.PushGraphSample(g_Engine.GetFPS());
     }

@@ -6,11 +6,13 @@
 #include <numbers>
 
 #include "audio/SoundMgr.h"
+#include "game/ItemMgr.h"
 #include "game/MainGame.h"
 #include "game/Menu.h"
 #include "game/Panel.h"
 #include "game/ProfileMgr.h"
 #include "game/RaceCarMgr.h"
+#include "game/SkidMarks.h"
 #include "game/TrackList.h"
 #include "physics/IntersectSegment.h"
 #include "physics/PhysXEngineMgr.h"
@@ -103,6 +105,10 @@ bool Pressed(int iCommand, bool *pbLatch) {
 void CPlayer::Reset() {
     m_fSpeed = 0.0f;
     m_fBarrel = 0.0f;
+    m_fRocketTime = m_fBeansTime = m_fBottleTime = m_fSpinAngle = 0.0f;
+    m_iWheelsOnGravel = 0;
+    // TODO: 300 s on an arena and 720 s on a buddy run.
+    m_fTimeLeft = 30.0f;
     m_fThrottle = m_fBrake = 0.0f;
     m_fSteeringInput = m_fSteering = 0.0f;
     m_bBoost = false;
@@ -121,6 +127,7 @@ void CPlayer::Reset() {
     m_Camera.Reset();
     g_RaceCarMgr.Release();
     g_RaceCarMgr.Reset();
+    g_SkidMarks.InitWorld();
 }
 
 void CPlayer::Load() {
@@ -208,6 +215,9 @@ bool CPlayer::PlaceAtStart() {
     m_Camera.m_vTarget = vGround + DV(0.0f, 2.0f, 0.0f);
     m_Camera.m_vPosition = m_Camera.m_vTarget + DV(2.0f, 0.0f, 4.0f);
     m_dPathLength = g_BezierMgr.GetPathLength(m_szStartPath);
+    if (!pTrack->bArena) {
+        g_ItemMgr.PlaceItems();
+    }
     g_Panel.BuildTrackMap();
     FillCameraTrail();
     g_Console.Print("Respawn exit");
@@ -246,6 +256,7 @@ void CPlayer::Respawn(bool bBackToStart) {
 }
 
 void CPlayer::Release() {
+    g_SkidMarks.Release();
     g_PhysXEngineMgr.RemoveTruck(m_pTruck);
     m_pTruck = nullptr;
     for (HOBJECT *phObject : {&m_hBody, &m_hVehicle}) {
@@ -306,6 +317,7 @@ void CPlayer::Update() {
     }
     g_RaceCarMgr.Update();
     UpdateEngineSound();
+    g_SkidMarks.Update();
 }
 
 void CPlayer::ReadControls(float fFrameTime) {

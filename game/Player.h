@@ -76,11 +76,18 @@ public:
     // What the opponents and the traffic use of the player.
     // TODO: the race result, the knock reactions and the power-ups fill these in; until then
     // FinishRace only ends the race and OnCarHit only counts the knock.
-    void FinishRace();
+    void FinishRace(); // once per race, however often it is asked for
     void OnCarHit(bool bHit, const DV *pvPoint);
     bool IsGravelAt(const DV *pvPoint) const;
     bool m_bKnockedSomething = false;
+    // Power-ups and race values that the pickups, the gulls and the skid marks use.
+    // TODO: the power-up step counts the timers down and acts on them.
+    float m_fRocketTime = 0.0f;
     float m_fBeansTime = 0.0f; // the bean pickup's time left
+    float m_fBottleTime = 0.0f;
+    float m_fSpinAngle = 0.0f; // radians of oil spin still to turn
+    float m_fTimeLeft = 30.0f;
+    int m_iWheelsOnGravel = 0; // TODO: counted by the wheel-contact step
 
 private:
     void ReadControls(float fFrameTime);

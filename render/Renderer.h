@@ -204,6 +204,9 @@ public:
 
     // ---- The catalogue of files on disk
     strtexturepaths *FindTexturePath(const char *szName) const;
+    // Whether GetTextureID would find the file, so that what can do without a texture asks first
+    // instead of ending the program.
+    bool IsTextureOnDisk(const char *szFileName) const;
     const strtexturesubstitutes *FindTextureSubstitutes(const char *szName) const;
     void LoadTextureSubstitutes();
     void ReadTextureDescriptions(const char *szFile);

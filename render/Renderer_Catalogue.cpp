@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/os/File.h"
+#include "platform/os/Path.h"
 #include "render/Renderer.h"
 #include "shell/Config.h"
 #include "shell/Console.h"
@@ -324,6 +325,15 @@ strtexturepaths *ERenderer::FindTexturePath(const char *szName) const {
         }
     }
     return nullptr;
+}
+
+bool ERenderer::IsTextureOnDisk(const char *szFileName) const {
+    if (!szFileName || !*szFileName) {
+        return false;
+    }
+    const std::string sName = GetTextureFileName(szFileName);
+    const strtexturepaths *pEntry = FindTexturePath(sName.c_str());
+    return FileExists(plat::InStartDirectory(pEntry ? pEntry->path : sName.c_str()).c_str());
 }
 
 void ERenderer::LoadTextureSubstitutes() {

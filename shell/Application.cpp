@@ -47,7 +47,12 @@ void StartLogsAndConfiguration() {
     g_Console.Print("Welcome to Quarlen.");
 }
 
-void SeedRandomFromClock() {
+// "px.cfg" may fix the seed, so that a headless run repeats itself.
+void SeedRandomGenerator() {
+    if (g_Config.RandomSeed != 0) {
+        plat::SeedRandom(static_cast<uint32_t>(g_Config.RandomSeed));
+        return;
+    }
     const float fHundredths = static_cast<float>(QueryTimer(TIMER_ABSOLUTE_TIME)) * 100.0f;
     plat::SeedRandom(static_cast<uint32_t>(static_cast<int64_t>(fHundredths)));
 }
@@ -181,7 +186,7 @@ int RunProgram(int (*pRunLoop)()) {
 StartResult StartApplication() {
     g_bShutdownDone = false;
     StartLogsAndConfiguration();
-    SeedRandomFromClock();
+    SeedRandomGenerator();
 
     const StartResult result = OpenWindowAndDevice();
     if (result != StartResult::Running) {

@@ -31,6 +31,7 @@ struct strConfig {
     float SkinMeshSpeed = 1.0f;
     bool mucha = false; // the fly camera
     float MuchaSpeed = 640.0f;
+    int RandomSeed = 0; // fixes the random sequence for a reproducible run; 0 seeds from the clock
 
     // Loading
     bool UseLod = true;

@@ -112,6 +112,7 @@ constexpr strSetting<int> INTEGERS[] = {
     SETTING(screenheight),
     SETTING(numconsolelines),
     SETTING(OstatniaTrasa),
+    SETTING(RandomSeed),
     SETTING(steering),
     SETTING(Difficulty),
     SETTING(Disable),

@@ -94,6 +94,15 @@ bool HitFilterEffect(HOBJECT hCandidate, HOBJECT) {
     return !bSkippedKind && !IsLadder(hCandidate) && !hCandidate->m_pParams->m_bDead;
 }
 
+bool SegmentFilterRoadSurface(HOBJECT hCandidate, HOBJECT) {
+    return hCandidate && (hCandidate->m_dwFlags & FLAG_PHYSICAL_SURFACES);
+}
+
+bool SegmentFilterNoPlayerTractor(HOBJECT hCandidate, HOBJECT hExclude) {
+    return hCandidate && hCandidate != hExclude && !hCandidate->m_bPlayerTractor &&
+           !IsUserVehicle(hCandidate);
+}
+
 bool FindFilteredHit(const DV &vFrom, const DV &vTo, HitFilter pFilter, HOBJECT hUser, DV *pvHit) {
     const strSegmentQuery query{&vFrom, &vTo, pFilter, hUser, 0, 0, 0.0f, 0};
     strSegmentHit hit;

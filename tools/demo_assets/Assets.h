@@ -15,7 +15,9 @@ bool WriteDemoPictures(); // the loading and the end-of-game pictures
 bool WriteDemoMenuTextures(); // the cursor, the arrows, the sliders and the icons
 bool WriteDemoHudTextures();
 
-bool WriteDemoDrivingMeshes(); // the tractor, its wheels and the ramp
+bool WriteDemoDrivingMeshes();
+// The pickups, the tyre marks, the leaves and the feathers.
+bool WriteDemoRaceDetails(); // the tractor, its wheels and the ramp
 
 // Fence pieces, the road's verges and the scripted vehicle.
 bool WriteDemoRoadsideMeshes();

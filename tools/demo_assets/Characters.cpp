@@ -28,17 +28,18 @@ struct strSwing {
     std::vector<float> angles;
 };
 
-strBinaAnimation Animate(double dLength, int iStep, const std::vector<strSwing> &swings,
-                         float fBounce = 0.0f) {
+strBinaAnimation AnimateBones(const std::vector<strModelBone> &bones, const char *szBounceBone,
+                              double dLength, int iStep, const std::vector<strSwing> &swings,
+                              float fBounce) {
     strBinaAnimation animation;
     animation.dKeyRate = KEY_RATE;
     animation.dLength = dLength;
-    for (const strModelBone &bone : FARMER_BONES) {
+    for (const strModelBone &bone : bones) {
         strBinaTrack &track = animation.tracks.emplace_back();
         track.sNodeName = bone.sName;
         track.translationTimes = {0.0f};
         track.translations = {bone.vOffset};
-        if (fBounce != 0.0f && bone.sName == "Bip01_Pelvis") {
+        if (fBounce != 0.0f && bone.sName == szBounceBone) {
             const float fEnd = static_cast<float>(dLength * KEY_RATE);
             track.translationTimes = {0.0f, fEnd * 0.5f, fEnd};
             track.translations = {bone.vOffset, bone.vOffset + Vec3(0.0f, fBounce, 0.0f),
@@ -63,6 +64,34 @@ strBinaAnimation Animate(double dLength, int iStep, const std::vector<strSwing> 
     return animation;
 }
 
+strBinaAnimation Animate(double dLength, int iStep, const std::vector<strSwing> &swings,
+                         float fBounce = 0.0f) {
+    return AnimateBones(FARMER_BONES, "Bip01_Pelvis", dLength, iStep, swings, fBounce);
+}
+
+// A hen of three boxes on two legs, about 25 units tall, so that the race's scale of 0.024
+// makes it as big as a real one; the gull is a body with a head and two wings.
+strSkinnedModel MakeHen() {
+    strSkinnedModel hen;
+    hen.fBoxSize = 7.0f;
+    hen.bones = {{"kura_root", -1, {0.0f, 0.0f, 0.0f}},
+                 {"kura_leg_l", 0, {-2.5f, 4.0f, 0.0f}},
+                 {"kura_leg_r", 0, {2.5f, 4.0f, 0.0f}},
+                 {"kura_body", 0, {0.0f, 11.0f, 0.0f}},
+                 {"kura_head", 3, {0.0f, 7.0f, 5.0f}}};
+    return hen;
+}
+
+strSkinnedModel MakeGull() {
+    strSkinnedModel gull;
+    gull.fBoxSize = 7.0f;
+    gull.bones = {{"mewa_body", -1, {0.0f, 5.0f, 0.0f}},
+                  {"mewa_head", 0, {0.0f, 6.0f, 6.0f}},
+                  {"mewa_wing_l", 0, {-7.0f, 1.0f, 0.0f}},
+                  {"mewa_wing_r", 0, {7.0f, 1.0f, 0.0f}}};
+    return gull;
+}
+
 bool WriteBytes(const char *szPath, const std::string &bytes) {
     const std::string sPath = szPath;
     const size_t uSlash = sPath.rfind('\\');
@@ -74,6 +103,43 @@ bool WriteBytes(const char *szPath, const std::string &bytes) {
 }
 
 bool WriteDemoDriver();
+
+// The hens scratch with a leg, peck with the head and run bobbing; the gulls sit, flap their
+// wings sitting, and fly.
+bool WriteDemoAnimals() {
+    const strSkinnedModel hen = MakeHen();
+    const strSkinnedModel gull = MakeGull();
+    const struct {
+        const char *szPath;
+        strBinaAnimation animation;
+    } animations[] = {
+        {"models\\postacie\\kura\\animations\\kura_drapie.bin",
+         AnimateBones(hen.bones, "", 1.0, 10, {{"kura_leg_l", {0.0f, 0.6f, -0.3f, 0.0f}}}, 0.0f)},
+        {"models\\postacie\\kura\\animations\\kura_dziobie.bin",
+         AnimateBones(hen.bones, "", 0.8, 6, {{"kura_head", {0.0f, 0.6f, 0.0f, 0.6f, 0.0f}}}, 0.0f)},
+        {"models\\postacie\\kura\\animations\\kura_biegnie.bin",
+         AnimateBones(hen.bones, "kura_body", 0.4, 4,
+                      {{"kura_leg_l", {0.5f, -0.5f, 0.5f}}, {"kura_leg_r", {-0.5f, 0.5f, -0.5f}}},
+                      1.5f)},
+        {"models\\postacie\\mewa\\animations\\stoi.bin",
+         AnimateBones(gull.bones, "", 1.0, 15, {{"mewa_head", {0.0f, 0.2f, 0.0f}}}, 0.0f)},
+        {"models\\postacie\\mewa\\animations\\stoi_trzepocze.bin",
+         AnimateBones(gull.bones, "", 0.6, 6,
+                      {{"mewa_wing_l", {0.0f, -1.0f, 0.0f, -1.0f}},
+                       {"mewa_wing_r", {0.0f, 1.0f, 0.0f, 1.0f}}},
+                      0.0f)},
+        {"models\\postacie\\mewa\\animations\\leci.bin",
+         AnimateBones(gull.bones, "mewa_body", 0.5, 5,
+                      {{"mewa_wing_l", {0.6f, -0.6f, 0.6f}}, {"mewa_wing_r", {-0.6f, 0.6f, -0.6f}}},
+                      1.0f)},
+    };
+    bool bAll = WriteBytes("models\\postacie\\kura\\kura.x", EncodeSkinnedModel(hen));
+    bAll = WriteBytes("models\\postacie\\mewa\\mewa.x", EncodeSkinnedModel(gull)) && bAll;
+    for (const auto &file : animations) {
+        bAll = WriteBytes(file.szPath, EncodeBinaAnimation(file.animation)) && bAll;
+    }
+    return bAll;
+}
 
 } // namespace
 
@@ -107,7 +173,8 @@ bool WriteDemoCharacters() {
         bAll;
     bAll =
         WriteBytes("models\\chain\\chain.x", EncodeSkinnedModel(MakeBoneTree(70, "Link"))) && bAll;
-    return WriteDemoDriver() && bAll;
+    const bool bDriver = WriteDemoDriver();
+    return WriteDemoAnimals() && bDriver && bAll;
 }
 
 namespace {

@@ -16,8 +16,9 @@ int main() {
     const bool bPictures = WriteDemoPictures();
     const bool bMenu = WriteDemoMenuTextures();
     const bool bHud = WriteDemoHudTextures();
+    const bool bRaceDetails = WriteDemoRaceDetails();
     return bEffects && bSounds && bCharacters && bEffectTextures && bTextures && bMeshes &&
-                   bDriving && bRoadside && bFonts && bPictures && bMenu && bHud
+                   bDriving && bRoadside && bFonts && bPictures && bMenu && bHud && bRaceDetails
                ? EXIT_SUCCESS
                : EXIT_FAILURE;
 }

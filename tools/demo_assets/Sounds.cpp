@@ -44,6 +44,13 @@ const strDemoWave WAVES[] = {
     {"sounds\\hit3.wav", {.fHertz = 659.0f, .fAmplitude = 0.5f, .iFrames = 4410}},
     {"sounds\\hit4.wav", {.fHertz = 698.0f, .fAmplitude = 0.5f, .iFrames = 4410}},
     {"sounds\\hit5.wav", {.fHertz = 784.0f, .fAmplitude = 0.5f, .iFrames = 4410}},
+    // The race's details: the pickups' sounds play in 2D, the hens' and the tyres' in 3D.
+    {"sounds\\pickup.wav", {.fHertz = 1100.0f, .fAmplitude = 0.3f, .iFrames = 8820}},
+    {"sounds\\rakieta.wav", {.fHertz = 180.0f, .fAmplitude = 0.4f, .iFrames = 44100}},
+    {"sounds\\fart.wav", {.fHertz = 90.0f, .fAmplitude = 0.4f, .iFrames = 22050}},
+    {"sounds\\hen.wav", {.fHertz = 880.0f, .fAmplitude = 0.3f, .iFrames = 6615}},
+    {"sounds\\peep.wav", {.fHertz = 1500.0f, .fAmplitude = 0.25f, .iFrames = 44100}},
+    {"sounds\\zwirek.wav", {.fHertz = 300.0f, .fAmplitude = 0.2f, .iFrames = 44100}},
 };
 
 const strDemoTrack TRACKS[] = {

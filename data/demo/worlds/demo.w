@@ -286,3 +286,83 @@ rotation_angles 0 160 0
 action_general_opt 1 0
 action_respawn_ragdoll_physics_on_death 1
 death_params_1 1 0 0 0 0 0 1 0 0 0 100
+
+mesh prefabs\special\marker.x
+pesel 1 1200 200
+name r0
+xpos 25
+ypos 3
+zpos 4
+invisible_in_game 1
+
+mesh prefabs\special\marker.x
+pesel 1 1201 201
+name r1
+xpos 25
+ypos 3
+zpos 12
+invisible_in_game 1
+
+mesh prefabs\special\marker.x
+pesel 1 1202 202
+name r2
+xpos 25
+ypos 3
+zpos 20
+invisible_in_game 1
+
+mesh prefabs\special\marker.x
+pesel 1 1203 203
+name r3
+xpos 27
+ypos 3
+zpos 28
+invisible_in_game 1
+
+mesh prefabs\special\marker.x
+pesel 1 1204 204
+name r4
+xpos 33
+ypos 3
+zpos 31
+invisible_in_game 1
+
+mesh prefabs\special\marker.x
+pesel 1 1205 205
+name r5
+xpos 39
+ypos 3
+zpos 30
+invisible_in_game 1
+
+mesh prefabs\special\marker.x
+pesel 1 1206 206
+name r6
+xpos 42
+ypos 3
+zpos 26
+invisible_in_game 1
+
+mesh prefabs\special\marker.x
+pesel 1 1207 207
+name r7
+xpos 39
+ypos 3
+zpos 17
+invisible_in_game 1
+
+mesh prefabs\special\marker.x
+pesel 1 1208 208
+name r8
+xpos 35
+ypos 3
+zpos 10
+invisible_in_game 1
+
+mesh prefabs\special\marker.x
+pesel 1 1209 209
+name r9
+xpos 30
+ypos 3
+zpos 4
+invisible_in_game 1

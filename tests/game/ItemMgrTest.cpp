@@ -13,7 +13,9 @@
 #include "game/ProfileMgr.h"
 #include "game/RaceCarMgr.h"
 #include "platform/os/Random.h"
+#include "platform/window/Window.h"
 #include "tests/game/support/RaceTrack.h"
+#include "tests/support/Managers.h"
 #include "world/BezierMgr.h"
 #include "world/Engine.h"
 #include "world/Object.h"
@@ -70,6 +72,17 @@ TEST_F(ItemMgrTest, TheLayoutFollowsTheRoadInThreeLanesAndRepeatsWithTheSeed) {
     }
     EXPECT_EQ(LayOutWithSeed(7), LayOutWithSeed(7));
     EXPECT_NE(LayOutWithSeed(7), LayOutWithSeed(8));
+}
+
+TEST_F(ItemMgrTest, TheSeedInPxCfgLaysTheSameRaceTwice) {
+    StartRow(ROW_LONG_RUN, "RandomSeed 4242\n", 101);
+    const std::vector<strLaid> first = LaidItems();
+    ASSERT_FALSE(first.empty());
+    Finish();
+    plat::ShutdownWindows();
+    ResetManagers();
+    StartRow(ROW_LONG_RUN, "RandomSeed 4242\n", 101);
+    EXPECT_EQ(LaidItems(), first);
 }
 
 TEST_F(ItemMgrTest, AMilkCanRunAlternatesMilkCansWithRowsOfPickups) {

@@ -3,6 +3,7 @@
 // object pass without them.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -30,8 +31,11 @@ namespace {
 
 constexpr double FRAME_SECONDS = 1.0 / 60.0;
 
+// The data paths keep their backslashes; the host's are slashes.
 void WriteStartFile(const char *szPath, const std::string &sBytes) {
-    const std::filesystem::path file = plat::StartDirectory() + "/" + szPath;
+    std::string sRelative = szPath;
+    std::ranges::replace(sRelative, '\\', '/');
+    const std::filesystem::path file = plat::StartDirectory() + "/" + sRelative;
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << sBytes;
 }

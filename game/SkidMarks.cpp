@@ -40,7 +40,6 @@ void CSkidMarks::InitWorld() {
         if (m_bMarks) {
             strip.Ribbon.Create(SKID_TEXTURE, SKID_FADE_RATE, SKID_COLOR);
         }
-        strip.Ribbon.Create(SKID_TEXTURE, SKID_FADE_RATE, SKID_COLOR);
         strip.bUsed = false;
         strip.fAge = 0.0f;
     }

@@ -1,0 +1,64 @@
+// The race's details met by the real tractor driven down the long road: it takes a pickup that
+// lies in its way, and the race samples it for skid marks.
+#include <gmock/gmock.h>
+
+#include "game/ItemMgr.h"
+#include "game/MainGame.h"
+#include "game/Player.h"
+#include "game/ProfileMgr.h"
+#include "game/SkidMarks.h"
+#include "physics/TruckSlot.h"
+#include "tests/game/support/RaceTrack.h"
+
+namespace {
+
+class DetailsDrivingTest : public RaceTrackTest {
+protected:
+    void StartRacing() {
+        StartRow(ROW_LONG_RUN, "RandomSeed 31\n", 215);
+        PressKey(plat::SCAN_SPACE);
+        ReleaseKey(plat::SCAN_SPACE);
+        HandleMessages();
+        RunGameFrames(10);
+        ASSERT_TRUE(g_Player.m_bRacing);
+    }
+};
+
+TEST_F(DetailsDrivingTest, TheTractorTakesAPickupOnItsWay) {
+    StartRacing();
+    PressKey(plat::SCAN_UP);
+    RunGameFrames(60 * 2);
+    g_ItemMgr.RemoveAll();
+    // On the road 12 units ahead, 1.5 above it, where the layout puts pickups.
+    DV vAhead = g_Player.m_vPosition + g_Player.m_vForward * 12.0f;
+    vAhead.y = 1.5f;
+    const EOrientation level;
+    strItem *pItem = g_ItemMgr.AddItem(ITEM_BEAN, &vAhead, &level);
+    ASSERT_NE(pItem, nullptr);
+    const uint32_t dwBeans = g_ProfileMgr.GetCurrentProfile().m_dwBeans;
+    for (int i = 0; i < 60 * 5 && !pItem->bTaken; i++) {
+        RunGameFrames(1);
+    }
+    ReleaseKey(plat::SCAN_UP);
+    EXPECT_TRUE(pItem->bTaken);
+    EXPECT_EQ(g_ProfileMgr.GetCurrentProfile().m_dwBeans, dwBeans + 1);
+}
+
+// The demo's tractor steers less the faster it goes, and slides only on oil or a rocket; here
+// the race's own frames sample it, with the slip of its steering.
+TEST_F(DetailsDrivingTest, TheRaceSamplesTheTractorForSkidMarks) {
+    StartRacing();
+    PressKey(plat::SCAN_UP);
+    PressKey(plat::SCAN_LEFT);
+    RunGameFrames(60 * 2);
+    ReleaseKey(plat::SCAN_LEFT);
+    ReleaseKey(plat::SCAN_UP);
+    ASSERT_NE(g_Player.m_pTruck, nullptr);
+    EXPECT_THAT(g_SkidMarks.m_vWheelPoints[TC_FRONT_LEFT],
+                testing::Not(testing::Eq(DV())));
+    EXPECT_LT(g_SkidMarks.m_fSlip, -0.5f) << "steering left";
+    EXPECT_GT(g_SkidMarks.m_fSlip, -SKID_SLIP_LIMIT);
+    EXPECT_FALSE(g_SkidMarks.m_bSkidding);
+}
+
+} // namespace

@@ -16,6 +16,7 @@
 #include "platform/sound/SoundDevice.h"
 #include "platform/os/Clock.h"
 #include "platform/os/File.h"
+#include "platform/os/Random.h"
 #include "platform/window/Inject.h"
 #include "platform/window/Message.h"
 #include "render/D3DMain.h"
@@ -85,7 +86,9 @@ int CScriptedGame::Run(const strScriptOptions &options) {
 }
 
 int CScriptedGame::RunLoop() {
-    std::srand(m_Options.uSeed); // after the start-up's own seeding from the clock
+    // The game draws from its own generator, not the C library's: seeding that one would leave
+    // the race to the clock. After the start-up's own seeding.
+    plat::SeedRandom(m_Options.uSeed);
     plat::FilePtr pTrace = plat::OpenFile(TRACE_FILE, "w");
     m_Run.pTrace = pTrace.get();
     m_Run.bLoopStarted = true;

@@ -1,6 +1,7 @@
 // Where the HUD meets the race: the one place that reads the player, the opponents, the track
 // row and the profile for it.
 #include "game/Menu.h"
+#include "game/Mewy.h"
 #include "game/Panel.h"
 #include "game/Player.h"
 #include "game/ProfileMgr.h"
@@ -23,8 +24,12 @@ void ReadPlayer(strHudRaceState *pState) {
     pState->vForward = player.m_vForward;
     pState->dPathProgress = player.m_dPathProgress;
     pState->fPowerUps[0] = player.m_fBarrel;
-    // TODO: the time left, the countdown's fraction of its second and the other power-up timers
-    // (beans, bottle, oil spin, second boost), once the player keeps them.
+    pState->fPowerUps[1] = player.m_fBeansTime;
+    pState->fPowerUps[2] = player.m_fBottleTime;
+    pState->fPowerUps[4] = player.m_fSpinAngle;
+    pState->fTimeLeft = player.m_fTimeLeft;
+    // TODO: the countdown's fraction of its second and the second boost, once the player keeps
+    // them.
 }
 
 void ReadOpponents(strHudRaceState *pState) {
@@ -52,7 +57,16 @@ void ReadTrack(strHudRaceState *pState) {
     pState->bWithOpponents = pTrack->bWithOpponents;
     pState->bArena = pTrack->bArena;
     pState->bTimeLimited = pTrack->bMilkCan || pTrack->bBuddy || pTrack->bArena;
-    // TODO: the birds scared and the live gulls of an arena, once the seagulls are there.
+    if (!pTrack->bArena) {
+        return;
+    }
+    pState->iBirdsScared = g_Mewy.m_iTakeOffs;
+    pState->iBirds = 0;
+    for (const strGull &gull : g_Mewy.m_Gulls) {
+        if (gull.bActive && pState->iBirds < MAX_HUD_BIRDS) {
+            pState->birds[pState->iBirds++] = {gull.vPerch.x, gull.vPerch.z};
+        }
+    }
 }
 
 } // namespace

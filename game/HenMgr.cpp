@@ -62,6 +62,9 @@ void CHenMgr::InitWorld() {
     m_fReplaceTimer = 0.0f;
     m_fCluckTimer = 0.0f;
     for (strHen &hen : m_Hens) {
+        // Far away with their objects until the flock is first put down: a hen at the origin
+        // would take fright at a player standing there and run into sight.
+        hen.vPosition = m_vAnchor;
         hen.hObject = g_Engine.CreateObject(OT_SKINMESH, HEN_MODEL, HEN_FLAGS, 0, &m_vAnchor,
                                             nullptr);
         const DV vScale(HEN_SCALE, HEN_SCALE, HEN_SCALE);

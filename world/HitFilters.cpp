@@ -13,7 +13,6 @@ constexpr uint32_t KIND_NOT_FOR_ARROWS = 128;
 constexpr uint32_t KIND_BIT_NOT_GROUND = 0x8;
 constexpr uint32_t KIND_BIT_NOT_DRIVABLE = 0x2000;
 constexpr uint32_t FLAG2_GROUND_LIT = 0x20000000;
-constexpr uint32_t ROAD_SURFACE_FLAGS = 0x04000000 | 0x08000000 | 0x10000000;
 
 // Ladders are climbed, never hit.
 bool IsLadder(HOBJECT hObject) {
@@ -71,7 +70,7 @@ bool HitFilterGround(HOBJECT hCandidate, HOBJECT hExclude) {
 }
 
 bool SegmentFilterRoadSurface(HOBJECT hCandidate, HOBJECT) {
-    return hCandidate && (hCandidate->m_dwFlags & ROAD_SURFACE_FLAGS);
+    return hCandidate && (hCandidate->m_dwFlags & FLAG_PHYSICAL_SURFACES);
 }
 
 bool HitFilterPhysical(HOBJECT hCandidate, HOBJECT hExclude) {
@@ -92,10 +91,6 @@ bool HitFilterEffect(HOBJECT hCandidate, HOBJECT) {
         (skips.bKinds2And32 && (IsKind(hCandidate, 2) || IsKind(hCandidate, 32))) ||
         (skips.bKind16 && IsKind(hCandidate, 16));
     return !bSkippedKind && !IsLadder(hCandidate) && !hCandidate->m_pParams->m_bDead;
-}
-
-bool SegmentFilterRoadSurface(HOBJECT hCandidate, HOBJECT) {
-    return hCandidate && (hCandidate->m_dwFlags & FLAG_PHYSICAL_SURFACES);
 }
 
 bool SegmentFilterNoPlayerTractor(HOBJECT hCandidate, HOBJECT hExclude) {

@@ -23,8 +23,6 @@ bool HitFilterEffect(HOBJECT hCandidate, HOBJECT hExclude);
 // road, grip and bouncy materials.
 bool SegmentFilterRoadSurface(HOBJECT hCandidate, HOBJECT hExclude);
 
-// Only the meshes of the road, whatever their surface.
-bool SegmentFilterRoadSurface(HOBJECT hCandidate, HOBJECT hExclude);
 // Anything but the excluded object and the player's tractor, so that things can stand on the cars.
 bool SegmentFilterNoPlayerTractor(HOBJECT hCandidate, HOBJECT hExclude);
 

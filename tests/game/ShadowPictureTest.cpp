@@ -129,7 +129,8 @@ protected:
         CopyDemoData();
         WriteFile("worlds\\shadows.w", sWorld);
         WriteFile("scripts\\trasy.txt", "trasa worlds\\shadows.w\n");
-        Start("OstatniaTrasa 0\nScreenWidth 160\nScreenHeight 120\n");
+        // Without the floating leaves, which drift across the pictures compared.
+        Start("OstatniaTrasa 0\nScreenWidth 160\nScreenHeight 120\nDrawDust 0\n");
         RunGameFrames(LOADING_FRAMES);
         ASSERT_TRUE(g_Engine.m_bWorldRendering) << ConsoleLog();
     }

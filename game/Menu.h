@@ -10,6 +10,8 @@
 
 #include "platform/os/NoCopy.h"
 #include "render/Rect.h"
+#include "render/ScreenPicture.h"
+#include "world/ObjectHandle.h"
 
 constexpr int MAX_MENU_BUTTONS = 64;
 constexpr int MAX_MENU_SLIDERS = 16;
@@ -204,20 +206,30 @@ public:
     static bool CreateRect(ERect *pRect, const char *szFile, float fLeft, float fTop, float fRight,
                            float fBottom, uint32_t dwColor);
 
-    // ==== Garage, race choice and the 3D scene ====================================================
-    // Defined in Menu_Garage.cpp, Menu_RaceChoice.cpp and Menu_Scene.cpp. The screens above call
-    // them; Menu_Pending.cpp holds first forms until those files land.
-    // The screens of the garage (40, 41, 42, 43, 52, 520, 521, 524) and of the race choice (30,
-    // 12): each answers whether the screen or the item was one of its own.
+    // ==== Garage, race choice and the 3D scene
+    // ==================================================== Defined in Menu_Garage.cpp,
+    // Menu_RaceChoice.cpp and Menu_Scene.cpp. The screens of the garage (40, 41, 42, 43, 52, 520,
+    // 521, 524) and of the race choice (30, 12): each answers whether the screen or the item was
+    // one of its own.
     bool BuildGarageScreen(int iScreen);
     bool ActivateGarageItem(int iIndex);
     bool BuildRaceChoiceScreen(int iScreen);
     bool ActivateRaceChoiceItem(int iIndex);
-    void LayoutTrackGrid();
-    void UpdateTrackGrid();
-    void LoadTextures();
-    void ReleaseScene();
+
+    // The paint of a tractor object, by swapping its model's base texture; the paint used.
+    int SetSkin(HOBJECT hTractor, int iPaint, int iUnused = 0);
+    void CreatePreviewTractors();
     void DeletePreviewTractors();
+
+    void LayoutTrackGrid();
+    void DrawTrackGrid();
+    void UpdateTrackGrid();
+    void SetTrackInfo(int iRow);
+    void StartRace(int iTrack);
+
+    void LoadTextures();
+    void CreateScene();
+    void ReleaseScene();
     void PlaceHens();
     void AnimateHens();
     void PlaceFarmer();
@@ -225,16 +237,89 @@ public:
     void CapturePauseBackground();
     void DrawPauseBox();
     void DrawProfileBackground(); // screen 9, in place of the scene
-    void ResetPreviewYaw() { m_fPreviewYaw = 0.0f; }
+    void ResetPreviewYaw() { m_fPreviewTargetYaw = m_fPreviewYaw = PREVIEW_START_YAW; }
 
+    static constexpr float PREVIEW_START_YAW = -0.5f;
+    static constexpr int PREVIEW_TRACTORS = 5;
+    static constexpr int MAX_TRACK_CELLS = 40;
+    static constexpr int TRACK_INFO_LINES = 4;
+    static constexpr int MAX_TRACK_INFO = 256;
+    static constexpr int RACE_KINDS = 7;
+    static constexpr int MENU_HENS = 5;
+    static constexpr int MENU_HATS = 3;
+    static constexpr int MENU_WHEELS = 4;
+    static constexpr int PROFILE_ICONS = 5;
+    static constexpr int MAX_MENU_TEXT = MAX_MENU_ITEM_TEXT;
+
+    struct strTrackCell {
+        float fLeft = 0.0f, fRight = 0.0f, fTop = 0.0f, fBottom = 0.0f;
+        int iKind = 0;
+    };
+
+    // Garage
     int m_iShownTractor = -1; // the preview the scene shows
     int m_iShopTractor = -1;  // browsed on the buy screen
-    int m_iSelectedTrack = 0;
-    float m_fPreviewYaw = 0.0f; // of the tractor turning in the garage
+    HOBJECT m_hPreviewTractors[PREVIEW_TRACTORS] = {};
     char m_szNoCarText[MAX_MENU_ITEM_TEXT] = {}; // kept for the scene while no tractor is shown
-    // ==== End of garage, race choice and the 3D scene =============================================
+
+    // Race choice
+    strTrackCell m_TrackCells[MAX_TRACK_CELLS];
+    int m_iTrackCellCount = 0;
+    int m_iTrackCellsDrawn = 0; // only these can be chosen
+    int m_iSelectedTrack = 0;
+    char m_szTrackInfo[TRACK_INFO_LINES][MAX_TRACK_INFO] = {};
+    ERect m_RaceKindIcons[RACE_KINDS];
+
+    // The 3D scene and the pictures behind the menu
+    HOBJECT m_hSet = nullptr;
+    HOBJECT m_hWheels[MENU_WHEELS] = {}; // front left, front right, rear left, rear right
+    HOBJECT m_hSteeringWheel = nullptr;
+    HOBJECT m_hHens[MENU_HENS] = {};
+    HOBJECT m_hFarmer = nullptr;
+    HOBJECT m_hHats[MENU_HATS] = {}; // the profile's hat index 1..3
+    float m_fCameraPhase = 0.0f;
+    float m_fPreviewTargetYaw = PREVIEW_START_YAW;
+    float m_fPreviewYaw = PREVIEW_START_YAW; // the shown one, which follows the target
+    int m_iIntroLeft = 0, m_iIntroTop = 0, m_iIntroWidth = 0, m_iIntroHeight = 0;
+    EScreenPicture m_IntroPicture;
+    EScreenPicture m_PausePicture;
+    EScreenPicture m_ProfileBackground;
+    ERect m_MenuBlackRect; // "menu_czarne.tga" over the whole screen
+    ERect m_ProfileIcons[PROFILE_ICONS];
+    ERect m_LogoRect;
+    // ==== End of garage, race choice and the 3D scene
+    // =============================================
 
 private:
+    // Menu_Garage.cpp, Menu_RaceChoice.cpp and Menu_Scene.cpp
+    int AddLayoutItem(int iKind, const char *szText, float fX, float fY);
+    static void DrawRect(ERect *pRect);
+    void RecountShownTractor();
+    void StepCurrentTractor(int iStep);
+    void StepShopTractor(int iStep);
+    void BuyShopTractor();
+    void SellCurrentTractor();
+    void BuyEngineLevel(uint32_t dwLevel);
+    void BuyBrakes();
+    void PaintCurrentTractor();
+    void BuildGarageMain();
+    void BuildChangeScreen();
+    void BuildBuyScreen();
+    void BuildSellScreen();
+    void BuildTuningScreen();
+    void BuildEngineScreen();
+    void BuildBrakesScreen();
+    void BuildPaintScreen();
+    void BuildEntryScreen();
+    void DrawTuningStatus();
+    void DrawProfilePanel();
+    void PlaceSceneCamera();
+    void TurnPreview();
+    void PlaceShownTractor();
+    void DrawSceneObjects();
+    void DrawOverlay();
+    static void FitPicture(EScreenPicture *pPicture, const char *szFile, int *piLeft, int *piWidth);
+
     // Menu.cpp
     void UpdateMouse();
     void UpdateHover();

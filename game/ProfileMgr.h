@@ -125,8 +125,10 @@ public:
     const char *GetPopupTitle() const { return m_szPopupTitle; }
     float GetPopupTime() const { return m_fPopupTime; }
 
-private:
+    // The current tractor's pointer follows the profile's index, after a change of the index.
     void SetCurrentTractor();
+
+private:
     void Award(const strAchievement &achievement);
     bool SetAsideDamagedFile(int iSlot);
 

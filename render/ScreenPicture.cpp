@@ -14,6 +14,19 @@ constexpr uint32_t OPAQUE_BLACK_KEY = 0xff000000;
 
 } // namespace
 
+gfx::Ref<gfx::Surface> ReadBackBuffer(gfx::Device &device) {
+    const gfx::Ref<gfx::Surface> pBackBuffer = device.GetBackBuffer();
+    if (!pBackBuffer) {
+        return nullptr;
+    }
+    gfx::Ref<gfx::Surface> pCopy = device.CreateSystemSurface(
+        "Screenshot", pBackBuffer->GetWidth(), pBackBuffer->GetHeight(), pBackBuffer->GetFormat());
+    if (!pCopy || device.GetRenderTargetData(pBackBuffer, pCopy) != gfx::Result::Ok) {
+        return nullptr;
+    }
+    return pCopy;
+}
+
 EScreenPicture::EScreenPicture() = default;
 
 EScreenPicture::~EScreenPicture() {
@@ -53,6 +66,19 @@ int EScreenPicture::LoadFullScreen(const char *szFile) {
     }
     const gfx::Ref<gfx::Surface> pBack = g_pD3DInterface->GetBackBuffer();
     return pBack ? Load(szFile, pBack->GetWidth(), pBack->GetHeight()) : -1;
+}
+
+bool EScreenPicture::CaptureBackBuffer() {
+    Release();
+    if (!g_pD3DInterface) {
+        return false;
+    }
+    m_pSurface = ReadBackBuffer(*g_pD3DInterface);
+    if (!m_pSurface) {
+        return false;
+    }
+    m_SourceRect = {0, 0, m_pSurface->GetWidth(), m_pSurface->GetHeight()};
+    return true;
 }
 
 void EScreenPicture::SetSourceRect(int iLeft, int iTop, int iRight, int iBottom) {

@@ -10,6 +10,14 @@ namespace gfx {
 class Surface;
 } // namespace gfx
 
+namespace gfx {
+class Device;
+} // namespace gfx
+
+// A copy of the back buffer in system memory; null when the device cannot be read, as while it
+// is lost.
+gfx::Ref<gfx::Surface> ReadBackBuffer(gfx::Device &device);
+
 class EScreenPicture : plat::NoCopy {
 public:
     EScreenPicture();
@@ -19,6 +27,8 @@ public:
     // transparent black.
     int Load(const char *szFile, int iWidth, int iHeight);
     int LoadFullScreen(const char *szFile); // the back buffer's size
+    // The back buffer as it is now becomes the picture; false when it cannot be read.
+    bool CaptureBackBuffer();
 
     void SetSourceRect(int iLeft, int iTop, int iRight, int iBottom);
     // Copies the source rectangle of that surface, or of the picture's own when null, to the

@@ -11,6 +11,7 @@
 #include "render/PostProcess.h"
 #include "render/RenderStateCache.h"
 #include "render/Renderer.h"
+#include "render/ScreenPicture.h"
 #include "render/SpriteMgr.h"
 #include "shell/Config.h"
 #include "shell/Console.h"
@@ -51,20 +52,6 @@ std::string ChooseScreenshotName() {
         }
     }
     return sName;
-}
-
-// Null when the device cannot be read, as while it is lost.
-gfx::Ref<gfx::Surface> ReadBackBuffer(gfx::Device &device) {
-    const gfx::Ref<gfx::Surface> pBackBuffer = device.GetBackBuffer();
-    if (!pBackBuffer) {
-        return nullptr;
-    }
-    gfx::Ref<gfx::Surface> pCopy = device.CreateSystemSurface(
-        "Screenshot", pBackBuffer->GetWidth(), pBackBuffer->GetHeight(), pBackBuffer->GetFormat());
-    if (!pCopy || device.GetRenderTargetData(pBackBuffer, pCopy) != gfx::Result::Ok) {
-        return nullptr;
-    }
-    return pCopy;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "game/Menu.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -146,11 +147,9 @@ TEST_F(MenuTest, EachScreenHoldsItsItemsInTheirOrder) {
          {"MAIN MENU", "Race", "Garage", "Achievements", "Farmers", "Options", "Credits"}},
         {MENU_SCREEN_DIFFICULTY,
          {"A new farmer", "How hard shall the races be?", "Easy", "Normal", "Hard"}},
-        {MENU_SCREEN_PAUSE,
-         {"PAUSE", "Back to the race", "Main menu", "Restart", "Quit the game"}},
+        {MENU_SCREEN_PAUSE, {"PAUSE", "Back to the race", "Main menu", "Restart", "Quit the game"}},
         {MENU_SCREEN_RESULT, {" ", " ", " ", " ", "Main menu", "Race again", "Quit the game"}},
-        {MENU_SCREEN_LOOKS,
-         {"The farmer's looks", "Next hat", "Next face", "Next clothes", "OK"}},
+        {MENU_SCREEN_LOOKS, {"The farmer's looks", "Next hat", "Next face", "Next clothes", "OK"}},
         {MENU_SCREEN_OPTIONS, {"OPTIONS", "Picture and sound", "Keys", "Controls"}},
         {MENU_SCREEN_PICTURE_SOUND,
          {"PICTURE AND SOUND", "Brightness", "Default", "Sound effects", "Music"}},
@@ -331,8 +330,8 @@ TEST_F(MenuTest, AFarmerIsMadeChosenAndAnotherDeletedWithTheFilesOnDisk) {
 
     // "ABC", with a mistake taken back.
     ClickItem(1);
-    for (const plat::ScanCode key : {plat::SCAN_A, plat::SCAN_B, plat::SCAN_K,
-                                     plat::SCAN_BACKSPACE, plat::SCAN_C, plat::SCAN_ENTER}) {
+    for (const plat::ScanCode key : {plat::SCAN_A, plat::SCAN_B, plat::SCAN_K, plat::SCAN_BACKSPACE,
+                                     plat::SCAN_C, plat::SCAN_ENTER}) {
         TapKey(key);
     }
     ProfileBytes abc = ProfileBytes::Defaults();
@@ -442,9 +441,9 @@ TEST_F(MenuTest, TheAchievementsCountOnlyThoseHeld) {
     g_ProfileMgr.GetCurrentProfile().m_bAc02 = true;
     g_ProfileMgr.GetCurrentProfile().m_bAc31 = true;
     g_Menu.ShowScreen(MENU_SCREEN_ACHIEVEMENTS);
-    EXPECT_THAT(ItemTexts(), ElementsAreArray({"ACHIEVEMENTS", "First race won",
-                                               "Chased 5, 000 hens",
-                                               "Achievements held: 2 of 12."}));
+    EXPECT_THAT(ItemTexts(),
+                ElementsAreArray({"ACHIEVEMENTS", "First race won", "Chased 5, 000 hens",
+                                  "Achievements held: 2 of 12."}));
 }
 
 TEST_F(MenuTest, TheFarmersLooksCycleAndAreSaved) {
@@ -535,11 +534,14 @@ TEST_F(MenuKeysTest, ACellTakesTheNextKeyFromEveryOtherCommandAndOkSavesTheFile)
     g_Font.m_pDrawnTexts = &drawn;
     Frames(1);
     g_Font.m_pDrawnTexts = nullptr;
-    // Row by row, two cells each after the OK: the horn's first cell lost its key.
-    ASSERT_GE(drawn.size(), 1u + 2u * MENU_KEY_ROWS);
-    EXPECT_EQ(drawn[1], "Up Arrow");
-    EXPECT_EQ(drawn[2], "H");
-    EXPECT_EQ(drawn[1 + 2 * 6], "-----");
+    // Row by row, two cells each after the OK, behind the scene's own texts: the horn's first
+    // cell lost its key.
+    const size_t uOk =
+        size_t(std::find(drawn.begin(), drawn.end(), "Up Arrow") - drawn.begin()) - 1;
+    ASSERT_GE(drawn.size(), uOk + 1u + 2u * MENU_KEY_ROWS);
+    EXPECT_EQ(drawn[uOk + 1], "Up Arrow");
+    EXPECT_EQ(drawn[uOk + 2], "H");
+    EXPECT_EQ(drawn[uOk + 1 + 2 * 6], "-----");
 
     ClickCell(1, 0); // brake, first key
     HoldKey(plat::SCAN_K);
@@ -614,14 +616,14 @@ TEST_F(MenuTest, TheMainMenuDrawsItsCarouselBackButtonTextsAndCursor) {
     int iWidth = 0;
     const std::vector<uint32_t> pixels = Screen(&iWidth);
     const auto at = [&](int iX, int iY) { return pixels[size_t(iY * iWidth + iX)] & 0xffffff; };
-    EXPECT_EQ(at(524, 722), 0x40a040u);  // the race icon, current, in the middle
+    EXPECT_EQ(at(524, 722), 0x40a040u); // the race icon, current, in the middle
     // The garage icon beside it, dimmed by its colour.
     const uint32_t uSide = at(620, 695);
     EXPECT_GT(uSide >> 16, 0x30u);
     EXPECT_LT(uSide >> 16, 0xa0u * 0xa0u / 0xffu);
-    EXPECT_EQ(at(919, 709), 0xc04040u);  // the exit icon of the back button
-    EXPECT_EQ(at(202, 312), 0xffffffu);  // the cursor, below its tip
-    EXPECT_EQ(at(10, 700), 0x000000u);   // nothing where nothing is drawn
+    EXPECT_EQ(at(919, 709), 0xc04040u); // the exit icon of the back button
+    EXPECT_EQ(at(202, 312), 0xffffffu); // the cursor, below its tip
+    EXPECT_EQ(at(10, 700), 0x000000u);  // nothing where nothing is drawn
 
     // Some of the title's pixels, centred on x 864 from y 16, take its colour.
     int iTitle = 0;

@@ -87,7 +87,8 @@ TEST_F(ExecutableTest, ASecondCopyLeavesAtOnceAndTheFirstClosesOnASignal) {
     WriteFile("px.cfg", "OstatniaTrasa -1\n");
 
     GameProcess first;
-    ASSERT_TRUE(WaitForLog("OstatniaTrasa -1")); // the last thing it writes before the loop
+    ASSERT_TRUE(WaitForLog("OstatniaTrasa -1"));
+    ASSERT_TRUE(WaitForLog("Kury rozstawione")); // the menu's scene: the last thing before the loop
     WriteFile("!error.txt", "of the first copy\n");
     fs::remove_all(plat::ResolvePath("save").value());
     const auto before = ListWriteTimes();

@@ -21,3 +21,7 @@ bool WriteDemoRaceDetails(); // the tractor, its wheels and the ramp
 
 // Fence pieces, the road's verges and the scripted vehicle.
 bool WriteDemoRoadsideMeshes();
+
+// The menu's garage room, the tractors on show and their paints, the hats, the menu's icons and
+// the pictures behind the menu.
+bool WriteDemoGarage();

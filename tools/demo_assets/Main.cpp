@@ -14,11 +14,13 @@ int main() {
     const bool bRoadside = WriteDemoRoadsideMeshes();
     const bool bFonts = WriteDemoFonts();
     const bool bPictures = WriteDemoPictures();
+    const bool bGarage = WriteDemoGarage();
     const bool bMenu = WriteDemoMenuTextures();
     const bool bHud = WriteDemoHudTextures();
     const bool bRaceDetails = WriteDemoRaceDetails();
     return bEffects && bSounds && bCharacters && bEffectTextures && bTextures && bMeshes &&
-                   bDriving && bRoadside && bFonts && bPictures && bMenu && bHud && bRaceDetails
+                   bDriving && bRoadside && bFonts && bPictures && bGarage && bMenu && bHud &&
+                   bRaceDetails
                ? EXIT_SUCCESS
                : EXIT_FAILURE;
 }

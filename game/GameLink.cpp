@@ -54,6 +54,7 @@ public:
     bool IsPlayerInControl() const override { return g_Player.m_bRacing; }
     float GetBarrelAmount() const override { return g_Player.m_fBarrel; }
     void SetMovingObjectNearby() override { g_Player.m_bMovingObjectNearby = true; }
+    void OnDeleteObject(HOBJECT hObject) override { g_Player.OnDeleteObject(hObject); }
     void OnHitObject(HOBJECT hObject, const DV *pvPoint) override {
         g_Player.OnHitObject(hObject, pvPoint);
     }

@@ -118,8 +118,8 @@ void GivePlayer(int iKind) {
     strProfile &profile = g_ProfileMgr.GetCurrentProfile();
     switch (iKind) {
     case ITEM_BARREL:
-        g_Player.m_fRocketTime = ROCKET_TIME;
-        g_Player.m_fBottleTime = 0.0f;
+        g_Player.m_fRocket = ROCKET_TIME;
+        g_Player.m_fBottle = 0.0f;
         g_SoundMgr.PlayOneShot2D(ROCKET_SOUND, 1.0f, 0.0f);
         break;
     case ITEM_BEAN:
@@ -129,11 +129,11 @@ void GivePlayer(int iKind) {
         break;
     case ITEM_BOTTLE:
         profile.m_dwBottles++;
-        g_Player.m_fBottleTime = BOTTLE_TIME;
-        g_Player.m_fRocketTime = 0.0f;
+        g_Player.m_fBottle = BOTTLE_TIME;
+        g_Player.m_fRocket = 0.0f;
         break;
     case ITEM_OIL:
-        g_Player.m_fSpinAngle = OIL_SPIN;
+        g_Player.m_fOilSpin = OIL_SPIN;
         profile.m_dwOil++;
         break;
     default:

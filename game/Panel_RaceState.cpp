@@ -25,8 +25,8 @@ void ReadPlayer(strHudRaceState *pState) {
     pState->dPathProgress = player.m_dPathProgress;
     pState->fPowerUps[0] = player.m_fBarrel;
     pState->fPowerUps[1] = player.m_fBeansTime;
-    pState->fPowerUps[2] = player.m_fBottleTime;
-    pState->fPowerUps[4] = player.m_fSpinAngle;
+    pState->fPowerUps[2] = player.m_fBottle;
+    pState->fPowerUps[4] = player.m_fOilSpin;
     pState->fTimeLeft = player.m_fTimeLeft;
     // TODO: the countdown's fraction of its second and the second boost, once the player keeps
     // them.

@@ -16,7 +16,13 @@
 #include "game/TrackList.h"
 #include "physics/IntersectSegment.h"
 #include "physics/PhysXEngineMgr.h"
+#include "game/Panel.h"
 #include "render/Camera.h"
+#include "render/FXMgr.h"
+#include "audio/MusicPlaylist.h"
+#include "platform/os/Random.h"
+#include "shell/JoystickMgr.h"
+#include "world/GameAI.h"
 #include "shell/CommandMgr.h"
 #include "shell/Commands.h"
 #include "shell/Config.h"
@@ -44,6 +50,28 @@ constexpr float HEIGHT_FOLLOW_RATE = 8.4f;
 constexpr uint32_t FRAME_DRIVE = 150;
 constexpr uint32_t FRAME_SETTLE_FIRST = 210, FRAME_SETTLE_LAST = 214, FRAME_RACE_PHYSICS = 220;
 constexpr float SMOOTHING_RATE = 25.132741f;
+constexpr float UPRIGHT_LIMIT = 0.6f; // the up axis's height at which the tractor lies over
+
+constexpr float ROOF_FROM = 2.0f, ROOF_TO = 18.0f;
+constexpr float BLOCKER_REACH = 100.0f;
+
+constexpr float CONTROLLER_DEAD_ZONE = 0.02f;
+constexpr float CONTROLLER_THROTTLE_ZONE = 0.1f;
+constexpr float ROCKET_WOBBLE_RATE = 5.0f, ROCKET_WOBBLE = 0.035f;
+
+constexpr float OIL_SPIN_RATE = 5.0f;
+constexpr float OIL_SPIN_TIME_COST = 10.0f / 6.2831855f; // seconds of a buddy run per radian
+constexpr float ROCKET_FX_PERIOD = 0.03f, ROCKET_FX_SPEED = 4.0f;
+constexpr float BOTTLE_FX_PERIOD = 0.2f, BOTTLE_FX_DISTANCE = 16.0f;
+constexpr float BEANS_FX_PERIOD = 0.1f;
+
+constexpr float OBJECT_KNOCK_RANGE = 80.0f, CAR_KNOCK_RANGE = 800.0f;
+constexpr float KNOCK_SOUND_GAP = 0.2f;
+constexpr int KNOCK_MONEY = 10;
+constexpr float BUDDY_OBJECT_KNOCK_COST = 10.0f;
+constexpr float BUDDY_CAR_KNOCK_COST[] = {30.0f, 40.0f, 50.0f}; // by difficulty
+constexpr float TIME_FLASH = 2.0f;
+constexpr float STATION_SPEED = 400.0f;
 
 bool NotThePlayer(HOBJECT hCandidate, HOBJECT hUser) {
     return hCandidate != hUser && hCandidate != g_Player.m_hVehicle;
@@ -92,6 +120,35 @@ strTractorTuning CurrentTuning() {
     return tuning;
 }
 
+bool OnBuddyRun() {
+    const strTrack *pTrack = g_TrackList.GetCurrent();
+    return pTrack && pTrack->bBuddy;
+}
+
+// Counts down to 0 and says whether a period went by: the timer starts again from 0.
+bool PeriodPassed(float *pfTimer, float fPeriod, float fFrameTime) {
+    *pfTimer += fFrameTime;
+    if (*pfTimer < fPeriod) {
+        return false;
+    }
+    *pfTimer = 0.0f;
+    return true;
+}
+
+void SpawnAtSocket(HOBJECT hObject, const char *szSocket, const char *szEffect, const DV &vBack) {
+    DV vSocket;
+    if (!IsLive(hObject) || !g_Engine.GetSocketDV(hObject, szSocket, &vSocket, nullptr)) {
+        return;
+    }
+    g_FXMgr.SpawnByName(szEffect, &vSocket, nullptr);
+    if (vBack != DV()) {
+        for (const float fBehind : {0.1f, 0.2f}) {
+            const DV vAt = vSocket - vBack * fBehind;
+            g_FXMgr.SpawnByName(szEffect, &vAt, nullptr);
+        }
+    }
+}
+
 // True once on the frame the command goes down.
 bool Pressed(int iCommand, bool *pbLatch) {
     const bool bDown = g_CommandMgr.IsCommandDown(iCommand);
@@ -105,10 +162,6 @@ bool Pressed(int iCommand, bool *pbLatch) {
 void CPlayer::Reset() {
     m_fSpeed = 0.0f;
     m_fBarrel = 0.0f;
-    m_fRocketTime = m_fBeansTime = m_fBottleTime = m_fSpinAngle = 0.0f;
-    m_iWheelsOnGravel = 0;
-    // TODO: 300 s on an arena and 720 s on a buddy run.
-    m_fTimeLeft = 30.0f;
     m_fThrottle = m_fBrake = 0.0f;
     m_fSteeringInput = m_fSteering = 0.0f;
     m_bBoost = false;
@@ -121,8 +174,15 @@ void CPlayer::Reset() {
     m_bRaceOver = false;
     m_hFinishMarker = m_hBlocker = nullptr;
     m_szStartPath[0] = '\0';
+    m_szResult[3][0] = '\0';
+    m_fRocket = m_fBeansTime = m_fBottle = m_fSecondBoost = m_fOilSpin = 0.0f;
+    m_fRocketFX = m_fBottleFX = m_fBeansFX = m_fWobblePhase = 0.0f;
+    m_fHitSoundTimer = m_fGestureTimer = 0.0f;
+    m_fCountdownTimer = 0.0f;
     m_bKnockedSomething = false;
-    m_fBeansTime = 0.0f;
+    m_fTimeLeft = GetStartingTimeLeft();
+    g_GameAI.UnsetVariable("hurra", nullptr);
+    g_GameAI.UnsetVariable("koniec", nullptr);
     m_Engine.Reset();
     m_Camera.Reset();
     g_RaceCarMgr.Release();
@@ -162,6 +222,7 @@ void CPlayer::Load() {
         g_PhysXEngineMgr.SetTruckTuning(m_pTruck, pTractor->m_iChassisLevel,
                                         pTractor->m_iChassisLevel);
     }
+    CreateFarmerAndDetails(*pTractor);
     m_Engine.Reset();
     m_Camera.m_bReverse = false;
     FillCameraTrail();
@@ -237,15 +298,18 @@ void CPlayer::PlaceTractor(const DV &vPosition, const EOrientation &orientation)
 }
 
 void CPlayer::Respawn(bool bBackToStart) {
-    // TODO: away from the start, the opponents' manager finds the spawn point; until then the
-    // player's progress along the start path stands in for it.
     DV vPoint = m_vPosition;
-    DV vDirection = m_vForward;
-    const double dAlong = bBackToStart ? m_dStartProgress : m_dPathProgress;
-    g_BezierMgr.GetPointAtDistance(m_szStartPath, dAlong, &vPoint, &vDirection);
-    ProbeGround(vPoint, RESPAWN_PROBE_DEPTH, m_hBody, &vPoint);
-    vPoint.y += 0.1f;
-    const EOrientation orientation = FacingAlong(vDirection);
+    EOrientation orientation;
+    if (!bBackToStart) {
+        g_RaceCarMgr.FindSpawnPoint(&vPoint, &orientation);
+    } else {
+        DV vDirection = m_vForward;
+        const double dAlong = bBackToStart ? m_dStartProgress : m_dPathProgress;
+        g_BezierMgr.GetPointAtDistance(m_szStartPath, dAlong, &vPoint, &vDirection);
+        ProbeGround(vPoint, RESPAWN_PROBE_DEPTH, m_hBody, &vPoint);
+        vPoint.y += 0.1f;
+        orientation = FacingAlong(vDirection);
+    }
     g_PhysXEngineMgr.SuspendTruckPhysics(m_pTruck);
     PlaceTractor(vPoint, orientation);
     m_SmoothedOrientation = orientation;
@@ -265,68 +329,125 @@ void CPlayer::Release() {
         }
         *phObject = nullptr;
     }
-    PlaySound(nullptr, &m_pEngineLoop, false, false);
+    ReleaseFarmerAndDetails();
+    g_RaceCarMgr.Release();
+    m_ResultPicture.Release();
     m_bRacing = false;
     m_bRaceOver = false;
-    g_RaceCarMgr.Release();
-}
-
-void CPlayer::StartCountdown() {
-    // TODO: count 3, 2, 1 with the countdown sounds; until then the race starts at once.
-    m_bCountdownStarted = true;
-    m_iCountdown = NO_COUNTDOWN;
-    m_bRacing = true;
-    g_RaceCarMgr.m_bRaceStarted = true;
+    g_GameAI.UnsetVariable("koniec", nullptr);
+    PlaySound(nullptr, &m_pEngineLoop, false, false);
 }
 
 void CPlayer::Update() {
     const float fFrameTime = g_Engine.GetFrameTime();
     m_fTimeSinceStart += fFrameTime;
     m_fTimeSinceKnock += fFrameTime;
+    m_fGestureTimer += fFrameTime;
+    m_fHitSoundTimer += fFrameTime;
     m_fRespawnCooldown -= fFrameTime;
     if (g_CommandMgr.IsCommandDown(COMMAND_MENU) && !g_Menu.m_bActive) {
-        g_Menu.Open(13, false);
+        g_Menu.Open(MENU_SCREEN_PAUSE, false);
         return;
     }
     if (g_MainGame.m_dwFrame <= FRAME_DRIVE) {
         return;
     }
-    m_fRaceClock = m_bRacing && !m_bRaceOver ? m_fRaceClock + fFrameTime : 0.0f;
-    m_bBoost = false;
+    if (m_iCountdown >= 0) {
+        UpdateCountdown();
+    }
+    UpdateRaceClock(fFrameTime);
+    UpdatePowerUps(fFrameTime);
     if (IsLive(m_hVehicle)) {
         g_Engine.SetObjectFlags(m_hVehicle, FLAG_VISIBLE, FLAG_VISIBLE);
     }
-    if (m_bRaceOver) {
-        return;
+    if (!m_bRaceOver) {
+        // TODO: the developer's fly camera while mucha is set.
+        if (g_MainGame.m_bStarted && !g_Config.mucha) {
+            if (!ReadControls(fFrameTime)) {
+                return; // the station's menu took over
+            }
+        }
+        UpdateGearShift(fFrameTime);
+        UpdateEngine(fFrameTime);
+        UpdateDrive(fFrameTime);
+        UpdatePathProgress();
+        if (m_pTruck && m_vUp.y <= UPRIGHT_LIMIT) {
+            Respawn(false);
+        }
+        UpdateExhaustAndWheels();
+        UpdateFarmer();
+        UpdateRoofCheck();
+        CheckFinishMarker();
+        CheckBlocker();
+        m_Camera.UpdateFieldOfView(m_iCountdown >= 0, m_Options.iCameraMode, m_fSpeed, m_bBoost,
+                                   g_Camera.GetFOV(), fFrameTime);
+        g_Camera.SetCurrentFOV(m_Camera.m_fFOV);
+        UpdateSteeringWheel();
+        if (!g_Config.mucha) {
+            UpdateCamera(fFrameTime);
+        }
+        g_RaceCarMgr.Update();
+        UpdateEngineSound();
+        g_SkidMarks.Update();
     }
-    if (m_bCountdownStarted && !g_Config.mucha) {
-        ReadControls(fFrameTime);
+    if (g_GameAI.IsVariableSet("koniec") && !m_bRaceOver) {
+        FinishRace();
     }
-    UpdateGearShift(fFrameTime);
-    UpdateEngine(fFrameTime);
-    UpdateDrive(fFrameTime);
-    UpdatePathProgress();
-    if (m_pTruck && m_vUp.y <= 0.6f) {
-        Respawn(false);
-    }
-    m_Camera.UpdateFieldOfView(m_iCountdown >= 0, m_Options.iCameraMode, m_fSpeed, m_bBoost,
-                               g_Camera.GetFOV(), fFrameTime);
-    g_Camera.SetCurrentFOV(m_Camera.m_fFOV);
-    if (!g_Config.mucha) {
-        UpdateCamera(fFrameTime);
-    }
-    g_RaceCarMgr.Update();
-    UpdateEngineSound();
-    g_SkidMarks.Update();
+    // The level scripts set it again every frame the player stays at a station.
+    m_bNearStation = g_GameAI.IsVariableSet("stacja") && m_fSpeed < STATION_SPEED;
+    g_GameAI.UnsetVariable("stacja", nullptr);
 }
 
-void CPlayer::ReadControls(float fFrameTime) {
+bool CPlayer::ReadControls(float fFrameTime) {
     m_fThrottle = m_fBrake = 0.0f;
     m_bInputActive = false;
     if (!IsLive(m_hVehicle)) {
-        return;
+        return true;
     }
-    if (m_bRacing) {
+    if (g_JoystickMgr.GetSelectedController() != NO_CONTROLLER) {
+        ReadController();
+    } else {
+        ReadKeyboard(fFrameTime);
+    }
+    if (m_fRocket > 0.0f) {
+        m_fWobblePhase += fFrameTime * ROCKET_WOBBLE_RATE;
+        m_fSteeringInput += std::sin(m_fWobblePhase) * ROCKET_WOBBLE;
+    } else {
+        m_fWobblePhase = 0.0f;
+    }
+    ReadKeyPresses();
+    if (m_bNearStation && g_CommandMgr.IsCommandDown(COMMAND_ENTER) && !g_Menu.m_bActive) {
+        g_Menu.Open(MENU_SCREEN_MAIN, true);
+        // TODO: clear the menu's texts as the station's menu opens.
+        if (const strTractor *pTractor = g_ProfileMgr.GetCurrentTractor()) {
+            g_Menu.m_iShownTractor = pTractor->m_iModel;
+        }
+        return false;
+    }
+    ReadRaceKeys();
+    return true;
+}
+
+void CPlayer::ReadController() {
+    float fSteering = g_JoystickMgr.GetSteering();
+    if (m_fBottle > 0.0f) {
+        fSteering = -fSteering;
+    }
+    const float fCurve = 2.0f - m_Options.fSteeringLinearity;
+    const float fInput = std::copysign(std::pow(std::fabs(fSteering), fCurve), fSteering) *
+                         MAX_STEERING_INPUT;
+    m_fSteeringInput = std::fabs(fInput) <= CONTROLLER_DEAD_ZONE ? 0.0f : fInput;
+    const float fThrottle = -g_JoystickMgr.GetThrottle();
+    m_bInputActive = fThrottle > CONTROLLER_THROTTLE_ZONE || fThrottle < -CONTROLLER_THROTTLE_ZONE;
+    if (fThrottle < 0.0f) {
+        m_fBrake = -fThrottle;
+    } else {
+        m_fThrottle = fThrottle;
+    }
+}
+
+void CPlayer::ReadKeyboard(float fFrameTime) {
+    if (m_bRacing && !g_Config.mucha) {
         if (g_CommandMgr.IsCommandDown(COMMAND_FORWARD)) {
             m_fThrottle = 1.0f;
             m_bInputActive = true;
@@ -338,17 +459,19 @@ void CPlayer::ReadControls(float fFrameTime) {
     }
     const bool bLeft = g_CommandMgr.IsCommandDown(COMMAND_LEFT);
     const bool bRight = g_CommandMgr.IsCommandDown(COMMAND_RIGHT);
-    const float fStep = fFrameTime * STEERING_RATE * 1.2f;
+    // The bottle turns the keys round.
+    const float fStep = fFrameTime * STEERING_RATE * 1.2f * (m_fBottle > 0.0f ? -1.0f : 1.0f);
     if (bLeft) {
-        m_fSteeringInput = std::max(m_fSteeringInput - fStep, -MAX_STEERING_INPUT);
+        m_fSteeringInput = std::clamp(m_fSteeringInput - fStep, -MAX_STEERING_INPUT,
+                                      MAX_STEERING_INPUT);
     }
     if (bRight) {
-        m_fSteeringInput = std::min(m_fSteeringInput + fStep, MAX_STEERING_INPUT);
+        m_fSteeringInput = std::clamp(m_fSteeringInput + fStep, -MAX_STEERING_INPUT,
+                                      MAX_STEERING_INPUT);
     }
     if (!bLeft && !bRight) {
         MoveTowards(&m_fSteeringInput, 0.0f, fFrameTime * STEERING_RATE);
     }
-    ReadKeyPresses();
 }
 
 void CPlayer::ReadKeyPresses() {
@@ -358,11 +481,20 @@ void CPlayer::ReadKeyPresses() {
             g_SoundMgr.PlayOneShot2D(pTractor->m_szHorn, 1.0f, 0.0f);
         }
     }
+    if (Pressed(COMMAND_NEXT_TRACK, &m_bNextTrackLatch)) {
+        g_MusicPlaylist.PlayNext();
+    }
+    if (Pressed(COMMAND_PREVIOUS_TRACK, &m_bPreviousTrackLatch)) {
+        g_MusicPlaylist.PlayPrevious();
+    }
     if (Pressed(COMMAND_CAMERA, &m_bCameraLatch)) {
         m_Options.iCameraMode = m_Options.iCameraMode % 3 + 1;
         m_Camera.m_bChanged = true;
         g_CommandMgr.SaveKeys();
     }
+}
+
+void CPlayer::ReadRaceKeys() {
     m_Options.bLookBack = g_CommandMgr.IsCommandDown(COMMAND_LOOK_BACK);
     if (Pressed(COMMAND_RESET, &m_bResetLatch) && m_fRespawnCooldown < 0.0f &&
         m_iCountdown < 0) {
@@ -371,6 +503,65 @@ void CPlayer::ReadKeyPresses() {
     if (Pressed(COMMAND_MINIMAP, &m_bMinimapLatch)) {
         m_Options.bMinimap = !m_Options.bMinimap;
         g_CommandMgr.SaveKeys();
+    }
+}
+
+void CPlayer::UpdatePowerUps(float fFrameTime) {
+    m_bBoost = false;
+    for (float *pfTimer : {&m_fRocket, &m_fBeansTime, &m_fBottle, &m_fSecondBoost}) {
+        *pfTimer = std::max(*pfTimer - fFrameTime, 0.0f);
+    }
+    m_fOilSpin -= OIL_SPIN_RATE * fFrameTime;
+    if (IsLive(m_hBody)) {
+        m_hBody->m_bSpinning = m_fOilSpin > 0.0f;
+        m_hBody->m_fSpinAngle = std::max(m_fOilSpin, 0.0f);
+    }
+    if (m_fOilSpin > 0.0f && OnBuddyRun()) {
+        TakeTimeOnBuddyRun(fFrameTime * OIL_SPIN_TIME_COST);
+    }
+    m_bBoost = m_fRocket > 0.0f || m_fSecondBoost > 0.0f;
+    SpawnPowerUpEffects(fFrameTime);
+}
+
+void CPlayer::SpawnPowerUpEffects(float fFrameTime) {
+    if (m_bBoost && PeriodPassed(&m_fRocketFX, ROCKET_FX_PERIOD, fFrameTime) &&
+        m_fSpeed > ROCKET_FX_SPEED) {
+        SpawnAtSocket(m_hVehicle, "rura", "e_rakieta_pocisk", m_vForward);
+    }
+    if (m_fBottle > 0.0f && PeriodPassed(&m_fBottleFX, BOTTLE_FX_PERIOD, fFrameTime)) {
+        const DV vAt =
+            m_Camera.m_vPosition + m_Camera.m_Orientation.m_vForward * BOTTLE_FX_DISTANCE;
+        g_FXMgr.SpawnByName("bottle", &vAt, nullptr);
+    }
+    if (m_fBeansTime > 0.0f && PeriodPassed(&m_fBeansFX, BEANS_FX_PERIOD, fFrameTime)) {
+        SpawnAtSocket(m_hVehicle, "kierownica", "piard_emiter", DV());
+    }
+}
+
+void CPlayer::TakeTimeOnBuddyRun(float fSeconds) {
+    m_fTimeLeft -= fSeconds;
+    g_Panel.m_fTimeFlash = TIME_FLASH;
+}
+
+void CPlayer::UpdateRoofCheck() {
+    const DV vFrom = m_vPosition + DV(0.0f, ROOF_FROM, 0.0f);
+    const DV vTo = m_vPosition + DV(0.0f, ROOF_TO, 0.0f);
+    const strSegmentQuery query{&vFrom, &vTo, NotThePlayer, m_hBody, 0, 1, PROBE_COARSE_DISTANCE,
+                                0};
+    strSegmentHit hit;
+    m_bUnderRoof = g_IntersectSegment.Intersect(&query, &hit);
+}
+
+void CPlayer::CheckBlocker() {
+    const strTrack *pTrack = g_TrackList.GetCurrent();
+    if (!IsLive(m_hBlocker) || !IsLive(m_hVehicle) || (pTrack && pTrack->bArena)) {
+        return;
+    }
+    if (plat::Length(m_hBlocker->m_vPosition - m_hVehicle->m_vPosition) > BLOCKER_REACH) {
+        return;
+    }
+    if (g_PhysXEngineMgr.TestContact(m_hVehicle, m_hBlocker, nullptr)) {
+        Respawn(true);
     }
 }
 
@@ -541,43 +732,55 @@ void CPlayer::PlaySound(const char *szName, strSound **ppSlot, bool bLoop,
                                          bLoop, bFrequencyControl);
 }
 
+void CPlayer::OnDeleteObject(HOBJECT hObject) {
+    if (hObject == m_hBody) {
+        m_pTruck = nullptr; // the physics layer lets go of the tractor built on it
+    }
+    for (HOBJECT *phHeld : {&m_hBody, &m_hVehicle, &m_hFarmer, &m_hBuddy, &m_hHat,
+                            &m_hSteeringWheel, &m_hFinishMarker, &m_hBlocker}) {
+        if (*phHeld == hObject) {
+            *phHeld = nullptr;
+        }
+    }
+}
+
+void CPlayer::PlayKnockSound(const DV &vPoint, float fRange) const {
+    char szName[32];
+    std::snprintf(szName, sizeof(szName), "sounds\\hit%i.wav", plat::Random() % 5 + 1);
+    g_SoundMgr.PlayOneShot3D(szName, &vPoint, fRange);
+}
+
 void CPlayer::OnHitObject(HOBJECT hObject, const DV *pvPoint) {
     if (!hObject) {
         return;
     }
-    // TODO: the sparks, the knock sound and the controller's hit effect.
-    g_Panel.CreateLabel("ico_pkty_010.tga", pvPoint);
+    const DV vPoint = pvPoint ? *pvPoint : m_vPosition;
+    CRaceCarMgr::SpawnImpact(&vPoint, false);
+    m_bKnockedSomething = true;
+    PlayKnockSound(vPoint, OBJECT_KNOCK_RANGE);
+    g_Panel.CreateLabel("ico_pkty_010.tga", &vPoint);
+    g_ProfileMgr.AddMoney(KNOCK_MONEY);
+    g_ProfileMgr.GetCurrentProfile().m_fKnockMoney += KNOCK_MONEY;
     m_fTimeSinceKnock = 0.0f;
-    g_ProfileMgr.AddMoney(10);
-}
-
-void CPlayer::FinishRace() {
-    if (m_bRaceOver) {
-        return; // the result is applied once
+    if (OnBuddyRun()) {
+        TakeTimeOnBuddyRun(BUDDY_OBJECT_KNOCK_COST);
+        if (m_fTimeLeft < 0.0f) {
+            LoseRace();
+        }
     }
-    // TODO: the places, the prize, the result texts and the profile's save.
-    m_bRaceOver = true;
-    m_bRacing = false;
-    g_Console.Print("Koniec wyscigu");
+    g_JoystickMgr.StartHitEffect(false);
 }
 
-void CPlayer::OnCarHit(bool bHit, const DV *) {
+void CPlayer::OnCarHit(bool bHit, const DV *pvPoint) {
     if (!bHit) {
         return;
     }
-    // TODO: the buddy run's time loss, the knock sound and the controller's hit effect.
-    m_fTimeSinceKnock = 0.0f;
-}
-
-bool CPlayer::IsGravelAt(const DV *pvPoint) const {
-    if (!pvPoint) {
-        return false;
+    if (OnBuddyRun()) {
+        const int iDifficulty = std::clamp(g_ProfileMgr.GetCurrentProfile().m_iDifficulty, 0, 2);
+        TakeTimeOnBuddyRun(BUDDY_CAR_KNOCK_COST[iDifficulty]);
     }
-    const DV vFrom = *pvPoint + DV(0.0f, 1.0f, 0.0f);
-    const DV vTo = *pvPoint - DV(0.0f, 1.0f, 0.0f);
-    const strSegmentQuery query{&vFrom, &vTo, SegmentFilterRoadSurface, m_hVehicle, 0, 0,
-                                PROBE_COARSE_DISTANCE, 0};
-    strSegmentHit hit;
-    return g_IntersectSegment.Intersect(&query, &hit) && hit.hObject &&
-           (hit.hObject->m_dwFlags & PX_FLAG_GRIP);
+    if (m_fHitSoundTimer > KNOCK_SOUND_GAP) {
+        m_fHitSoundTimer = 0.0f;
+        PlayKnockSound(pvPoint ? *pvPoint : m_vPosition, CAR_KNOCK_RANGE);
+    }
 }

@@ -4,6 +4,7 @@
 #include "game/PlayerCamera.h"
 #include "game/TractorEngine.h"
 #include "platform/os/NoCopy.h"
+#include "render/ScreenPicture.h"
 #include "shell/DV.h"
 #include "shell/GameSeam.h"
 #include "shell/Orientation.h"
@@ -11,12 +12,17 @@
 
 struct strSound;
 struct strTruckSlot;
+struct strTractor;
 
 constexpr int MAX_START_PATH = 32;
 constexpr int MAX_START_NODE = 35;
 constexpr float MAX_STEERING_INPUT = 0.6283185f;
 constexpr float RESPAWN_COOLDOWN = 10.0f;
 constexpr float PLAYER_SOUND_RANGE = 180.0f;
+constexpr int RESULT_LINES = 4;
+constexpr int MAX_RESULT_LINE = 256;
+constexpr int LOST_RACE = -1;
+constexpr int TRACTOR_WHEELS = 4;
 
 class CPlayer : plat::NoCopy {
 public:
@@ -26,11 +32,26 @@ public:
     void Load();
     void Release();
     void Update();
+    // The race's frame: the countdown, the end of the race and its result (Player_Race.cpp).
     void StartCountdown(); // the player has pressed a key after loading
+    void UpdateCountdown();
+    void CheckFinishMarker();
+    void FinishRace(); // the result is applied once: a second call does nothing
+    void LoseRace();
+    float GetStartingTimeLeft() const;
+
+    // The farmer and the tractor's details (Player_Farmer.cpp).
+    void ApplyFarmerTextures(HOBJECT hFarmer) const;
+    void UpdateFarmer();
+    void UpdateSteeringWheel();
+    void UpdateExhaustAndWheels();
+    bool IsGravelAt(const DV *pvPoint) const;
 
     bool PlaceAtStart();
     void Respawn(bool bBackToStart);
     void OnHitObject(HOBJECT hObject, const DV *pvPoint);
+    void OnCarHit(bool bHit, const DV *pvPoint);
+    void OnDeleteObject(HOBJECT hObject); // lets go of an object the world deletes
     // Null szName stops and releases the slot's sound; without a slot a one-shot plays.
     void PlaySound(const char *szName, strSound **ppSlot, bool bLoop, bool bFrequencyControl);
 
@@ -65,32 +86,54 @@ public:
     double m_dStartProgress = 0.0, m_dPathProgress = 0.0, m_dPathLength = 0.0;
     HOBJECT m_hFinishMarker = nullptr;
     HOBJECT m_hBlocker = nullptr;
+    HOBJECT m_hFarmer = nullptr, m_hBuddy = nullptr, m_hHat = nullptr;
+    HOBJECT m_hSteeringWheel = nullptr;
+
+    // Farmer gestures and the tractor's ground effects.
+    float m_fGestureTimer = 0.0f;
+    bool m_bGesturePlaying = false;
+    int m_iPlaceSeenLast = 0;
+    float m_fExhaustTimer = 0.0f, m_fWheelContactTimer = 0.0f;
+    bool m_bWheelOnGravel[TRACTOR_WHEELS] = {};
+    int m_iWheelsOnGravel = 0; // any but 0: the tractor is on gravel
+
+    // Power-ups, set by the pickups; the timers count down in seconds.
+    float m_fRocket = 0.0f, m_fBeansTime = 0.0f, m_fBottle = 0.0f, m_fSecondBoost = 0.0f;
+    float m_fOilSpin = 0.0f; // radians still to spin
+    float m_fRocketFX = 0.0f, m_fBottleFX = 0.0f, m_fBeansFX = 0.0f;
+    float m_fWobblePhase = 0.0f;
+
+    float m_fHitSoundTimer = 0.0f;
+    bool m_bKnockedSomething = false;
+    bool m_bNearStation = false;
+    bool m_bUnderRoof = false;
 
     float m_fBarrel = 0.0f;
     int m_iCountdown = NO_COUNTDOWN;
+    float m_fCountdownTimer = 0.0f;
+    float m_fTimeLeft = 0.0f; // of milk-can, buddy and arena tracks
     bool m_bCountdownStarted = false;
     bool m_bRacing = false; // the throttle, the brake and the surface effects act
     bool m_bRaceOver = false;
     bool m_bMovingObjectNearby = false;
-
-    // What the opponents and the traffic use of the player.
-    // TODO: the race result, the knock reactions and the power-ups fill these in; until then
-    // FinishRace only ends the race and OnCarHit only counts the knock.
-    void FinishRace(); // once per race, however often it is asked for
-    void OnCarHit(bool bHit, const DV *pvPoint);
-    bool IsGravelAt(const DV *pvPoint) const;
-    bool m_bKnockedSomething = false;
-    // Power-ups and race values that the pickups, the gulls and the skid marks use.
-    // TODO: the power-up step counts the timers down and acts on them.
-    float m_fRocketTime = 0.0f;
-    float m_fBeansTime = 0.0f; // the bean pickup's time left
-    float m_fBottleTime = 0.0f;
-    float m_fSpinAngle = 0.0f; // radians of oil spin still to turn
-    float m_fTimeLeft = 30.0f;
-    int m_iWheelsOnGravel = 0; // TODO: counted by the wheel-contact step
+    char m_szResult[RESULT_LINES][MAX_RESULT_LINE] = {};
+    EScreenPicture m_ResultPicture;
+    int m_iResult = 0; // the place, or LOST_RACE
 
 private:
-    void ReadControls(float fFrameTime);
+    bool ReadControls(float fFrameTime); // false when the station's menu took over
+    void ReadRaceKeys();
+    void ReadController();
+    void ReadKeyboard(float fFrameTime);
+    void UpdateRaceClock(float fFrameTime);
+    void UpdatePowerUps(float fFrameTime);
+    void SpawnPowerUpEffects(float fFrameTime);
+    void UpdateRoofCheck();
+    void CheckBlocker();
+    void CreateFarmerAndDetails(const strTractor &tractor);
+    void ReleaseFarmerAndDetails();
+    void PlayKnockSound(const DV &vPoint, float fRange) const;
+    void TakeTimeOnBuddyRun(float fSeconds);
     void ReadKeyPresses();
     void UpdateGearShift(float fFrameTime);
     void UpdateEngine(float fFrameTime);
@@ -107,6 +150,7 @@ private:
 
     bool m_bResetLatch = false, m_bCameraLatch = false, m_bMinimapLatch = false;
     bool m_bHornLatch = false;
+    bool m_bNextTrackLatch = false, m_bPreviousTrackLatch = false;
 };
 
 extern CPlayer g_Player;

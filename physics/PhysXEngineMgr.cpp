@@ -89,6 +89,9 @@ void EPhysXEngineMgr::ReleaseAll() {
             slot.Reset();
         }
     }
+    // The next world starts its steps afresh, so that its race does not depend on the last one.
+    m_fAccumulator = 0.0f;
+    m_dGroupCountdown = 0.0;
 }
 
 // Objects far from every tractor leave the contact work. Only a sleeping body is moved out: an

@@ -43,6 +43,7 @@ public:
     float GetBarrelAmount() const override { return 0.0f; }
     void SetMovingObjectNearby() override {}
     void OnHitObject(HOBJECT, const DV *) override {}
+    void OnDeleteObject(HOBJECT) override {}
     strPlayerOptions &EditPlayerOptions() override { return m_Options; }
 
     void AddMoney(int) override {}

@@ -67,6 +67,7 @@ public:
     virtual float GetBarrelAmount() const = 0;
     virtual void SetMovingObjectNearby() = 0;
     virtual void OnHitObject(HOBJECT hObject, const DV *pvPoint) = 0;
+    virtual void OnDeleteObject(HOBJECT hObject) = 0; // the game lets go of the object
     virtual strPlayerOptions &EditPlayerOptions() = 0;
 
     // The current profile

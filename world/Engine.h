@@ -91,6 +91,7 @@ public:
     void ForceCameraToLook(HOBJECT hFrom, HOBJECT hAt); // a null hFrom lets the camera go
     bool IsForcedLookActive() const { return m_bForcedLookActive; }
     HOBJECT GetForcedLookFrom() const { return m_hForcedLookFrom; }
+    HOBJECT GetForcedLookAt() const { return m_hForcedLookAt; }
 
     // Drawing (Engine_Render.cpp)
     void Render();

@@ -72,7 +72,9 @@ void EEngineObject::UpdateMotion(HOBJECT hObject) {
     if (!bBusy) {
         params.m_bActionRunning = false;
         params.m_bActionReturn = !params.m_bActionReturn;
-        if (params.m_bCameraForced && g_Engine.GetForcedLookFrom() == hObject) {
+        // The object whose action forced the look is the one looked at; its motion is the
+        // scene the look shows, so the look ends with it.
+        if (params.m_bCameraForced && g_Engine.GetForcedLookAt() == hObject) {
             g_Engine.ForceCameraToLook(nullptr, nullptr);
         }
     }

@@ -24,6 +24,7 @@
 #include "render/SpriteMgr.h"
 #include "shell/Console.h"
 #include "shell/FileIO.h"
+#include "shell/GameSeam.h"
 #include "shell/Text.h"
 #include "world/ActionParams.h"
 #include "world/BezierMover.h"
@@ -311,6 +312,7 @@ void EEngine::DeleteMarkedObjects() {
 void EEngine::RetireObject(HOBJECT hObject) {
     hObject->m_bDeleted = true; // what it tells may come back here
 
+    g_pGame->OnDeleteObject(hObject);
     g_Camera.OnDeleteObject(hObject);
     g_Environment.OnDeleteObject(hObject);
     g_PostProcess.OnDeleteObject(hObject);

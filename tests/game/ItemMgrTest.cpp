@@ -114,8 +114,8 @@ TEST_F(ItemMgrTest, ThePlayerTakesAPickupAndGetsWhatItsKindGives) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.iKind);
-        g_Player.m_fRocketTime = g_Player.m_fBeansTime = g_Player.m_fBottleTime = 0.0f;
-        g_Player.m_fSpinAngle = 0.0f;
+        g_Player.m_fRocket = g_Player.m_fBeansTime = g_Player.m_fBottle = 0.0f;
+        g_Player.m_fOilSpin = 0.0f;
         profile.m_dwBeans = profile.m_dwBottles = profile.m_dwOil = 0;
         strItem *pItem = PutOnTractor(c.iKind);
         ASSERT_NE(pItem, nullptr);
@@ -123,23 +123,23 @@ TEST_F(ItemMgrTest, ThePlayerTakesAPickupAndGetsWhatItsKindGives) {
         RunGameFrames(2);
         EXPECT_TRUE(pItem->bTaken);
         EXPECT_NEAR(pItem->fTimer, 5.0f, 0.05f);
-        EXPECT_NEAR(g_Player.m_fRocketTime, c.fRocket, 0.05f);
+        EXPECT_NEAR(g_Player.m_fRocket, c.fRocket, 0.05f);
         EXPECT_NEAR(g_Player.m_fBeansTime, c.fBeans, 0.05f);
-        EXPECT_NEAR(g_Player.m_fBottleTime, c.fBottle, 0.05f);
-        EXPECT_NEAR(g_Player.m_fSpinAngle, c.fSpin, 0.1f);
+        EXPECT_NEAR(g_Player.m_fBottle, c.fBottle, 0.05f);
+        EXPECT_NEAR(g_Player.m_fOilSpin, c.fSpin, 0.1f);
         EXPECT_EQ(profile.m_dwBeans, c.dwBeans);
         EXPECT_EQ(profile.m_dwBottles, c.dwBottles);
         EXPECT_EQ(profile.m_dwOil, c.dwOil);
     }
 
     // A bottle ends the rocket, and a barrel the bottle.
-    g_Player.m_fRocketTime = 3.0f;
+    g_Player.m_fRocket = 3.0f;
     PutOnTractor(ITEM_BOTTLE);
     RunGameFrames(1);
-    EXPECT_EQ(g_Player.m_fRocketTime, 0.0f);
+    EXPECT_EQ(g_Player.m_fRocket, 0.0f);
     PutOnTractor(ITEM_BARREL);
     RunGameFrames(1);
-    EXPECT_EQ(g_Player.m_fBottleTime, 0.0f);
+    EXPECT_EQ(g_Player.m_fBottle, 0.0f);
 }
 
 TEST_F(ItemMgrTest, ATakenPickupHidesAndGrowsBackInItsLastSecond) {

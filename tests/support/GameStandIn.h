@@ -60,6 +60,7 @@ public:
     bool IsPlayerInControl() const override { return m_bRacing; }
     float GetBarrelAmount() const override { return m_fBarrel; }
     void SetMovingObjectNearby() override { m_bMovingObjectNearby = true; }
+    void OnDeleteObject(HOBJECT) override {}
     void OnHitObject(HOBJECT, const DV *) override { Record("CPlayer::OnHitObject"); }
     strPlayerOptions &EditPlayerOptions() override { return m_Options; }
 

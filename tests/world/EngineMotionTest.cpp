@@ -180,4 +180,30 @@ TEST_F(EngineMotionTest, AGivenActionWaitsItsDelay) {
     EXPECT_TRUE(hTrigger->m_pParams->m_bGiveActionPending);
 }
 
+// A look forced from a marker at a moving object shows its motion and ends with it; another
+// object's motion ending leaves it.
+TEST_F(EngineMotionTest, AForcedLookEndsWhenTheMotionOfTheObjectLookedAtEnds) {
+    const HOBJECT hA = AddWithAction("a");
+    const HOBJECT hMarker = Add(OT_MESH, "marker", DV(0.0f, 2.0f, -10.0f));
+    const HOBJECT hOther = AddWithAction("other");
+    const uint32_t dwMarkerFlags = hMarker->m_dwFlags;
+    strActionParams &action = *hA->m_pAction;
+    action.action_camera_position_mesh.bOn = true;
+    CopyCut(action.action_camera_position_mesh.szLookFromObject, "marker");
+    action.action_moving = {DV(0.0f, 1.0f, 0.0f), 1.0f, 0.5f};
+    g_EngineObject.RunAction(hA, false);
+    ASSERT_EQ(g_Engine.GetForcedLookFrom(), hMarker);
+
+    StartRun(hOther);
+    Frame(0.1);
+    EXPECT_FALSE(hOther->m_pParams->m_bActionRunning);
+    EXPECT_EQ(g_Engine.GetForcedLookFrom(), hMarker) << "held while the object moves";
+    for (int i = 0; i < 10 && hA->m_pParams->m_bActionRunning; ++i) {
+        Frame(0.1);
+    }
+    EXPECT_FALSE(hA->m_pParams->m_bActionRunning);
+    EXPECT_EQ(g_Engine.GetForcedLookFrom(), nullptr);
+    EXPECT_EQ(hMarker->m_dwFlags, dwMarkerFlags) << "the marker's flags are given back";
+}
+
 } // namespace

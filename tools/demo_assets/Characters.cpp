@@ -141,6 +141,29 @@ bool WriteDemoAnimals() {
     return bAll;
 }
 
+// The player's farmer cheers a place won, and the buddy who rides along nods and sways.
+bool WriteDemoRiders(const strSkinnedModel &farmer) {
+    const strBinaAnimation cheer = Animate(
+        1.0, 15, {{"Bip01_R_UpperArm", {0.0f, 2.5f, 0.0f}}, {"Bip01_L_UpperArm", {0.0f, -2.5f, 0.0f}}});
+    bool bAll = WriteBytes("models\\postacie\\farmer01\\animations\\wygrana.bin",
+                           EncodeBinaAnimation(cheer));
+    const char *szBuddy = "models\\postacie\\farmer_02\\";
+    bAll = WriteBytes((std::string(szBuddy) + "farmer_02.x").c_str(), EncodeSkinnedModel(farmer)) &&
+           bAll;
+    const struct {
+        const char *szName;
+        strBinaAnimation animation;
+    } BUDDY[] = {
+        {"kiwa", Animate(1.0, 15, {{"Bip01_Head", {0.0f, 0.3f, 0.0f}}})},
+        {"buja", Animate(2.0, 30, {{"Bip01_Spine", {0.0f, 0.15f, 0.0f}}})},
+    };
+    for (const auto &animation : BUDDY) {
+        const std::string sPath = std::string(szBuddy) + "animations\\" + animation.szName + ".bin";
+        bAll = WriteBytes(sPath.c_str(), EncodeBinaAnimation(animation.animation)) && bAll;
+    }
+    return bAll;
+}
+
 } // namespace
 
 bool WriteDemoCharacters() {
@@ -174,7 +197,8 @@ bool WriteDemoCharacters() {
     bAll =
         WriteBytes("models\\chain\\chain.x", EncodeSkinnedModel(MakeBoneTree(70, "Link"))) && bAll;
     const bool bDriver = WriteDemoDriver();
-    return WriteDemoAnimals() && bDriver && bAll;
+    const bool bRiders = WriteDemoRiders(farmer);
+    return WriteDemoAnimals() && bDriver && bRiders && bAll;
 }
 
 namespace {

@@ -1,4 +1,5 @@
-// The demo's tractor, its four wheels and the ramp it can roll down. The tractor faces -x with
+// The demo's tractor, its four wheels, its steering wheel, the farmer's hats and the ramp the
+// tractor can roll down. The tractor faces -x with
 // its right at +z; its wheel sockets are in data/demo/scripts/mesh_sockets/artus.txt, each wheel
 // file centred on its axle.
 #include <cstdio>
@@ -59,6 +60,20 @@ bool WriteDemoDrivingMeshes() {
     bWritten = Write("prefabs\\traktory\\kolo_przod_prawe_nocenter.x", front) && bWritten;
     bWritten = Write("prefabs\\traktory\\kolo_tyl_lewe_nocenter.x", rear) && bWritten;
     bWritten = Write("prefabs\\traktory\\kolo_tyl_prawe_nocenter.x", rear) && bWritten;
+    bWritten = Write("prefabs\\traktory\\kierownica_nocenter.x",
+                     MakeWheel(0.2f, 0.04f, WHEEL_SEGMENTS, "road.tga")) &&
+               bWritten;
+    // The farmer's hats: a beret, a hat with a brim and an ear-flap cap, each about a head wide.
+    bWritten = Write("prefabs\\obiekty\\beret_nocenter.x",
+                     MakeBox({-0.13f, 0.0f, -0.13f}, {0.13f, 0.06f, 0.13f}, "flag.tga")) &&
+               bWritten;
+    strMeshShape hat = MakeBox({-0.22f, 0.0f, -0.22f}, {0.22f, 0.02f, 0.22f}, "box.tga");
+    AppendShape(&hat, MakeBox({-0.11f, 0.02f, -0.11f}, {0.11f, 0.16f, 0.11f}, "box.tga"));
+    bWritten = Write("prefabs\\obiekty\\kapelusz_nocenter.x", hat) && bWritten;
+    strMeshShape cap = MakeBox({-0.12f, 0.0f, -0.12f}, {0.12f, 0.12f, 0.12f}, "crate.tga");
+    AppendShape(&cap, MakeBox({-0.15f, -0.12f, -0.06f}, {-0.12f, 0.05f, 0.06f}, "crate.tga"));
+    AppendShape(&cap, MakeBox({0.12f, -0.12f, -0.06f}, {0.15f, 0.05f, 0.06f}, "crate.tga"));
+    bWritten = Write("prefabs\\obiekty\\uszatka_nocenter.x", cap) && bWritten;
     // About 9.5 degrees: the tractor rolls down it on its own.
     return Write("prefabs\\demo\\ramp_nocenter.x", MakeRamp(24.0f, 4.0f, 8.0f, "box.tga")) &&
            bWritten;

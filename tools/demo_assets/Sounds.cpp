@@ -51,6 +51,10 @@ const strDemoWave WAVES[] = {
     {"sounds\\hen.wav", {.fHertz = 880.0f, .fAmplitude = 0.3f, .iFrames = 6615}},
     {"sounds\\peep.wav", {.fHertz = 1500.0f, .fAmplitude = 0.25f, .iFrames = 44100}},
     {"sounds\\zwirek.wav", {.fHertz = 300.0f, .fAmplitude = 0.2f, .iFrames = 44100}},
+    // The first tractor's horn and engine.
+    {"sounds\\horn1.wav", {.fHertz = 440.0f, .fAmplitude = 0.3f, .iFrames = 22050}},
+    {"sounds\\engine_start01.wav", {.fHertz = 110.0f, .fAmplitude = 0.3f, .iFrames = 44100}},
+    {"sounds\\engine_idle02.wav", {.fHertz = 55.0f, .fAmplitude = 0.3f, .iFrames = 44100}},
 };
 
 const strDemoTrack TRACKS[] = {

@@ -23,6 +23,7 @@ ypos 1
 invisible_in_game 1
 action_general_opt 1 0
 action_camera_position_mesh 1 camera_eye
+action_moving 0 1 0 0.01 0.04
 action_default_set started
 action_console_print Welcome to the farm.
 action_give_action_to___mesh lift
@@ -365,4 +366,14 @@ name r9
 xpos 30
 ypos 3
 zpos 4
+invisible_in_game 1
+
+mesh prefabs\demo\box.x
+pesel 1 1090 28
+name road_finish
+xpos -20
+ypos 0.3
+zpos 30
+scaling_axis 8 0.6 0.4
+flags 13
 invisible_in_game 1

@@ -1,0 +1,97 @@
+// bench/RaceFrameBench.cpp: one frame of the player's race on the demo track (controls, engine,
+// the physics step, pose, farmer, steering wheel and camera) against the physics step alone.
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+#include <filesystem>
+
+#include "bench/TempStartDirectory.h"
+#include "game/MainGame.h"
+#include "game/Player.h"
+#include "game/ProfileMgr.h"
+#include "physics/PhysXEngineMgr.h"
+#include "platform/os/Clock.h"
+#include "platform/os/File.h"
+#include "platform/window/Inject.h"
+#include "platform/window/Keys.h"
+#include "shell/Application.h"
+#include "world/Engine.h"
+
+namespace {
+
+constexpr double FRAME_SECONDS = 1.0 / 60.0;
+constexpr int MAX_SETUP_FRAMES = 2000;
+
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+void RunGameFrame(plat::FakeClock &clock, plat::Message *pMessage) {
+    clock.Advance(FRAME_SECONDS);
+    for (plat::Message waiting; plat::PeekMessage(&waiting);) {
+        RunLoopPass(pMessage);
+    }
+    RunLoopPass(pMessage);
+}
+
+// Up to the end of the countdown, with the throttle and the left key held: the tractor circles.
+bool DriveDemoTrack(plat::FakeClock &clock, plat::Message *pMessage) {
+    for (int i = 0; i < MAX_SETUP_FRAMES && g_MainGame.m_dwFrame < FRAME_ACCEPT_START_KEY + 4; ++i) {
+        RunGameFrame(clock, pMessage);
+    }
+    plat::InjectKey(g_hWnd, plat::SCAN_SPACE, plat::KeyAction::Press);
+    for (int i = 0; i < MAX_SETUP_FRAMES && !(g_Player.m_bRacing && g_Player.m_iCountdown < 0);
+         ++i) {
+        RunGameFrame(clock, pMessage);
+    }
+    plat::InjectKey(g_hWnd, plat::SCAN_SPACE, plat::KeyAction::Release);
+    plat::InjectKey(g_hWnd, plat::SCAN_UP, plat::KeyAction::Press);
+    plat::InjectKey(g_hWnd, plat::SCAN_LEFT, plat::KeyAction::Press);
+    for (int i = 0; i < 60; ++i) {
+        RunGameFrame(clock, pMessage);
+    }
+    return g_Player.m_bRacing && g_Player.m_pTruck;
+}
+
+// The frame time stays at a sixtieth: the player's update and the step see the same time.
+void RaceFrame(benchmark::State &state) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    const TempStartDirectory directory;
+    std::filesystem::copy(std::string(QUARLEN_SOURCE_DIR) + "/data/demo", plat::StartDirectory(),
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
+    plat::SaveFile("px.cfg", [](FILE *pFile) {
+        std::fputs("StartMenu 0\nOstatniaTrasa 0\nScreenWidth 320\nScreenHeight 240\n", pFile);
+    });
+    plat::FakeClock clock;
+    plat::Message message;
+    if (StartApplication() != StartResult::Running) {
+        state.SkipWithError("The game did not start");
+        return;
+    }
+    g_Engine.AcquireKeyboard();
+    if (!DriveDemoTrack(clock, &message)) {
+        state.SkipWithError("The race did not start");
+        FinishApplication();
+        return;
+    }
+    double dPlayer = 0.0;
+    double dPhysics = 0.0;
+    for (auto _ : state) {
+        const double dStart = ThreadSeconds();
+        g_Player.Update();
+        const double dBetween = ThreadSeconds();
+        g_PhysXEngineMgr.UpdateWithFrameTime(static_cast<float>(FRAME_SECONDS));
+        dPhysics += ThreadSeconds() - dBetween;
+        dPlayer += dBetween - dStart;
+    }
+    state.counters["player_frame_us"] = {dPlayer * 1e6, benchmark::Counter::kAvgIterations};
+    state.counters["physics_step_us"] = {dPhysics * 1e6, benchmark::Counter::kAvgIterations};
+    state.counters["ratio"] = dPhysics > 0.0 ? dPlayer / dPhysics : 0.0;
+    FinishApplication();
+}
+BENCHMARK(RaceFrame)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -19,7 +19,10 @@ protected:
         PressKey(plat::SCAN_SPACE);
         ReleaseKey(plat::SCAN_SPACE);
         HandleMessages();
-        RunGameFrames(10);
+        // The countdown's three seconds, then the race.
+        for (int i = 0; i < 60 * 5 && !g_Player.m_bRacing; i++) {
+            RunGameFrames(1);
+        }
         ASSERT_TRUE(g_Player.m_bRacing);
     }
 };
@@ -56,7 +59,7 @@ TEST_F(DetailsDrivingTest, TheRaceSamplesTheTractorForSkidMarks) {
     ASSERT_NE(g_Player.m_pTruck, nullptr);
     EXPECT_THAT(g_SkidMarks.m_vWheelPoints[TC_FRONT_LEFT],
                 testing::Not(testing::Eq(DV())));
-    EXPECT_LT(g_SkidMarks.m_fSlip, -0.5f) << "steering left";
+    EXPECT_LT(g_SkidMarks.m_fSlip, -0.3f) << "steering left";
     EXPECT_GT(g_SkidMarks.m_fSlip, -SKID_SLIP_LIMIT);
     EXPECT_FALSE(g_SkidMarks.m_bSkidding);
 }

@@ -468,8 +468,8 @@ TEST_F(WorldMgrTest, TheDemoWorldLoads) {
                             "crate", "cart", "cart_flag", "barrel", "ramp", "knock_box_1",
                             "knock_box_2", "knock_box_3", "verge_left", "verge_right", "wagon",
                             "camera_eye", "fence", "window_glass", "water", "crate_stack_a",
-                            "crate_stack_b", "road_finish", "r0", "r1", "r2", "r3", "r4", "r5",
-                            "r6", "r7", "r8", "r9", "farmer", "farmhand", "lamp", "cart_lamp",
+                            "crate_stack_b", "r0", "r1", "r2", "r3", "r4", "r5", "r6", "r7", "r8",
+                            "r9", "road_finish", "farmer", "farmhand", "lamp", "cart_lamp",
                             "yard_light"));
     EXPECT_EQ(ErrorLog(), "");
     EXPECT_TRUE(g_Environment.IsFogOn());

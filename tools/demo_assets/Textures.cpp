@@ -100,6 +100,15 @@ bool WriteDemoTextures() {
         {"textures\\demo\\farmer01_3.tga", SolidPicture(8, 8, 0xffa07050)},
         {"textures\\demo\\farmer01_4.tga", SolidPicture(8, 8, 0xfff0c0a0)},
         {"textures\\demo\\farmer01_5.tga", SolidPicture(8, 8, 0xff805030)},
+        // The player's farmer: the rest of his clothes, and his faces.
+        {"textures\\demo\\farmer01.tga", SolidPicture(8, 8, 0xff4a6aa8)},
+        {"textures\\demo\\farmer01_6.tga", SolidPicture(8, 8, 0xff6a8a40)},
+        {"textures\\demo\\farmer01_7.tga", SolidPicture(8, 8, 0xff8a4040)},
+        {"textures\\demo\\farmer01_glowa.tga", SolidPicture(8, 8, 0xffe0b090)},
+        {"textures\\demo\\farmer01_glowa_1.tga", SolidPicture(8, 8, 0xffd0a080)},
+        {"textures\\demo\\farmer01_glowa_2.tga", SolidPicture(8, 8, 0xffc09070)},
+        {"textures\\demo\\farmer01_glowa_3.tga", SolidPicture(8, 8, 0xfff0c0a0)},
+        {"textures\\demo\\farmer01_glowa_4.tga", SolidPicture(8, 8, 0xffa07050)},
         // The farmer's clothes: blue cloth in a coarse weave.
         {"textures\\demo\\farmer.tga", Checker(32, 8, 0xff3c5a96, 0xff4a6aa8)},
     };

@@ -1,7 +1,9 @@
 // The game played by a script: reading scripts, and whole headless runs of the demo.
 #include "game/ScriptedGame.h"
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 #include <gmock/gmock.h>
 
@@ -188,6 +190,35 @@ TEST_F(ScriptedGameTest, AWaitThatNeverEndsStopsTheGameWithTheTraceSoFar) {
     EXPECT_THAT(trace[trace.size() - 2],
                 HasSubstr("timeout: line 2 \"wait screen 77 30\" waited 30 frames"));
     EXPECT_THAT(trace.back(), HasSubstr("timed out"));
+}
+
+// The menu's road from a new profile to a race, on a device that makes no pixels: the screens
+// come in the menu's order, the race loads, counts down and starts, and the profile is saved.
+TEST_F(ScriptedGameTest, ANewFarmerBuysATractorPaintsItAndStartsTheFirstRace) {
+    WriteFile("px.cfg", "StartMenu 1\nScreenWidth 320\nScreenHeight 240\n");
+    std::ifstream file(SourcePath("tests/game/scripts/new_farmer_race.txt"));
+    std::stringstream script;
+    script << file.rdbuf();
+    setenv("QUARLEN_GRAPHICS", "null", 1);
+    const int iExitCode = RunScript(script.str());
+    unsetenv("QUARLEN_GRAPHICS");
+    ASSERT_EQ(iExitCode, 0) << ReadFile(TRACE_FILE);
+    std::vector<std::string> screens, race;
+    for (const std::string &sLine : ReadLines(TRACE_FILE)) {
+        const std::string sEvent = sLine.substr(sLine.find(' ', sLine.find(' ') + 1) + 1);
+        if (sEvent.starts_with("screen ")) {
+            screens.push_back(sEvent.substr(7));
+        } else if (sEvent.starts_with("countdown") || sEvent == "racing") {
+            race.push_back(sEvent);
+        }
+    }
+    EXPECT_THAT(screens, ElementsAre("9", "11", "42", "44", "10", "40", "52", "524", "52", "40",
+                                     "10", "30", "12"));
+    EXPECT_THAT(race, ElementsAre("countdown 3", "countdown 2", "countdown 1", "countdown 0",
+                                  "racing"));
+    const std::string sProfile = ReadFile("save\\0.prf");
+    EXPECT_EQ(sProfile.size(), 12256u);
+    EXPECT_THAT(sProfile, HasSubstr("ABC"));
 }
 
 } // namespace

@@ -168,6 +168,12 @@ void EMeshMgr::CreateAndSaveLod(HOBJECT hObject, int iLevel) {
         g_Console.Print("FAILURE to retrieve WskaznikNaStrmesh");
         return;
     }
+    // A mesh too small to lose faces keeps its full detail at this level: that is no error.
+    size_t uFaces = 0;
+    if (!CountTrialFaces(LOD_WORK_FILE, &uFaces) || uFaces == 0) {
+        g_Console.Printf("%s has no level of detail %d", pMesh->GetFileName(), iLevel);
+        return;
+    }
     plat::LoadedMesh loaded;
     if (const plat::XResult result = plat::LoadMeshFromX(LOD_WORK_FILE, &loaded);
         result != plat::XResult::Ok) {

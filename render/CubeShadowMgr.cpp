@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numbers>
+#include <span>
 
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Texture.h"
@@ -11,6 +12,7 @@
 #include "render/Mesh.h"
 #include "render/MeshMgr.h"
 #include "render/RenderStateCache.h"
+#include "render/Renderer.h"
 #include "shell/Config.h"
 #include "shell/Console.h"
 #include "shell/Debug.h"
@@ -53,7 +55,7 @@ bool IsShadowCaster(const strObject &light) {
 plat::Mat4 FaceView(int iFace) {
     static const DV FORWARD[gfx::CUBE_FACES] = {{1, 0, 0},  {-1, 0, 0}, {0, 1, 0},
                                                 {0, -1, 0}, {0, 0, 1},  {0, 0, -1}};
-    static const DV UP[gfx::CUBE_FACES] = {{0, 1, 0},  {0, 1, 0}, {0, 0, -1},
+    static const DV UP[gfx::CUBE_FACES] = {{0, 1, 0}, {0, 1, 0}, {0, 0, -1},
                                            {0, 0, 1}, {0, 1, 0}, {0, 1, 0}};
     return plat::MatrixLookAtLH(DV(), FORWARD[iFace], UP[iFace]);
 }
@@ -137,9 +139,9 @@ void ECubeShadowMgr::CreateCubeMaps() {
         if (m_pCubeMaps[i]) {
             g_Debug.RemoveAllocation(ALLOCATION_TAG);
         }
-        m_pCubeMaps[i] = device.CreateTexture(
-            "CubeShadow", {m_iCubeSize, m_iCubeSize, gfx::Format::R32F, gfx::Usage::RenderTarget,
-                           1, true});
+        m_pCubeMaps[i] =
+            device.CreateTexture("CubeShadow", {m_iCubeSize, m_iCubeSize, gfx::Format::R32F,
+                                                gfx::Usage::RenderTarget, 1, true});
         if (m_pCubeMaps[i]) {
             g_Debug.AddAllocation(ALLOCATION_TAG);
         } else {
@@ -177,9 +179,9 @@ void ECubeShadowMgr::CreateWaterTargets() {
     const int iSize = QualityOf(g_VideoOptions.WaterQuality).iWaterSize;
     m_WaterViewport = {0, 0, iSize, iSize, 0.0f, 1.0f};
     for (int i = 0; i < NUM_WATER_TARGETS; ++i) {
-        m_pWaterTargets[i] = device.CreateTexture(
-            "Water", {iSize, iSize, gfx::Format::A8R8G8B8, gfx::Usage::RenderTarget,
-                      gfx::FULL_MIP_CHAIN});
+        m_pWaterTargets[i] =
+            device.CreateTexture("Water", {iSize, iSize, gfx::Format::A8R8G8B8,
+                                           gfx::Usage::RenderTarget, gfx::FULL_MIP_CHAIN});
         if (!m_pWaterTargets[i]) {
             g_Console.Print("Unable to create water texture");
             return;
@@ -283,8 +285,8 @@ void ECubeShadowMgr::RenderCubeMaps() {
                 hLight->m_pParams->m_bShadowValid = false;
                 continue;
             }
-            const float fReach = std::max(MIN_RENDER_DISTANCE,
-                                          RENDER_DISTANCE_PER_RANGE * hLight->m_fRange);
+            const float fReach =
+                std::max(MIN_RENDER_DISTANCE, RENDER_DISTANCE_PER_RANGE * hLight->m_fRange);
             if (!hLight->m_pParams->m_bShadowValid &&
                 plat::Distance(hLight->m_vPosition, g_Camera.GetPosition()) < fReach) {
                 GenShadowMap(i);
@@ -372,8 +374,7 @@ void ECubeShadowMgr::RenderMeshCasters(HOBJECT hLight) {
         plat::Mat4 world;
         pMesh->GetWorldMatrix(&world);
         m_pEffect->SetMatrix("cWorld", world);
-        m_pEffect->SetMatrix("cWorldIT",
-                             plat::MatrixTranspose(pMesh->GetInverseWorldMatrix()));
+        m_pEffect->SetMatrix("cWorldIT", plat::MatrixTranspose(pMesh->GetInverseWorldMatrix()));
         m_pEffect->CommitChanges();
         for (int iSubset = 0; iSubset < static_cast<int>(pMesh->GetMaterialCount()); ++iSubset) {
             if (pMesh->IsSubsetUsed(iSubset) &&
@@ -385,11 +386,24 @@ void ECubeShadowMgr::RenderMeshCasters(HOBJECT hLight) {
     }
 }
 
-void ECubeShadowMgr::RenderSkinMeshCasters(HOBJECT) {
-    // TODO: technique "GenShadowMapSkinmesh" with z test and writes on and the skinned
-    // declaration: for each texture of the frame list that is none of translucent, additive and
-    // stain, every skinned user in view without flags2 bit 0x8000000 and with this light in its
-    // list draws its subsets through ESkinMesh::RenderSubsets.
+// The characters this light reaches, posed by their palettes, into the face being drawn.
+void ECubeShadowMgr::RenderSkinMeshCasters(HOBJECT hLight) {
+    if (!m_hEffect ||
+        !g_RenderStateCache.BeginTechniqueByName(m_pEffect, "GenShadowMapSkinmesh", true)) {
+        return;
+    }
+    g_pD3DInterface->SetFvf(0);
+    g_pD3DInterface->SetVertexDeclaration(g_pSkinVertexDeclaration);
+    g_Renderer.DrawSkinMeshUsers(m_hEffect, [hLight](const strtexture &texture, strObject &object) {
+        const strTextureDescription &d = texture.description;
+        if (d.translucent || d.additive || d.stain || (object.m_dwFlags2 & FLAG2_NO_LIGHT_SHADOW)) {
+            return false;
+        }
+        const auto lights =
+            std::span(object.m_hLights, std::min<uint32_t>(object.m_iNumLights, MAX_OBJECT_LIGHTS));
+        return std::ranges::find(lights, hLight) != lights.end();
+    });
+    g_RenderStateCache.EndTechnique(m_pEffect);
 }
 
 void ECubeShadowMgr::SaveTargets() {

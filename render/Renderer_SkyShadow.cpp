@@ -4,8 +4,8 @@
 #include "render/D3DMain.h"
 #include "render/Mesh.h"
 #include "render/MeshMgr.h"
-#include "render/Renderer.h"
 #include "render/RenderStateCache.h"
+#include "render/Renderer.h"
 #include "render/ScenePass.h"
 #include "render/SkyShadowMaps.h"
 #include "shell/Config.h"
@@ -28,8 +28,8 @@ HEFFECT FindSkyDepth() {
 const EMesh *CasterMesh(const strObject &object, bool bMovable) {
     const EMesh *pMesh = object.GetMesh();
     if (!object.m_bUsed || object.m_Type != OT_MESH || !(object.m_dwFlags & FLAG_VISIBLE) ||
-        (object.m_dwFlags2 & FLAG2_NO_SKY_SHADOW) ||
-        object.m_bMovable != bMovable || !pMesh || !pMesh->GetVideoMesh()) {
+        (object.m_dwFlags2 & FLAG2_NO_SKY_SHADOW) || object.m_bMovable != bMovable || !pMesh ||
+        !pMesh->GetVideoMesh()) {
         return nullptr;
     }
     return pMesh;
@@ -52,7 +52,8 @@ bool DrawCasterSubsets(const EMesh &mesh) {
         if (!mesh.IsSubsetUsed(i) || mesh.GetSubsetFlag(i, SUBSET_NO_SHADOW)) {
             continue;
         }
-        if (mesh.GetSubsetFlag(i, SUBSET_TRANSPARENT) || mesh.GetSubsetFlag(i, SUBSET_DRAWN_APART)) {
+        if (mesh.GetSubsetFlag(i, SUBSET_TRANSPARENT) ||
+            mesh.GetSubsetFlag(i, SUBSET_DRAWN_APART)) {
             bLeftOut = true;
             continue;
         }
@@ -189,9 +190,21 @@ void ERenderer::RenderSkyShadowAlphaTested(const plat::Mat4 &view) {
     g_RenderStateCache.EndTechnique(hEffect->pEffect.get());
 }
 
+// The characters in view, posed by their palettes; the cascade's view and projection are set.
 void ERenderer::RenderSkyShadowSkinned(const plat::Mat4 &) {
-    // TODO: the skinned meshes in view, texture by texture of the skinned list, with "SkyDepth"'s
-    // technique "RenderSkinMeshShadow" through ESkinMesh::RenderSubsets.
+    const HEFFECT hEffect = FindSkyDepth();
+    if (!hEffect || !g_RenderStateCache.BeginTechniqueByName(hEffect->pEffect.get(),
+                                                             "RenderSkinMeshShadow", true)) {
+        return;
+    }
+    g_pD3DInterface->SetFvf(0);
+    g_pD3DInterface->SetVertexDeclaration(g_pSkinVertexDeclaration);
+    DrawSkinMeshUsers(hEffect, [](const strtexture &texture, strObject &object) {
+        const strTextureDescription &d = texture.description;
+        return !d.transparent && !d.additive && !d.stain && !d.translucent &&
+               !(object.m_dwFlags2 & FLAG2_NO_SKY_SHADOW);
+    });
+    g_RenderStateCache.EndTechnique(hEffect->pEffect.get());
 }
 
 // The movable static meshes near the camera that the object pass chose for the animated cascade.

@@ -148,6 +148,10 @@ TEST_F(SceneRendererTest, EachSetOfSwitchesDrawsItsPassesInTheFixedOrder) {
             steps.insert(steps.end(), {"SkyDepth:RenderShadow > SkyShadow",
                                        "SkyDepth:RenderShadowT > SkyShadow"});
         }
+        if (std::string_view(szSkyLit) == "skylight:RenderScene100") {
+            // The farmer moves, so the cascade of what moves is drawn again every frame.
+            steps.push_back("SkyDepth:RenderSkinMeshShadow > SkyShadow");
+        }
         if (bWaterTargets) {
             steps.insert(steps.end(),
                          {"skylight:RenderSky > Water", "SimplestMesh:RenderScene > Water",

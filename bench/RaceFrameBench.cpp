@@ -59,9 +59,7 @@ bool DriveDemoTrack(plat::FakeClock &clock, plat::Message *pMessage) {
 void RaceFrame(benchmark::State &state) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     const TempStartDirectory directory;
-    std::filesystem::copy(std::string(QUARLEN_SOURCE_DIR) + "/data/demo", plat::StartDirectory(),
-                          std::filesystem::copy_options::recursive |
-                              std::filesystem::copy_options::overwrite_existing);
+    CopyDemoData();
     plat::SaveFile("px.cfg", [](FILE *pFile) {
         std::fputs("StartMenu 0\nOstatniaTrasa 0\nScreenWidth 320\nScreenHeight 240\n", pFile);
     });

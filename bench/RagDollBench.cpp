@@ -39,10 +39,7 @@ class DemoWorldWithBodies {
 public:
     DemoWorldWithBodies() {
         setenv("QUARLEN_SOUND_OUTPUT", "null", 1);
-        std::filesystem::copy(std::string(QUARLEN_SOURCE_DIR) + "/data/demo",
-                              plat::StartDirectory(),
-                              std::filesystem::copy_options::recursive |
-                                  std::filesystem::copy_options::overwrite_existing);
+        CopyDemoData();
         plat::MakeDirectory("models\\dummy\\death");
         WriteText(DUMMY, EncodeSkinnedModel(MakeBiped(100.0f)));
         const strRagDollFiles files = MakeRagDollFiles();

@@ -17,14 +17,10 @@ namespace {
 constexpr int DRIVING_FRAMES = 600;
 constexpr const char *SCRIPT = "wait levelframe 215\nkey Up down\nsteer on\nframes 600\nquit\n";
 
-void SaveText(const char *szName, const std::string &sText) {
-    plat::SaveFile(szName, [&](FILE *pFile) { std::fwrite(sText.data(), 1, sText.size(), pFile); });
-}
 
 void ScriptedRaceAgainstRealTime(benchmark::State &state) {
     const TempStartDirectory start;
-    std::filesystem::copy(std::string(QUARLEN_SOURCE_DIR) + "/data/demo", plat::StartDirectory(),
-                          std::filesystem::copy_options::recursive);
+    CopyDemoData();
     SaveText("px.cfg", "OstatniaTrasa 0\nScreenWidth 320\nScreenHeight 240\n");
     SaveText("script.txt", SCRIPT);
     setenv("SDL_VIDEODRIVER", "offscreen", 1);

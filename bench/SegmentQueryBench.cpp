@@ -161,9 +161,7 @@ BENCHMARK(SegmentQueriesGridWorldBruteForce)->Unit(benchmark::kMillisecond)->Ite
 
 void SegmentQueriesDemoWorld(benchmark::State &state) {
     const RunningEngine engine;
-    std::filesystem::copy(std::string(QUARLEN_SOURCE_DIR) + "/data/demo", plat::StartDirectory(),
-                          std::filesystem::copy_options::recursive |
-                              std::filesystem::copy_options::overwrite_existing);
+    CopyDemoData();
     if (!g_Engine.StartWorld("worlds\\demo.w")) {
         state.SkipWithError("the demo world did not start");
         return;

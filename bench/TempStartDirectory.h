@@ -33,14 +33,25 @@ private:
     std::string m_sFolder = std::filesystem::temp_directory_path() / "quarlen-bench-XXXXXX";
 };
 
+// A file of the start directory, by its data path, holding those bytes.
+inline void SaveText(const std::string &sName, const std::string &sText) {
+    plat::SaveFile(sName.c_str(),
+                   [&](FILE *pFile) { std::fwrite(sText.data(), 1, sText.size(), pFile); });
+}
+
+// The whole demo, from the sources into the start directory, over the files of the same names.
+inline void CopyDemoData() {
+    std::filesystem::copy(std::string(QUARLEN_SOURCE_DIR) + "/data/demo", plat::StartDirectory(),
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
+}
+
 // The demo's effect file of that name, from the sources into "fx\" of the start directory.
 inline void CopyDemoInclude(const char *szFileName) {
     std::ifstream file(std::string(QUARLEN_SOURCE_DIR) + "/data/demo/fx/" + szFileName);
     std::stringstream text;
     text << file.rdbuf();
-    const std::string sText = text.str();
-    plat::SaveFile((std::string("fx\\") + szFileName).c_str(),
-                   [&](FILE *pFile) { std::fwrite(sText.data(), 1, sText.size(), pFile); });
+    SaveText(std::string("fx\\") + szFileName, text.str());
 }
 
 inline void CopyDemoEffect(const char *szName) {

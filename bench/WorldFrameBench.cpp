@@ -43,16 +43,7 @@ constexpr int GENERATED_BOXES = 3390; // with the ground, the level start and it
 constexpr int GENERATED_ROW = 58;     // boxes along a side of the square they stand in
 constexpr float GENERATED_SPACING = 6.0f;
 
-void SaveText(const std::string &sName, const std::string &sText) {
-    plat::SaveFile(sName.c_str(),
-                   [&](FILE *pFile) { std::fwrite(sText.data(), 1, sText.size(), pFile); });
-}
 
-void CopyDemoData() {
-    std::filesystem::copy(std::string(QUARLEN_SOURCE_DIR) + "/data/demo", plat::StartDirectory(),
-                          std::filesystem::copy_options::recursive |
-                              std::filesystem::copy_options::overwrite_existing);
-}
 
 std::string TextureName(int iTexture) {
     char szName[32];

@@ -9,6 +9,7 @@
 
 #include "audio/MusicPlaylist.h"
 #include "audio/SoundMgr.h"
+#include "game/Player.h"
 #include "game/ProfileMgr.h"
 #include "platform/os/Path.h"
 #include "platform/window/Keys.h"
@@ -242,6 +243,16 @@ void CMenu::ReleaseRects() {
 
 // ---- Items --------------------------------------------------------------------------------------
 
+int CMenu::AddLayoutItem(int iKind, const char *szText, float fX, float fY) {
+    return AddItem(iKind, szText, fX * g_Config.sx, fY * g_Config.sy, true, false, false);
+}
+
+void CMenu::AddLayoutItems(std::initializer_list<strLayoutItem> items) {
+    for (const strLayoutItem &item : items) {
+        AddLayoutItem(item.iKind, g_TextMgr.GetText(item.szKey), item.fX, item.fY);
+    }
+}
+
 int CMenu::AddItem(int iKind, const char *szText, float fX, float fY, bool bCentered, bool bGrey,
                    bool bRightAligned) {
     auto *pItem = new strMenuItem;
@@ -360,8 +371,7 @@ void CMenu::Update() {
     if (m_iScreen == MENU_SCREEN_PROFILES && !g_CommandMgr.IsMouseButtonDown(0)) {
         m_bWaitForRelease = false;
     }
-    // TODO: put the profile's body and head textures on the menu's farmer again
-    // (CPlayer::ApplyFarmerTextures), once the player has it.
+    g_Player.ApplyFarmerTextures(m_hFarmer);
     AnimateHens();
     PlaceFarmer();
     g_ProfileMgr.CheckAchievements();

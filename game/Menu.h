@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "platform/os/NoCopy.h"
@@ -83,6 +84,14 @@ struct strMenuItem {
     strMenuItem *pOlder = nullptr;
 };
 
+// An item of a screen's fixed list, centred on its place in the 1024 x 768 layout, with the text of
+// a key.
+struct strLayoutItem {
+    int iKind = MENU_ITEM_LABEL;
+    const char *szKey = nullptr;
+    float fX = 0.0f, fY = 0.0f;
+};
+
 struct strMenuButton {
     bool bUsed = false;
     bool bVisible = false;
@@ -115,6 +124,9 @@ public:
     int AddItem(int iKind, const char *szText, float fX, float fY, bool bCentered, bool bGrey,
                 bool bRightAligned); // the item's index; positions in screen pixels
     int AddIconButton(const char *szIconTexture, const char *szLabel); // the label's index
+    // Centred on the place in the layout, which the interface scale turns into screen pixels.
+    int AddLayoutItem(int iKind, const char *szText, float fX, float fY);
+    void AddLayoutItems(std::initializer_list<strLayoutItem> items); // in their order
     void SetBackButton(const char *szIconTexture, const char *szLabel, int iTarget);
     void AddSlider(float fX, float fY, float fWidth, float fHeight, float *pfValue);
     void ClearItems();
@@ -292,7 +304,6 @@ public:
 
 private:
     // Menu_Garage.cpp, Menu_RaceChoice.cpp and Menu_Scene.cpp
-    int AddLayoutItem(int iKind, const char *szText, float fX, float fY);
     static void DrawRect(ERect *pRect);
     void RecountShownTractor();
     void StepCurrentTractor(int iStep);

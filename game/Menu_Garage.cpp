@@ -157,10 +157,6 @@ void CMenu::DeletePreviewTractors() {
 // ---- Screens
 
 // Every item of these screens is centred on its place in the 1024 x 768 layout.
-int CMenu::AddLayoutItem(int iKind, const char *szText, float fX, float fY) {
-    return AddItem(iKind, szText, fX * g_Config.sx, fY * g_Config.sy, true, false, false);
-}
-
 bool CMenu::BuildGarageScreen(int iScreen) {
     switch (iScreen) {
     case SCREEN_GARAGE:

@@ -7,6 +7,7 @@
 
 #include "audio/MusicPlaylist.h"
 #include "game/ProfileMgr.h"
+#include "game/RaceCarMgr.h"
 #include "game/TrackList.h"
 #include "platform/os/Number.h"
 #include "render/Font.h"
@@ -56,11 +57,11 @@ uint32_t PlaceColor(int iPlace) {
     }
 }
 
-// TODO: the race clock's own formatter, FormatRaceTime of the race-car manager, once it exists.
+// As the race clock shows it.
 std::string FormatTrackTime(float fSeconds) {
-    const int iHundredths = fSeconds > 0.0f ? static_cast<int>(fSeconds * 100.0f + 0.5f) : 0;
-    return plat::Format("%02i:%02i.%02i", iHundredths / 6000, iHundredths / 100 % 60,
-                        iHundredths % 100);
+    char szTime[RACE_TIME_TEXT];
+    FormatRaceTime(fSeconds, szTime);
+    return szTime;
 }
 
 void CopyLine(char (&szLine)[CMenu::MAX_TRACK_INFO], const std::string &sText) {

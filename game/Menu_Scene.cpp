@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
+#include "game/Player.h"
 #include "game/ProfileMgr.h"
 #include "platform/gfx/Device.h"
 #include "platform/os/Random.h"
@@ -75,6 +77,10 @@ constexpr uint32_t SKY_LIGHT_COLOR = 0x64646464;
 constexpr uint32_t DARKEN_COLOR = 0xa0000000;
 constexpr uint32_t PAUSE_BOX_TINT = 0xa0ffffff;
 constexpr uint32_t HINT_COLOR = 0x80808080;
+
+// Places 1 to 3, in the layout.
+constexpr strMenuBox VICTORY_TYRE_PLACES[] = {
+    {382, 642, 200, 460}, {580, 840, 340, 600}, {180, 440, 340, 600}};
 
 const char *Text(const char *szKey) {
     return g_TextMgr.GetText(szKey);
@@ -200,6 +206,10 @@ void CMenu::CreateScene() {
         hHen = CreateSceneObject(OT_SKINMESH, "models\\postacie\\kura\\kura.x", SCENE_FLAGS);
     }
     m_hFarmer = CreateSceneObject(OT_SKINMESH, "models\\postacie\\farmer01\\farmer.x", SCENE_FLAGS);
+    if (m_hFarmer) {
+        // The profile's clothes and face are swapped in for the model's own.
+        m_hFarmer->m_bHasSubstitution = true;
+    }
     for (int i = 0; i < MENU_HATS; ++i) {
         m_hHats[i] = CreateSceneObject(OT_MESH, HAT_FILES[i], SCENE_PART_FLAGS);
     }
@@ -399,8 +409,8 @@ void CMenu::DrawSceneObjects() {
     g_Renderer.RenderSkyLight({.bMenu = true});
     g_Renderer.RenderSkyLight({.bAlphaTested = true, .bMenu = true});
     g_Renderer.RenderSkyLight({.bTranslucent = true, .bMenu = true});
-    // TODO: a menu mode of the skinned-mesh pass, so that it leaves out any other character.
-    g_Renderer.RenderSkinMeshSkyLight(false);
+    // The menu's own characters only, in the menu's light.
+    g_Renderer.RenderSkinMeshSkyLight(false, true);
 }
 
 void CMenu::DrawOverlay() {
@@ -489,6 +499,20 @@ void CMenu::DrawPauseBox() {
     m_Black.SetRect(312 * sx, 200 * sy, 712 * sx, 480 * sy);
     m_Black.SetColor(PAUSE_BOX_TINT);
     DrawRect(&m_Black);
+}
+
+// The won or lost picture the race left, and the victory tyre on the podium's step of its place.
+void CMenu::DrawResult() {
+    g_Player.m_ResultPicture.DrawAt(0, 0);
+    const int iPlace = g_Player.m_iResult;
+    if (iPlace < 1 || iPlace > static_cast<int>(std::size(VICTORY_TYRE_PLACES))) {
+        return;
+    }
+    const strMenuBox &place = VICTORY_TYRE_PLACES[iPlace - 1];
+    const float sx = g_Config.sx, sy = g_Config.sy;
+    m_VictoryTyre.SetRect(place.fLeft * sx, place.fTop * sy, place.fRight * sx,
+                          place.fBottom * sy);
+    DrawRect(&m_VictoryTyre);
 }
 
 void CMenu::DrawProfileBackground() {

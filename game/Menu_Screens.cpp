@@ -39,6 +39,8 @@ constexpr float SLIDER_X = 384.0f, SLIDER_WIDTH = 256.0f, SLIDER_HEIGHT = 32.0f;
 constexpr float CREDITS_START = 768.0f, CREDITS_SPEED = 16.0f, CREDITS_LINE_STEP = 32.0f;
 constexpr float CREDITS_ABOVE = -64.0f;
 
+constexpr float RESULT_LINE_Y = 410.0f, RESULT_LINE_STEP = 30.0f;
+
 struct strScreenFlags {
     int iScreen;
     bool bDarken;
@@ -246,9 +248,9 @@ void CMenu::BuildScreen(int iScreen) {
 }
 
 void CMenu::BuildQuitScreen() {
-    AddItem(MENU_ITEM_LABEL, Text(">M29"), X(512), Y(248), true, false, false);
-    AddItem(MENU_ITEM_BUTTON, Text(">MYes"), X(416), Y(298), true, false, false);
-    AddItem(MENU_ITEM_BUTTON, Text(">MNo"), X(608), Y(298), true, false, false);
+    AddLayoutItems({{MENU_ITEM_LABEL, ">M29", 512, 248},
+                    {MENU_ITEM_BUTTON, ">MYes", 416, 298},
+                    {MENU_ITEM_BUTTON, ">MNo", 608, 298}});
 }
 
 void CMenu::BuildProfileScreen() {
@@ -291,7 +293,7 @@ void CMenu::BuildMainScreen() {
         BuildLooksScreen();
         return;
     }
-    AddItem(MENU_ITEM_LABEL, Text(">M63"), X(864), Y(16), true, false, false);
+    AddLayoutItem(MENU_ITEM_LABEL, Text(">M63"), 864, 16);
     AddIconButton("menu_ico_wyscig.tga", Text(">M56"));
     AddIconButton("menu_ico_garaz.tga", Text(">M57"));
     AddIconButton("menu_ico_achievements.tga", Text(">M59"));
@@ -301,42 +303,43 @@ void CMenu::BuildMainScreen() {
 }
 
 void CMenu::BuildDifficultyScreen() {
-    AddItem(MENU_ITEM_LABEL, Text(">M45"), X(512), Y(180), true, false, false);
-    AddItem(MENU_ITEM_LABEL, Text(">M46"), X(512), Y(220), true, false, false);
-    AddItem(MENU_ITEM_BUTTON, Text(">M42"), X(512), Y(320), true, false, false);
-    AddItem(MENU_ITEM_BUTTON, Text(">M43"), X(512), Y(380), true, false, false);
-    AddItem(MENU_ITEM_BUTTON, Text(">M44"), X(512), Y(440), true, false, false);
+    AddLayoutItems({{MENU_ITEM_LABEL, ">M45", 512, 180},
+                    {MENU_ITEM_LABEL, ">M46", 512, 220},
+                    {MENU_ITEM_BUTTON, ">M42", 512, 320},
+                    {MENU_ITEM_BUTTON, ">M43", 512, 380},
+                    {MENU_ITEM_BUTTON, ">M44", 512, 440}});
 }
 
 void CMenu::BuildPauseScreen() {
-    AddItem(MENU_ITEM_LABEL, Text(">M68"), X(512), Y(240), true, false, false);
-    AddItem(MENU_ITEM_BUTTON, Text(">M69"), X(512), Y(300), true, false, false);
-    AddItem(MENU_ITEM_BUTTON, Text(">M70"), X(512), Y(330), true, false, false);
-    AddItem(MENU_ITEM_BUTTON, Text(">M71"), X(512), Y(360), true, false, false);
-    AddItem(MENU_ITEM_BUTTON, Text(">M72"), X(512), Y(390), true, false, false);
+    AddLayoutItems({{MENU_ITEM_LABEL, ">M68", 512, 240},
+                    {MENU_ITEM_BUTTON, ">M69", 512, 300},
+                    {MENU_ITEM_BUTTON, ">M70", 512, 330},
+                    {MENU_ITEM_BUTTON, ">M71", 512, 360},
+                    {MENU_ITEM_BUTTON, ">M72", 512, 390}});
 }
 
+// The lines the player's race result left: its time, praise, prize and what it opened.
 void CMenu::BuildResultScreen() {
-    for (int iLine = 0; iLine < 4; ++iLine) {
-        // TODO: the player's four result lines, once the race result keeps them.
-        AddItem(MENU_ITEM_LABEL, " ", X(512), Y(410.0f + 30.0f * iLine), true, false, false);
+    for (int iLine = 0; iLine < RESULT_LINES; ++iLine) {
+        AddLayoutItem(MENU_ITEM_LABEL, g_Player.m_szResult[iLine], 512,
+                      RESULT_LINE_Y + RESULT_LINE_STEP * float(iLine));
     }
-    AddItem(MENU_ITEM_BUTTON, Text(">M65"), X(512), Y(545), true, false, false);
-    AddItem(MENU_ITEM_BUTTON, Text(">M66"), X(512), Y(575), true, false, false);
-    AddItem(MENU_ITEM_BUTTON, Text(">M67"), X(512), Y(605), true, false, false);
+    AddLayoutItems({{MENU_ITEM_BUTTON, ">M65", 512, 545},
+                    {MENU_ITEM_BUTTON, ">M66", 512, 575},
+                    {MENU_ITEM_BUTTON, ">M67", 512, 605}});
 }
 
 void CMenu::BuildLooksScreen() {
-    AddItem(MENU_ITEM_LABEL, Text(">G84"), X(512), Y(510), true, false, false);
-    AddItem(MENU_ITEM_BUTTON, Text(">G85"), X(512), Y(555), true, false, false);
-    AddItem(MENU_ITEM_BUTTON, Text(">G86"), X(512), Y(585), true, false, false);
-    AddItem(MENU_ITEM_BUTTON, Text(">G87"), X(512), Y(615), true, false, false);
-    AddItem(MENU_ITEM_BUTTON, Text(">MOK"), X(512), Y(660), true, false, false);
+    AddLayoutItems({{MENU_ITEM_LABEL, ">G84", 512, 510},
+                    {MENU_ITEM_BUTTON, ">G85", 512, 555},
+                    {MENU_ITEM_BUTTON, ">G86", 512, 585},
+                    {MENU_ITEM_BUTTON, ">G87", 512, 615},
+                    {MENU_ITEM_BUTTON, ">MOK", 512, 660}});
 }
 
 void CMenu::BuildAchievementsScreen() {
     const strProfile &profile = CurrentProfile();
-    AddItem(MENU_ITEM_LABEL, Text(">Ac00"), X(512), Y(140), true, false, false);
+    AddLayoutItem(MENU_ITEM_LABEL, Text(">Ac00"), 512, 140);
     int iHeld = 0;
     for (const strShownAchievement &shown : SHOWN_ACHIEVEMENTS) {
         if (!(profile.*shown.pbHeld)) {
@@ -345,16 +348,16 @@ void CMenu::BuildAchievementsScreen() {
         char szLine[MAX_MENU_ITEM_TEXT] = {};
         std::snprintf(szLine, sizeof(szLine), shown.szFormat, Text(shown.szFirstKey),
                       shown.szSecondKey ? Text(shown.szSecondKey) : "");
-        AddItem(MENU_ITEM_LABEL, szLine, X(512), Y(180.0f + 20.0f * iHeld), true, false, false);
+        AddLayoutItem(MENU_ITEM_LABEL, szLine, 512, 180.0f + 20.0f * float(iHeld));
         ++iHeld;
     }
     char szCount[MAX_MENU_ITEM_TEXT] = {};
     std::snprintf(szCount, sizeof(szCount), "%s %i %s 12.", Text(">Ac19"), iHeld, Text(">Ac20"));
-    AddItem(MENU_ITEM_LABEL, szCount, X(512), Y(180.0f + 20.0f * iHeld), true, false, false);
+    AddLayoutItem(MENU_ITEM_LABEL, szCount, 512, 180.0f + 20.0f * float(iHeld));
 }
 
 void CMenu::BuildOptionsScreen() {
-    AddItem(MENU_ITEM_LABEL, Text(">M95"), X(864), Y(16), true, false, false);
+    AddLayoutItem(MENU_ITEM_LABEL, Text(">M95"), 864, 16);
     AddIconButton("menu_ico_opcje_video.tga", Text(">M96"));
     AddIconButton("menu_ico_opcje_controls.tga", Text(">M98"));
     AddIconButton("menu_ico_opcje_gry.tga", Text(">M99"));
@@ -366,26 +369,24 @@ void CMenu::AddOptionSlider(float fLabelY, float fBelow, float *pfValue) {
 
 void CMenu::BuildPictureSoundScreen() {
     strSoundOptions &sound = g_CommandMgr.m_SoundOptions;
-    AddItem(MENU_ITEM_LABEL, Text(">N01"), X(512), Y(16), true, false, false);
-    AddItem(MENU_ITEM_LABEL, Text(">M16"), X(512), Y(192), true, false, false);
+    AddLayoutItems({{MENU_ITEM_LABEL, ">N01", 512, 16}, {MENU_ITEM_LABEL, ">M16", 512, 192}});
     AddOptionSlider(192, 32, &m_fMenuGamma);
     AddItem(MENU_ITEM_BUTTON, Text(">M17"), X(708), Y(224), false, false, false);
-    AddItem(MENU_ITEM_LABEL, Text(">M21"), X(512), Y(288), true, false, false);
+    AddLayoutItems({{MENU_ITEM_LABEL, ">M21", 512, 288}, {MENU_ITEM_LABEL, ">M23", 512, 384}});
     AddOptionSlider(288, 32, &sound.fEffectsVolume);
-    AddItem(MENU_ITEM_LABEL, Text(">M23"), X(512), Y(384), true, false, false);
     AddOptionSlider(384, 32, &sound.fMusicVolume);
 }
 
 void CMenu::BuildControlsScreen() {
     strPlayerOptions &player = g_Player.m_Options;
-    AddItem(MENU_ITEM_LABEL, Text(">N00"), X(512), Y(16), true, false, false);
-    AddItem(MENU_ITEM_LABEL, Text(">M14"), X(512), Y(226), true, false, false);
+    AddLayoutItems({{MENU_ITEM_LABEL, ">N00", 512, 16},
+                    {MENU_ITEM_LABEL, ">M14", 512, 226},
+                    {MENU_ITEM_LABEL, ">M52", 512, 298},
+                    {MENU_ITEM_LABEL, ">M53", 512, 370},
+                    {MENU_ITEM_LABEL, ">N03", 512, 442}});
     AddOptionSlider(226, 36, &g_Mouse.m_Options.fSensitivity);
-    AddItem(MENU_ITEM_LABEL, Text(">M52"), X(512), Y(298), true, false, false);
     AddOptionSlider(298, 36, &player.fSteeringSpeed);
-    AddItem(MENU_ITEM_LABEL, Text(">M53"), X(512), Y(370), true, false, false);
     AddOptionSlider(370, 36, &player.fSteeringReturnSpeed);
-    AddItem(MENU_ITEM_LABEL, Text(">N03"), X(512), Y(442), true, false, false);
     AddOptionSlider(442, 36, &player.fSteeringLinearity);
 }
 
@@ -507,7 +508,7 @@ void CMenu::StartNewProfile() {
 void CMenu::ChooseProfile() {
     g_ProfileMgr.SelectProfile(m_iSelectedRow);
     g_Player.m_bRaceOver = true;
-    // TODO: stop the player's engine sound, once the player can be asked to.
+    g_Player.PlaySound(nullptr, &g_Player.m_pEngineLoop, false, false);
     g_RaceCarMgr.Release();
     ShowScreen(CurrentProfile().m_iDifficulty < 0 ? MENU_SCREEN_DIFFICULTY : MENU_SCREEN_MAIN);
 }
@@ -585,11 +586,11 @@ void CMenu::ActivateLooksItem(int iIndex) {
         break;
     case 2:
         profile.m_iHead = NextLook(profile.m_iHead, HEADS);
-        // TODO: put the new head on the menu's farmer (CPlayer::ApplyFarmerTextures).
+        g_Player.ApplyFarmerTextures(m_hFarmer);
         break;
     case 3:
         profile.m_iBody = NextLook(profile.m_iBody, BODIES);
-        // TODO: put the new body on the menu's farmer (CPlayer::ApplyFarmerTextures).
+        g_Player.ApplyFarmerTextures(m_hFarmer);
         break;
     case 4:
         SaveCurrentProfile();
@@ -719,10 +720,4 @@ void CMenu::DrawCredits() {
     }
     g_Font.EndRender();
     m_fCreditsScroll -= CREDITS_SPEED * m_fFrameTime;
-}
-
-void CMenu::DrawResult() {
-    // TODO: the player's result picture, and the victory tyre at the place the race ended on
-    // ((382, 200)-(642, 460), (580, 340)-(840, 600), (180, 340)-(440, 600) for places 1 to 3),
-    // once the race result keeps its place.
 }

@@ -1,14 +1,12 @@
-#include <cstring>
-#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <gmock/gmock.h>
 
 #include "game/MainGame.h"
-#include "platform/d3dx/BmpWriter.h"
-#include "platform/gfx/Device.h"
-#include "platform/gfx/Surface.h"
-#include "render/D3DMain.h"
 #include "shell/Console.h"
+#include "tests/game/support/Screen.h"
 #include "tests/support/Application.h"
 
 namespace {
@@ -28,22 +26,9 @@ protected:
 
     // What the screen shows, as 0xAARRGGBB rows from the top.
     std::vector<uint32_t> Screen(int *piWidth) {
-        gfx::Device &device = *g_pD3DInterface;
-        const gfx::Ref<gfx::Surface> pBack = device.GetBackBuffer();
-        *piWidth = pBack->GetWidth();
-        gfx::Ref<gfx::Surface> pCopy = device.CreateSystemSurface(
-            "Screen", pBack->GetWidth(), pBack->GetHeight(), pBack->GetFormat());
-        EXPECT_EQ(device.GetFrontBufferData(pCopy.Get()), gfx::Result::Ok);
-        std::vector<uint32_t> pixels(pCopy->GetPixels().size() / 4);
-        std::memcpy(pixels.data(), pCopy->GetPixels().data(), pixels.size() * 4);
-        if (const char *szSave = std::getenv("QUARLEN_SAVE_SCREENS")) {
-            std::ofstream(std::string(szSave) + std::to_string(m_iSaved++) + ".bmp",
-                          std::ios::binary)
-                << plat::EncodeBmp(
-                       *piWidth, int(pixels.size()) / *piWidth,
-                       {reinterpret_cast<const std::byte *>(pixels.data()), pixels.size() * 4});
-        }
-        return pixels;
+        strScreen screen = ReadScreen("demo" + std::to_string(m_iSaved++));
+        *piWidth = screen.iWidth;
+        return std::move(screen.pixels);
     }
 
     int m_iSaved = 0;

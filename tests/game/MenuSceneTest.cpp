@@ -1,16 +1,14 @@
 // The full menu over its own 3D scene, drawn by the whole program on the demo's data: the shown
 // tractor in the garage, its paint, the frame and the profile's panel over it.
 #include <cstring>
-#include <fstream>
+#include <string>
 #include <vector>
 
 #include <gmock/gmock.h>
 
 #include "game/Menu.h"
 #include "game/ProfileMgr.h"
-#include "platform/d3dx/BmpWriter.h"
-#include "platform/gfx/Device.h"
-#include "platform/gfx/Surface.h"
+#include "platform/gfx/Recorder.h"
 #include "platform/os/File.h"
 #include "platform/os/Random.h"
 #include "render/D3DMain.h"
@@ -20,6 +18,7 @@
 #include "shell/Console.h"
 #include "shell/FileIO.h"
 #include "shell/Mouse.h"
+#include "tests/game/support/Screen.h"
 #include "tests/support/Application.h"
 #include "tests/support/EngineData.h"
 #include "tests/support/RunningEngine.h"
@@ -30,23 +29,6 @@ namespace {
 
 constexpr double FRAME_SECONDS = 1.0 / 60.0;
 
-struct strScreen {
-    int iWidth = 0, iHeight = 0;
-    std::vector<uint32_t> pixels; // 0xAARRGGBB rows from the top
-
-    uint32_t At(int iX, int iY) const { return pixels[size_t(iY) * iWidth + iX]; }
-};
-
-int Red(uint32_t c) {
-    return int(c >> 16 & 0xff);
-}
-int Green(uint32_t c) {
-    return int(c >> 8 & 0xff);
-}
-int Blue(uint32_t c) {
-    return int(c & 0xff);
-}
-
 class MenuSceneTest : public ApplicationTest {
 protected:
     void RunGameFrames(int iCount) {
@@ -56,24 +38,7 @@ protected:
         }
     }
 
-    strScreen Screen() {
-        gfx::Device &device = *g_pD3DInterface;
-        const gfx::Ref<gfx::Surface> pBack = device.GetBackBuffer();
-        strScreen screen{pBack->GetWidth(), pBack->GetHeight(), {}};
-        gfx::Ref<gfx::Surface> pCopy = device.CreateSystemSurface(
-            "Screen", pBack->GetWidth(), pBack->GetHeight(), pBack->GetFormat());
-        EXPECT_EQ(device.GetFrontBufferData(pCopy.Get()), gfx::Result::Ok);
-        screen.pixels.resize(pCopy->GetPixels().size() / 4);
-        std::memcpy(screen.pixels.data(), pCopy->GetPixels().data(), screen.pixels.size() * 4);
-        if (const char *szSave = std::getenv("QUARLEN_SAVE_SCREENS")) {
-            std::ofstream(std::string(szSave) + "menu" + std::to_string(m_iSaved++) + ".bmp",
-                          std::ios::binary)
-                << plat::EncodeBmp(screen.iWidth, screen.iHeight,
-                                   {reinterpret_cast<const std::byte *>(screen.pixels.data()),
-                                    screen.pixels.size() * 4});
-        }
-        return screen;
-    }
+    strScreen Screen() { return ReadScreen("menu" + std::to_string(m_iSaved++)); }
 
     // A profile that owns the second tractor, chosen, with its looks done.
     static void ChooseProfileWithLens() {
@@ -215,6 +180,45 @@ TEST_F(MenuSceneTest, ThePauseScreenShowsTheRaceCapturedInMemoryBehindItsBox) {
     EXPECT_GT(iSame, iOutside * 9 / 10) << "the race as it was";
     // As dark as the box's picture lets it be: the demo's is opaque.
     EXPECT_LT(lPausedInside, lRaceInside / 2) << "darkened by the box";
+}
+
+// The farmer is one of the menu's own characters: the skinned pass draws him in the menu's light,
+// in the clothes of the profile's looks.
+TEST_F(MenuSceneTest, TheMenusFarmerIsDrawnInItsLightInTheClothesOfTheProfile) {
+    CopyDemoData();
+    g_TextMgr.Init();
+    Start("StartMenu 1\nOstatniaTrasa 0\nScreenWidth 1024\nScreenHeight 768\n");
+    ChooseProfileWithLens();
+    g_Menu.ShowScreen(MENU_SCREEN_GARAGE); // shows the profile's tractor, and the farmer on it
+    g_Menu.ShowScreen(MENU_SCREEN_LOOKS);
+    RunGameFrames(2);
+
+    // The draws of the skinned pass in the next frame.
+    const auto SkinnedDraws = [&] {
+        gfx::Recorder recorder(*g_pD3DInterface);
+        recorder.KeepParameters(true);
+        RunGameFrames(1);
+        std::vector<gfx::Event> draws;
+        for (const gfx::Event &event : recorder.GetEvents()) {
+            if (event.type == gfx::EventType::Draw &&
+                event.pass.sEffect.find("SkyLightSkinmesh") != std::string::npos) {
+                draws.push_back(event);
+            }
+        }
+        return draws;
+    };
+    const std::vector<gfx::Event> plain = SkinnedDraws();
+    ASSERT_FALSE(plain.empty()) << "the farmer is drawn";
+    EXPECT_THAT(plain[0].parameters.at("g_AmbientLightDiffuse"),
+                testing::Pointwise(testing::FloatNear(1e-5f),
+                                   std::vector<float>{0.470588f, 0.431373f, 0.431373f, 0.0f}))
+        << "in the menu's ambient light";
+
+    g_ProfileMgr.GetCurrentProfile().m_iBody = 7;
+    const std::vector<gfx::Event> dressed = SkinnedDraws();
+    ASSERT_FALSE(dressed.empty());
+    EXPECT_THAT(plain[0].textures[0], testing::Not(testing::HasSubstr("farmer01_7")));
+    EXPECT_THAT(dressed[0].textures[0], testing::HasSubstr("farmer01_7.tga"));
 }
 
 class MenuHensTest : public RunningEngineTest {};

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -13,22 +12,23 @@
 
 #include "audio/SoundMgr.h"
 #include "game/MainGame.h"
+#include "game/Player.h"
 #include "game/ProfileMgr.h"
+#include "game/RaceCarMgr.h"
 #include "game/TrackList.h"
-#include "platform/d3dx/BmpWriter.h"
-#include "platform/gfx/Device.h"
-#include "platform/gfx/Surface.h"
 #include "platform/os/File.h"
-#include "render/D3DMain.h"
 #include "render/Font.h"
+#include "render/Renderer.h"
 #include "render/TextMgr.h"
 #include "shell/CommandMgr.h"
 #include "shell/Config.h"
 #include "shell/Console.h"
 #include "shell/Mouse.h"
 #include "tests/game/support/ProfileBytes.h"
+#include "tests/game/support/Screen.h"
 #include "tests/support/Application.h"
 #include "world/Engine.h"
+#include "world/Object.h"
 
 namespace {
 
@@ -358,9 +358,14 @@ TEST_F(MenuTest, AFarmerIsMadeChosenAndAnotherDeletedWithTheFilesOnDisk) {
     EXPECT_EQ(ReadFile("save\\1.prf"), "");
     EXPECT_EQ(FirstDifference(ReadFile("save\\0.prf"), abc.m_sBytes), std::string::npos);
 
-    // Choose "ABC": a new farmer says how hard first, and that is saved.
+    // Choose "ABC": a new farmer says how hard first, and that is saved. A tractor's engine still
+    // heard is stopped.
+    g_Player.PlaySound("sounds\\engine_idle02.wav", &g_Player.m_pEngineLoop, true, true);
+    ASSERT_NE(g_Player.m_pEngineLoop, nullptr);
     ClickItem(2);
     ClickItem(10);
+    EXPECT_EQ(g_Player.m_pEngineLoop, nullptr);
+    EXPECT_TRUE(g_Player.m_bRaceOver);
     EXPECT_TRUE(g_ProfileMgr.IsProfileChosen());
     ASSERT_EQ(g_Menu.m_iScreen, MENU_SCREEN_DIFFICULTY);
     ClickItem(4);
@@ -436,6 +441,84 @@ TEST_F(MenuTest, PauseAndResultLeadBackToTheRaceTheMenuOrTheSameTrackWithoutAFee
     EXPECT_FALSE(g_Menu.m_bActive);
 }
 
+// Races on the demo's plain run, ended as won in the first and in the second time and as lost:
+// the result screen holds the player's four lines over the picture of the result, with the tyre on
+// the podium's step of the place.
+TEST_F(MenuTest, TheResultScreenShowsTheRacesLinesOverItsPictureAndTheTyreOfItsPlace) {
+    CopyDemoData();
+    g_TextMgr.Init();
+    Start("OstatniaTrasa 1\nScreenWidth 640\nScreenHeight 480\n");
+    g_ProfileMgr.SetDefaults(0);
+    strProfile &profile = g_ProfileMgr.GetProfile(0);
+    profile.m_bUsed = true;
+    profile.m_bOwned[0] = true;
+    profile.m_iCurrentTractor = 0;
+    g_ProfileMgr.SelectProfile(0);
+    Frames(230);
+    ASSERT_TRUE(IsLive(g_Player.m_hVehicle)) << ConsoleLog();
+    // The menu opens once the look at the track is over.
+    for (int i = 0; i < 60 * 60 && g_Engine.IsForcedLookActive(); ++i) {
+        Frames(1);
+    }
+    ASSERT_FALSE(g_Engine.IsForcedLookActive());
+    const strTrack &track = *g_TrackList.GetCurrent();
+    ASSERT_GT(track.fPlaceTimes[0], 2.0f);
+    ASSERT_GT(track.fPlaceTimes[1], track.fPlaceTimes[0] + 2.0f);
+    char szSecond[RACE_TIME_TEXT];
+    FormatRaceTime(track.fPlaceTimes[0] + 1.0f, szSecond);
+
+    constexpr uint32_t WON = 0x2f6b3a, LOST = 0x6b2f2f, TYRE = 0x303030;
+    const struct {
+        const char *szName;
+        float fClock; // below 0: the race is lost
+        std::vector<std::string> lines;
+        uint32_t uPicture;
+        int iTyreX, iTyreY; // the middle of the tyre's place in the layout; 0 for none
+    } races[] = {
+        {"first",
+         1.0f,
+         {"Won in 00:01.00", "First place!", "Prize: " + std::to_string(track.iPrizes[0]), " "},
+         WON,
+         512,
+         330},
+        {"second",
+         track.fPlaceTimes[0] + 1.0f,
+         {std::string("Second in ") + szSecond, "Second place, well driven.", "Prize: " + std::to_string(track.iPrizes[1]), " "},
+         WON,
+         710,
+         470},
+        {"lost", -1.0f, {"Too slow.", "No place this time.", "No prize.", " "}, LOST, 0, 0},
+    };
+    for (const auto &race : races) {
+        SCOPED_TRACE(race.szName);
+        g_Menu.Close();
+        g_Player.m_bRaceOver = false;
+        g_Player.m_bRacing = true;
+        if (race.fClock >= 0.0f) {
+            g_Player.m_fRaceClock = race.fClock;
+            g_Player.FinishRace();
+        } else {
+            g_Player.LoseRace();
+        }
+        Frames(3);
+        ASSERT_TRUE(g_Menu.m_bActive && g_Menu.m_iScreen == MENU_SCREEN_RESULT);
+        const std::vector<std::string> texts = ItemTexts();
+        ASSERT_EQ(texts.size(), 7u);
+        EXPECT_THAT(std::vector(texts.begin(), texts.begin() + 4), ElementsAreArray(race.lines));
+
+        const strScreen screen = ReadScreen(std::string("result_") + race.szName);
+        const auto at = [&](float fX, float fY) {
+            return screen.RgbAt(int(fX * g_Config.sx), int(fY * g_Config.sy));
+        };
+        EXPECT_EQ(at(900, 300), race.uPicture); // beside the console's lines
+        EXPECT_EQ(at(100, 740), race.uPicture);
+        EXPECT_EQ(at(512, 330), race.iTyreX == 512 ? TYRE : race.uPicture);
+        if (race.iTyreX != 0) {
+            EXPECT_EQ(at(float(race.iTyreX), float(race.iTyreY)), TYRE);
+        }
+    }
+}
+
 TEST_F(MenuTest, TheAchievementsCountOnlyThoseHeld) {
     StartWithFarmer();
     g_ProfileMgr.GetCurrentProfile().m_bAc02 = true;
@@ -456,6 +539,12 @@ TEST_F(MenuTest, TheFarmersLooksCycleAndAreSaved) {
     }
     g_ProfileMgr.GetCurrentProfile().m_iBody = -6; // out of range: starts again
     ClickItem(3);
+    // The menu's farmer shows the new face at once.
+    ClickItem(2);
+    ASSERT_TRUE(IsLive(g_Menu.m_hFarmer));
+    EXPECT_EQ(g_Menu.m_hFarmer->m_TextureSwaps[1].m_To,
+              g_Renderer.GetTextureID("farmer01_glowa_1.tga"));
+    EXPECT_EQ(g_Menu.m_hFarmer->m_TextureSwaps[0].m_To, g_Renderer.GetTextureID("farmer01.tga"));
     ClickItem(4);
     EXPECT_EQ(g_Menu.m_iScreen, MENU_SCREEN_MAIN);
     const std::string sSaved = ReadFile("save\\0.prf");
@@ -591,31 +680,12 @@ TEST_F(MenuTest, APictureThatIsMissingIsSaidAndTheMenuStillWorks) {
     EXPECT_EQ(g_Menu.m_iNewProfileSlot, 0);
 }
 
-// What the screen shows after a frame, as 0xAARRGGBB rows from the top.
-std::vector<uint32_t> Screen(int *piWidth) {
-    gfx::Device &device = *g_pD3DInterface;
-    const gfx::Ref<gfx::Surface> pBack = device.GetBackBuffer();
-    *piWidth = pBack->GetWidth();
-    gfx::Ref<gfx::Surface> pCopy = device.CreateSystemSurface(
-        "Screen", pBack->GetWidth(), pBack->GetHeight(), pBack->GetFormat());
-    EXPECT_EQ(device.GetFrontBufferData(pCopy.Get()), gfx::Result::Ok);
-    std::vector<uint32_t> pixels(pCopy->GetPixels().size() / 4);
-    std::memcpy(pixels.data(), pCopy->GetPixels().data(), pixels.size() * 4);
-    if (const char *szSave = std::getenv("QUARLEN_SAVE_SCREENS")) {
-        std::ofstream(std::string(szSave) + "menu.bmp", std::ios::binary) << plat::EncodeBmp(
-            *piWidth, int(pixels.size()) / *piWidth,
-            {reinterpret_cast<const std::byte *>(pixels.data()), pixels.size() * 4});
-    }
-    return pixels;
-}
-
 TEST_F(MenuTest, TheMainMenuDrawsItsCarouselBackButtonTextsAndCursor) {
     StartWithFarmer();
     MoveTo(200, 300);
     Frames(3);
-    int iWidth = 0;
-    const std::vector<uint32_t> pixels = Screen(&iWidth);
-    const auto at = [&](int iX, int iY) { return pixels[size_t(iY * iWidth + iX)] & 0xffffff; };
+    const strScreen screen = ReadScreen("menu");
+    const auto at = [&](int iX, int iY) { return screen.RgbAt(iX, iY); };
     EXPECT_EQ(at(524, 722), 0x40a040u); // the race icon, current, in the middle
     // The garage icon beside it, dimmed by its colour.
     const uint32_t uSide = at(620, 695);

@@ -200,9 +200,9 @@ bool Write(const char *szPath, const std::string &sBytes) {
         szPath, [&](FILE *pFile) { std::fwrite(sBytes.data(), 1, sBytes.size(), pFile); });
 }
 
-// The police's screen, which the HUD loads and never shows.
-std::string PolicePicture() {
-    const std::vector<uint32_t> pixels(64 * 48, 0xff203080);
+// A screen's picture of one colour, which the game stretches over the screen.
+std::string ScreenPicture(uint32_t uColor) {
+    const std::vector<uint32_t> pixels(64 * 48, uColor);
     return plat::EncodeBmp(64, 48,
                            {reinterpret_cast<const std::byte *>(pixels.data()), pixels.size() * 4});
 }
@@ -247,5 +247,9 @@ bool WriteDemoHudTextures() {
         const std::string sPath = std::string("textures\\hud\\") + tga.szName;
         bWritten = Write(sPath.c_str(), EncodeTga(tga.picture)) && bWritten;
     }
-    return Write("misc\\HUD\\hud_menu_policja.bmp", PolicePicture()) && bWritten;
+    // The police's screen, which the HUD loads and never shows; behind the result of a race won
+    // and of one lost.
+    bWritten = Write("misc\\HUD\\hud_menu_sukces.bmp", ScreenPicture(0xff2f6b3a)) && bWritten;
+    bWritten = Write("misc\\HUD\\hud_menu_porazka.bmp", ScreenPicture(0xff6b2f2f)) && bWritten;
+    return Write("misc\\HUD\\hud_menu_policja.bmp", ScreenPicture(0xff203080)) && bWritten;
 }

@@ -247,7 +247,7 @@ int CMenu::AddLayoutItem(int iKind, const char *szText, float fX, float fY) {
     return AddItem(iKind, szText, fX * g_Config.sx, fY * g_Config.sy, true, false, false);
 }
 
-void CMenu::AddLayoutItems(std::initializer_list<strLayoutItem> items) {
+void CMenu::AddLayoutItems(std::span<const strLayoutItem> items) {
     for (const strLayoutItem &item : items) {
         AddLayoutItem(item.iKind, g_TextMgr.GetText(item.szKey), item.fX, item.fY);
     }

@@ -6,7 +6,7 @@
 #pragma once
 
 #include <cstdint>
-#include <initializer_list>
+#include <span>
 #include <string>
 
 #include "platform/os/NoCopy.h"
@@ -126,7 +126,7 @@ public:
     int AddIconButton(const char *szIconTexture, const char *szLabel); // the label's index
     // Centred on the place in the layout, which the interface scale turns into screen pixels.
     int AddLayoutItem(int iKind, const char *szText, float fX, float fY);
-    void AddLayoutItems(std::initializer_list<strLayoutItem> items); // in their order
+    void AddLayoutItems(std::span<const strLayoutItem> items); // in their order
     void SetBackButton(const char *szIconTexture, const char *szLabel, int iTarget);
     void AddSlider(float fX, float fY, float fWidth, float fHeight, float *pfValue);
     void ClearItems();
@@ -355,13 +355,9 @@ private:
 
     // Menu_Screens.cpp
     void BuildScreen(int iScreen);
-    void BuildQuitScreen();
     void BuildProfileScreen();
     void BuildMainScreen();
-    void BuildDifficultyScreen();
-    void BuildPauseScreen();
     void BuildResultScreen();
-    void BuildLooksScreen();
     void BuildAchievementsScreen();
     void BuildOptionsScreen();
     void BuildPictureSoundScreen();

@@ -16,18 +16,6 @@
 
 namespace {
 
-constexpr int SCREEN_GARAGE = 40;
-constexpr int SCREEN_CHANGE = 41;
-constexpr int SCREEN_BUY = 42;
-constexpr int SCREEN_SELL = 43;
-constexpr int SCREEN_TUNING = 52;
-constexpr int SCREEN_ENGINE = 520;
-constexpr int SCREEN_BRAKES = 521;
-constexpr int SCREEN_PAINT = 524;
-
-constexpr int ITEM_LABEL = 0;
-constexpr int ITEM_BUTTON = 1;
-
 // Windows-1250, as every text the font draws: 0xaf is the capital Z with a dot.
 constexpr const char *GARAGE_TITLE = "MENU GARA\xaf"
                                      "U.";
@@ -159,28 +147,28 @@ void CMenu::DeletePreviewTractors() {
 // Every item of these screens is centred on its place in the 1024 x 768 layout.
 bool CMenu::BuildGarageScreen(int iScreen) {
     switch (iScreen) {
-    case SCREEN_GARAGE:
+    case MENU_SCREEN_GARAGE:
         BuildGarageMain();
         break;
-    case SCREEN_CHANGE:
+    case MENU_SCREEN_CHANGE_TRACTOR:
         BuildChangeScreen();
         break;
-    case SCREEN_BUY:
+    case MENU_SCREEN_BUY:
         BuildBuyScreen();
         break;
-    case SCREEN_SELL:
+    case MENU_SCREEN_SELL:
         BuildSellScreen();
         break;
-    case SCREEN_TUNING:
+    case MENU_SCREEN_TUNING:
         BuildTuningScreen();
         break;
-    case SCREEN_ENGINE:
+    case MENU_SCREEN_ENGINE:
         BuildEngineScreen();
         break;
-    case SCREEN_BRAKES:
+    case MENU_SCREEN_BRAKES:
         BuildBrakesScreen();
         break;
-    case SCREEN_PAINT:
+    case MENU_SCREEN_PAINT:
         BuildPaintScreen();
         break;
     default:
@@ -197,7 +185,7 @@ void CMenu::RecountShownTractor() {
 void CMenu::BuildGarageMain() {
     RecountShownTractor();
     CopyToField("the text without a tractor", m_szNoCarText, ViewOf(Text(">MNoCar")));
-    AddLayoutItem(ITEM_LABEL, GARAGE_TITLE, 864, 16);
+    AddLayoutItem(MENU_ITEM_LABEL, GARAGE_TITLE, 864, 16);
     AddIconButton("menu_ico_zamien.tga", Text(">M74"));
     AddIconButton("menu_ico_tuning.tga", Text(">M79"));
     AddIconButton("menu_ico_kup.tga", Text(">M75"));
@@ -207,71 +195,71 @@ void CMenu::BuildGarageMain() {
 
 void CMenu::BuildChangeScreen() {
     RecountShownTractor();
-    AddLayoutItem(ITEM_LABEL, Text(">M80"), 512, 16);
+    AddLayoutItem(MENU_ITEM_LABEL, Text(">M80"), 512, 16);
     const std::string sName =
         IsTractor(m_iShownTractor) ? NameLine(Profile().m_Tractors[m_iShownTractor]) : " ";
-    AddLayoutItem(ITEM_LABEL, sName.c_str(), 512, 210);
-    AddLayoutItem(ITEM_BUTTON, Text(">MOK"), 512, 530);
-    AddLayoutItem(ITEM_BUTTON, Text(">G03"), 312, 530);
-    AddLayoutItem(ITEM_BUTTON, Text(">G04"), 712, 530);
-    SetBackButton("menu_ico_wroc.tga", Text(">MBack"), SCREEN_GARAGE);
+    AddLayoutItem(MENU_ITEM_LABEL, sName.c_str(), 512, 210);
+    AddLayoutItem(MENU_ITEM_BUTTON, Text(">MOK"), 512, 530);
+    AddLayoutItem(MENU_ITEM_BUTTON, Text(">G03"), 312, 530);
+    AddLayoutItem(MENU_ITEM_BUTTON, Text(">G04"), 712, 530);
+    SetBackButton("menu_ico_wroc.tga", Text(">MBack"), MENU_SCREEN_GARAGE);
 }
 
 void CMenu::BuildBuyScreen() {
     m_iShownTractor = m_iShopTractor;
-    AddLayoutItem(ITEM_LABEL, Text(">M81"), 512, 16);
+    AddLayoutItem(MENU_ITEM_LABEL, Text(">M81"), 512, 16);
     if (!IsTractor(m_iShopTractor)) {
-        AddLayoutItem(ITEM_LABEL, " ", 512, 210);
+        AddLayoutItem(MENU_ITEM_LABEL, " ", 512, 210);
     } else {
         const strTractor &tractor = Profile().m_Tractors[m_iShopTractor];
         SetSkin(m_hPreviewTractors[m_iShopTractor], tractor.m_iPaint);
-        AddLayoutItem(ITEM_LABEL, PricedNameLine(tractor, tractor.m_iPrice).c_str(), 512, 210);
+        AddLayoutItem(MENU_ITEM_LABEL, PricedNameLine(tractor, tractor.m_iPrice).c_str(), 512, 210);
     }
-    AddLayoutItem(ITEM_BUTTON, Text(">G05"), 512, 530);
-    AddLayoutItem(ITEM_BUTTON, Text(">G03"), 312, 530);
-    AddLayoutItem(ITEM_BUTTON, Text(">G04"), 712, 530);
+    AddLayoutItem(MENU_ITEM_BUTTON, Text(">G05"), 512, 530);
+    AddLayoutItem(MENU_ITEM_BUTTON, Text(">G03"), 312, 530);
+    AddLayoutItem(MENU_ITEM_BUTTON, Text(">G04"), 712, 530);
     if (IsTractor(m_iShopTractor)) {
         const strTractor &tractor = Profile().m_Tractors[m_iShopTractor];
         if (Profile().m_iMoney < tractor.m_iPrice) {
-            AddLayoutItem(ITEM_LABEL, Text(">G57"), 512, 278);
+            AddLayoutItem(MENU_ITEM_LABEL, Text(">G57"), 512, 278);
         }
         if (tractor.m_bLocked) {
-            AddLayoutItem(ITEM_LABEL, Text(">G91"), 512, 310);
+            AddLayoutItem(MENU_ITEM_LABEL, Text(">G91"), 512, 310);
         }
     }
-    SetBackButton("menu_ico_wroc.tga", Text(">MBack"), SCREEN_GARAGE);
+    SetBackButton("menu_ico_wroc.tga", Text(">MBack"), MENU_SCREEN_GARAGE);
 }
 
 void CMenu::BuildSellScreen() {
     RecountShownTractor();
-    AddLayoutItem(ITEM_LABEL, Text(">M82"), 512, 16);
+    AddLayoutItem(MENU_ITEM_LABEL, Text(">M82"), 512, 16);
     const std::string sName =
         IsTractor(m_iShownTractor)
             ? PricedNameLine(Profile().m_Tractors[m_iShownTractor],
                              Profile().m_Tractors[m_iShownTractor].m_iPrice / 2)
             : std::string(" ");
-    AddLayoutItem(ITEM_LABEL, sName.c_str(), 512, 210);
+    AddLayoutItem(MENU_ITEM_LABEL, sName.c_str(), 512, 210);
     if (Profile().m_iOwnedCount < 2) {
-        AddLayoutItem(ITEM_LABEL, Text(">G80"), 512, 530);
+        AddLayoutItem(MENU_ITEM_LABEL, Text(">G80"), 512, 530);
     } else {
-        AddLayoutItem(ITEM_BUTTON, Text(">G59"), 512, 530);
-        AddLayoutItem(ITEM_BUTTON, Text(">G03"), 312, 530);
-        AddLayoutItem(ITEM_BUTTON, Text(">G04"), 712, 530);
+        AddLayoutItem(MENU_ITEM_BUTTON, Text(">G59"), 512, 530);
+        AddLayoutItem(MENU_ITEM_BUTTON, Text(">G03"), 312, 530);
+        AddLayoutItem(MENU_ITEM_BUTTON, Text(">G04"), 712, 530);
     }
-    SetBackButton("menu_ico_wroc.tga", Text(">MBack"), SCREEN_GARAGE);
+    SetBackButton("menu_ico_wroc.tga", Text(">MBack"), MENU_SCREEN_GARAGE);
 }
 
 void CMenu::BuildTuningScreen() {
-    AddLayoutItem(ITEM_LABEL, Text(">M84"), 864, 16);
+    AddLayoutItem(MENU_ITEM_LABEL, Text(">M84"), 864, 16);
     AddIconButton("menu_ico_tuning_silnik.tga", Text(">M85"));
     AddIconButton("menu_ico_tuning_hamulce.tga", Text(">M86"));
     AddIconButton("menu_ico_tuning_skin.tga", Text(">M89"));
-    SetBackButton("menu_ico_wroc.tga", Text(">MBack"), SCREEN_GARAGE);
+    SetBackButton("menu_ico_wroc.tga", Text(">MBack"), MENU_SCREEN_GARAGE);
 }
 
 // Prices are those of the tractor on show, levels those of the current one.
 void CMenu::BuildEngineScreen() {
-    AddLayoutItem(ITEM_LABEL, Text(">M90"), 864, 16);
+    AddLayoutItem(MENU_ITEM_LABEL, Text(">M90"), 864, 16);
     const strTractor *pCurrent = g_ProfileMgr.GetCurrentTractor();
     const int iShown = IsTractor(m_iShownTractor) ? m_iShownTractor : 0;
     const uint32_t dwLevel = pCurrent ? pCurrent->m_dwEngineLevel : 0;
@@ -287,11 +275,11 @@ void CMenu::BuildEngineScreen() {
             AddIconButton("menu_ico_silnik_v2_kupiony.tga", Text(">T19"));
         }
     }
-    SetBackButton("menu_ico_wroc.tga", Text(">MBack"), SCREEN_TUNING);
+    SetBackButton("menu_ico_wroc.tga", Text(">MBack"), MENU_SCREEN_TUNING);
 }
 
 void CMenu::BuildBrakesScreen() {
-    AddLayoutItem(ITEM_LABEL, Text(">M91"), 864, 16);
+    AddLayoutItem(MENU_ITEM_LABEL, Text(">M91"), 864, 16);
     const strTractor *pCurrent = g_ProfileMgr.GetCurrentTractor();
     const int iShown = IsTractor(m_iShownTractor) ? m_iShownTractor : 0;
     if (!pCurrent || pCurrent->m_dwBrakeLevel == 0) {
@@ -300,15 +288,15 @@ void CMenu::BuildBrakesScreen() {
     } else {
         AddIconButton("menu_ico_hamulce_v1_kupione.tga", Text(">T20"));
     }
-    SetBackButton("menu_ico_wroc.tga", Text(">MBack"), SCREEN_TUNING);
+    SetBackButton("menu_ico_wroc.tga", Text(">MBack"), MENU_SCREEN_TUNING);
 }
 
 void CMenu::BuildPaintScreen() {
     m_bWaitForRelease = true;
     Profile().m_bLooksChosen = true;
-    AddLayoutItem(ITEM_LABEL, Text(">G89"), 512, 510);
-    AddLayoutItem(ITEM_BUTTON, Text(">G90"), 512, 555);
-    AddLayoutItem(ITEM_BUTTON, Text(">MAccept"), 512, 585);
+    AddLayoutItem(MENU_ITEM_LABEL, Text(">G89"), 512, 510);
+    AddLayoutItem(MENU_ITEM_BUTTON, Text(">G90"), 512, 555);
+    AddLayoutItem(MENU_ITEM_BUTTON, Text(">MAccept"), 512, 585);
 }
 
 // ---- Actions
@@ -316,63 +304,67 @@ void CMenu::BuildPaintScreen() {
 bool CMenu::ActivateGarageItem(int iIndex) {
     const bool bAny = Profile().m_iOwnedCount > 0;
     switch (m_iScreen) {
-    case SCREEN_GARAGE:
+    case MENU_SCREEN_GARAGE:
         if ((iIndex == 1 || iIndex == 2 || iIndex == 4) && bAny) {
-            ShowScreen(iIndex == 1 ? SCREEN_CHANGE : iIndex == 2 ? SCREEN_TUNING : SCREEN_SELL);
+            ShowScreen(iIndex == 1   ? MENU_SCREEN_CHANGE_TRACTOR
+                       : iIndex == 2 ? MENU_SCREEN_TUNING
+                                     : MENU_SCREEN_SELL);
         } else if (iIndex == 3 && Profile().m_iOwnedCount <= 4) {
             m_iShopTractor = 0;
             while (m_iShopTractor < MAX_TRACTORS && Profile().m_bOwned[m_iShopTractor]) {
                 ++m_iShopTractor;
             }
-            ShowScreen(SCREEN_BUY);
+            ShowScreen(MENU_SCREEN_BUY);
         }
         break;
-    case SCREEN_CHANGE:
+    case MENU_SCREEN_CHANGE_TRACTOR:
         if (iIndex == 2) {
             SaveProfile();
-            ShowScreen(SCREEN_GARAGE);
+            ShowScreen(MENU_SCREEN_GARAGE);
         } else if (iIndex == 3 || iIndex == 4) {
             StepCurrentTractor(iIndex == 3 ? -1 : 1);
-            ShowScreen(SCREEN_CHANGE);
+            ShowScreen(MENU_SCREEN_CHANGE_TRACTOR);
         }
         break;
-    case SCREEN_BUY:
+    case MENU_SCREEN_BUY:
         if (iIndex == 2) {
             BuyShopTractor();
         } else if (iIndex == 3 || iIndex == 4) {
             StepShopTractor(iIndex == 3 ? -1 : 1);
-            ShowScreen(SCREEN_BUY);
+            ShowScreen(MENU_SCREEN_BUY);
         }
         break;
-    case SCREEN_SELL:
+    case MENU_SCREEN_SELL:
         if (iIndex == 2) {
             SellCurrentTractor();
         } else if ((iIndex == 3 || iIndex == 4) && Profile().m_iOwnedCount >= 2) {
             StepCurrentTractor(iIndex == 3 ? -1 : 1);
-            ShowScreen(SCREEN_SELL);
+            ShowScreen(MENU_SCREEN_SELL);
         }
         break;
-    case SCREEN_TUNING:
+    case MENU_SCREEN_TUNING:
         if (iIndex >= 1 && iIndex <= 3) {
-            ShowScreen(iIndex == 1 ? SCREEN_ENGINE : iIndex == 2 ? SCREEN_BRAKES : SCREEN_PAINT);
+            ShowScreen(iIndex == 1   ? MENU_SCREEN_ENGINE
+                       : iIndex == 2 ? MENU_SCREEN_BRAKES
+                                     : MENU_SCREEN_PAINT);
         }
         break;
-    case SCREEN_ENGINE:
+    case MENU_SCREEN_ENGINE:
         if (iIndex == 1 || iIndex == 2) {
             BuyEngineLevel(static_cast<uint32_t>(iIndex));
         }
         break;
-    case SCREEN_BRAKES:
+    case MENU_SCREEN_BRAKES:
         if (iIndex == 1) {
             BuyBrakes();
         }
         break;
-    case SCREEN_PAINT:
+    case MENU_SCREEN_PAINT:
         if (iIndex == 1) {
             PaintCurrentTractor();
         } else if (iIndex == 2) {
             SaveProfile();
-            ShowScreen(SCREEN_TUNING);
+            ShowScreen(MENU_SCREEN_TUNING);
         }
         break;
     default:
@@ -435,7 +427,7 @@ void CMenu::BuyShopTractor() {
     m_iShopTractor = -1;
     // A new farmer's looks come through the main menu, which marks them chosen: straight to
     // their screen they would be asked for twice.
-    ShowScreen(profile.m_bLooksChosen ? SCREEN_GARAGE : MENU_SCREEN_MAIN);
+    ShowScreen(profile.m_bLooksChosen ? MENU_SCREEN_GARAGE : MENU_SCREEN_MAIN);
 }
 
 // The last tractor cannot be sold: a profile needs one to race.
@@ -457,7 +449,7 @@ void CMenu::SellCurrentTractor() {
     SaveProfile();
     m_iShownTractor = profile.m_iCurrentTractor;
     m_iShopTractor = -1;
-    ShowScreen(SCREEN_GARAGE);
+    ShowScreen(MENU_SCREEN_GARAGE);
 }
 
 void CMenu::BuyEngineLevel(uint32_t dwLevel) {
@@ -477,7 +469,7 @@ void CMenu::BuyEngineLevel(uint32_t dwLevel) {
     pTractor->m_dwEngineLevel = dwLevel;
     profile.m_iMoney -= iPrice;
     SaveProfile();
-    ShowScreen(SCREEN_TUNING);
+    ShowScreen(MENU_SCREEN_TUNING);
 }
 
 void CMenu::BuyBrakes() {
@@ -491,7 +483,7 @@ void CMenu::BuyBrakes() {
     pTractor->m_dwBrakeLevel = 1;
     profile.m_iMoney -= profile.m_iBrakePrice[iShown];
     SaveProfile();
-    ShowScreen(SCREEN_TUNING);
+    ShowScreen(MENU_SCREEN_TUNING);
 }
 
 // SetSkin wraps a paint past the model's last one back to the first.

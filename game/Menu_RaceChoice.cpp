@@ -19,9 +19,6 @@
 
 namespace {
 
-constexpr int SCREEN_ENTRY = 12;
-constexpr int SCREEN_RACE_CHOICE = 30;
-
 constexpr int GRID_ROWS = 4;
 constexpr int GRID_COLUMNS = 10;
 constexpr float GRID_LEFT = 90.0f, GRID_TOP = 160.0f;
@@ -132,7 +129,7 @@ void CMenu::UpdateTrackGrid() {
             m_bButtonDown = false;
             m_iSelectedTrack = i;
             m_bWaitForRelease = true;
-            ShowScreen(SCREEN_ENTRY);
+            ShowScreen(MENU_SCREEN_RACE_ENTRY);
         }
         return;
     }
@@ -172,13 +169,13 @@ void CMenu::SetTrackInfo(int iRow) {
 // ---- Screens
 
 bool CMenu::BuildRaceChoiceScreen(int iScreen) {
-    if (iScreen == SCREEN_RACE_CHOICE) {
+    if (iScreen == MENU_SCREEN_RACE_CHOICE) {
         m_bTrackGridMode = true;
         m_bDarkenScene = true;
         SetBackButton("menu_ico_wroc.tga", Text(">MBack"), MENU_SCREEN_MAIN);
         return true;
     }
-    if (iScreen == SCREEN_ENTRY) {
+    if (iScreen == MENU_SCREEN_RACE_ENTRY) {
         BuildEntryScreen();
         return true;
     }
@@ -197,17 +194,17 @@ void CMenu::BuildEntryScreen() {
     const strTrack *pTrack = g_TrackList.FindByRow(m_iSelectedTrack);
     const bool bPays = pTrack && g_ProfileMgr.GetCurrentProfile().m_iMoney >= pTrack->iEntryFee;
     AddLayoutItem(bPays ? 1 : 0, Text(bPays ? ">G74" : ">G79"), 512, 380);
-    SetBackButton("menu_ico_wroc.tga", Text(">MBack"), SCREEN_RACE_CHOICE);
+    SetBackButton("menu_ico_wroc.tga", Text(">MBack"), MENU_SCREEN_RACE_CHOICE);
 }
 
 bool CMenu::ActivateRaceChoiceItem(int iIndex) {
-    if (m_iScreen == SCREEN_ENTRY) {
+    if (m_iScreen == MENU_SCREEN_RACE_ENTRY) {
         if (iIndex == 5) {
             StartRace(m_iSelectedTrack);
         }
         return true;
     }
-    return m_iScreen == SCREEN_RACE_CHOICE;
+    return m_iScreen == MENU_SCREEN_RACE_CHOICE;
 }
 
 // A row the track list does not hold is never started: its fee would pay for no world.

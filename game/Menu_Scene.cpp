@@ -32,15 +32,6 @@ namespace {
 
 constexpr float TWO_PI = 2.0f * std::numbers::pi_v<float>;
 
-constexpr int SCREEN_RACE_ENTRY = 12;
-constexpr int SCREEN_PROFILES = 9;
-constexpr int SCREEN_DIFFICULTY = 11;
-constexpr int SCREEN_RACE_CHOICE = 30;
-constexpr int SCREEN_LOOKS = 44;
-constexpr int SCREEN_TUNING = 52;
-constexpr int SCREEN_ENGINE = 520;
-constexpr int SCREEN_BRAKES = 521;
-
 constexpr uint32_t SCENE_FLAGS = 0x20000081;
 constexpr uint32_t SCENE_PART_FLAGS = 0x21000081;
 const DV SCENE_ORIGIN(0.0f, -998.0f, 5.0f);
@@ -300,7 +291,7 @@ void CMenu::PlaceFarmer() {
                                  ? m_hPreviewTractors[m_iShownTractor]
                                  : nullptr;
     if (!hTractor || !g_ProfileMgr.IsProfileChosen() || !profile.m_bLooksChosen ||
-        m_iScreen == SCREEN_PROFILES || m_iScreen == SCREEN_DIFFICULTY) {
+        m_iScreen == MENU_SCREEN_PROFILES || m_iScreen == MENU_SCREEN_DIFFICULTY) {
         return;
     }
     DV vSeat;
@@ -342,7 +333,7 @@ void CMenu::PlaceSceneCamera() {
         m_fCameraPhase -= TWO_PI;
     }
 
-    g_Camera.SetFOV(m_iScreen == SCREEN_LOOKS ? LOOKS_FOV : SCENE_FOV);
+    g_Camera.SetFOV(m_iScreen == MENU_SCREEN_LOOKS ? LOOKS_FOV : SCENE_FOV);
     g_Camera.SetFarZ(SCENE_FAR);
     DV vTarget = SCENE_ORIGIN;
     g_Engine.GetSocketDV(m_hSet, "samochod", &vTarget, nullptr);
@@ -363,7 +354,7 @@ void CMenu::TurnPreview() {
 }
 
 void CMenu::PlaceShownTractor() {
-    const int iShown = m_iScreen == SCREEN_DIFFICULTY ? -1 : m_iShownTractor;
+    const int iShown = m_iScreen == MENU_SCREEN_DIFFICULTY ? -1 : m_iShownTractor;
     HOBJECT hShown = nullptr;
     for (int i = 0; i < PREVIEW_TRACTORS; ++i) {
         if (i == iShown && IsLive(m_hPreviewTractors[i])) {
@@ -432,10 +423,11 @@ void CMenu::DrawOverlay() {
     if (!bTractorShown) {
         DrawText(m_szNoCarText, 512, 500, MENU_PRESSED_COLOR, true);
     }
-    if (m_iScreen == SCREEN_TUNING || m_iScreen == SCREEN_ENGINE || m_iScreen == SCREEN_BRAKES) {
+    if (m_iScreen == MENU_SCREEN_TUNING || m_iScreen == MENU_SCREEN_ENGINE ||
+        m_iScreen == MENU_SCREEN_BRAKES) {
         DrawTuningStatus();
     }
-    if (m_iScreen != SCREEN_RACE_CHOICE && bTractorShown && !m_bDarkenScene) {
+    if (m_iScreen != MENU_SCREEN_RACE_CHOICE && bTractorShown && !m_bDarkenScene) {
         DrawText(Text(">G81"), 512, 245, HINT_COLOR, true);
     }
     g_Font.EndRender();
@@ -510,8 +502,7 @@ void CMenu::DrawResult() {
     }
     const strMenuBox &place = VICTORY_TYRE_PLACES[iPlace - 1];
     const float sx = g_Config.sx, sy = g_Config.sy;
-    m_VictoryTyre.SetRect(place.fLeft * sx, place.fTop * sy, place.fRight * sx,
-                          place.fBottom * sy);
+    m_VictoryTyre.SetRect(place.fLeft * sx, place.fTop * sy, place.fRight * sx, place.fBottom * sy);
     DrawRect(&m_VictoryTyre);
 }
 

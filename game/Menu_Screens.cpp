@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <span>
 
 #include "audio/MusicPlaylist.h"
 #include "game/MainGame.h"
@@ -40,6 +41,44 @@ constexpr float CREDITS_START = 768.0f, CREDITS_SPEED = 16.0f, CREDITS_LINE_STEP
 constexpr float CREDITS_ABOVE = -64.0f;
 
 constexpr float RESULT_LINE_Y = 410.0f, RESULT_LINE_STEP = 30.0f;
+
+// The screens whose items never change, and the unchanging items of others.
+constexpr int LABEL = MENU_ITEM_LABEL, BUTTON = MENU_ITEM_BUTTON;
+constexpr strLayoutItem QUIT_ITEMS[] = {
+    {LABEL, ">M29", 512, 248}, {BUTTON, ">MYes", 416, 298}, {BUTTON, ">MNo", 608, 298}};
+constexpr strLayoutItem DIFFICULTY_ITEMS[] = {{LABEL, ">M45", 512, 180},
+                                              {LABEL, ">M46", 512, 220},
+                                              {BUTTON, ">M42", 512, 320},
+                                              {BUTTON, ">M43", 512, 380},
+                                              {BUTTON, ">M44", 512, 440}};
+constexpr strLayoutItem PAUSE_ITEMS[] = {{LABEL, ">M68", 512, 240},
+                                         {BUTTON, ">M69", 512, 300},
+                                         {BUTTON, ">M70", 512, 330},
+                                         {BUTTON, ">M71", 512, 360},
+                                         {BUTTON, ">M72", 512, 390}};
+constexpr strLayoutItem LOOKS_ITEMS[] = {{LABEL, ">G84", 512, 510},
+                                         {BUTTON, ">G85", 512, 555},
+                                         {BUTTON, ">G86", 512, 585},
+                                         {BUTTON, ">G87", 512, 615},
+                                         {BUTTON, ">MOK", 512, 660}};
+constexpr strLayoutItem RESULT_BUTTONS[] = {
+    {BUTTON, ">M65", 512, 545}, {BUTTON, ">M66", 512, 575}, {BUTTON, ">M67", 512, 605}};
+constexpr strLayoutItem PICTURE_TITLES[] = {{LABEL, ">N01", 512, 16}, {LABEL, ">M16", 512, 192}};
+constexpr strLayoutItem SOUND_TITLES[] = {{LABEL, ">M21", 512, 288}, {LABEL, ">M23", 512, 384}};
+constexpr strLayoutItem CONTROLS_TITLES[] = {{LABEL, ">N00", 512, 16},
+                                             {LABEL, ">M14", 512, 226},
+                                             {LABEL, ">M52", 512, 298},
+                                             {LABEL, ">M53", 512, 370},
+                                             {LABEL, ">N03", 512, 442}};
+
+struct strFixedScreen {
+    int iScreen;
+    std::span<const strLayoutItem> items;
+};
+constexpr strFixedScreen FIXED_SCREENS[] = {{MENU_SCREEN_QUIT, QUIT_ITEMS},
+                                            {MENU_SCREEN_DIFFICULTY, DIFFICULTY_ITEMS},
+                                            {MENU_SCREEN_PAUSE, PAUSE_ITEMS},
+                                            {MENU_SCREEN_LOOKS, LOOKS_ITEMS}};
 
 struct strScreenFlags {
     int iScreen;
@@ -188,27 +227,21 @@ void CMenu::ShowScreen(int iScreen) {
 }
 
 void CMenu::BuildScreen(int iScreen) {
+    for (const strFixedScreen &fixed : FIXED_SCREENS) {
+        if (fixed.iScreen == iScreen) {
+            AddLayoutItems(fixed.items);
+            return;
+        }
+    }
     switch (iScreen) {
-    case MENU_SCREEN_QUIT:
-        BuildQuitScreen();
-        break;
     case MENU_SCREEN_PROFILES:
         BuildProfileScreen();
         break;
     case MENU_SCREEN_MAIN:
         BuildMainScreen();
         break;
-    case MENU_SCREEN_DIFFICULTY:
-        BuildDifficultyScreen();
-        break;
-    case MENU_SCREEN_PAUSE:
-        BuildPauseScreen();
-        break;
     case MENU_SCREEN_RESULT:
         BuildResultScreen();
-        break;
-    case MENU_SCREEN_LOOKS:
-        BuildLooksScreen();
         break;
     case MENU_SCREEN_ACHIEVEMENTS:
         BuildAchievementsScreen();
@@ -228,29 +261,13 @@ void CMenu::BuildScreen(int iScreen) {
     case MENU_SCREEN_CREDITS:
         BuildCreditsScreen();
         break;
-    case MENU_SCREEN_RACE_ENTRY:
-    case MENU_SCREEN_RACE_CHOICE:
-        BuildRaceChoiceScreen(iScreen);
-        break;
-    case MENU_SCREEN_GARAGE:
-    case MENU_SCREEN_CHANGE_TRACTOR:
-    case MENU_SCREEN_BUY:
-    case MENU_SCREEN_SELL:
-    case MENU_SCREEN_TUNING:
-    case MENU_SCREEN_ENGINE:
-    case MENU_SCREEN_BRAKES:
-    case MENU_SCREEN_PAINT:
-        BuildGarageScreen(iScreen);
-        break;
     default:
+        // The garage's and the race choice's own screens.
+        if (!BuildGarageScreen(iScreen)) {
+            BuildRaceChoiceScreen(iScreen);
+        }
         break;
     }
-}
-
-void CMenu::BuildQuitScreen() {
-    AddLayoutItems({{MENU_ITEM_LABEL, ">M29", 512, 248},
-                    {MENU_ITEM_BUTTON, ">MYes", 416, 298},
-                    {MENU_ITEM_BUTTON, ">MNo", 608, 298}});
 }
 
 void CMenu::BuildProfileScreen() {
@@ -290,7 +307,7 @@ void CMenu::BuildMainScreen() {
         m_bWaitForRelease = true;
         CurrentProfile().m_bLooksChosen = true;
         m_iScreen = MENU_SCREEN_LOOKS;
-        BuildLooksScreen();
+        AddLayoutItems(LOOKS_ITEMS);
         return;
     }
     AddLayoutItem(MENU_ITEM_LABEL, Text(">M63"), 864, 16);
@@ -302,39 +319,13 @@ void CMenu::BuildMainScreen() {
     AddIconButton("menu_ico_tworcy.tga", Text(">M39"));
 }
 
-void CMenu::BuildDifficultyScreen() {
-    AddLayoutItems({{MENU_ITEM_LABEL, ">M45", 512, 180},
-                    {MENU_ITEM_LABEL, ">M46", 512, 220},
-                    {MENU_ITEM_BUTTON, ">M42", 512, 320},
-                    {MENU_ITEM_BUTTON, ">M43", 512, 380},
-                    {MENU_ITEM_BUTTON, ">M44", 512, 440}});
-}
-
-void CMenu::BuildPauseScreen() {
-    AddLayoutItems({{MENU_ITEM_LABEL, ">M68", 512, 240},
-                    {MENU_ITEM_BUTTON, ">M69", 512, 300},
-                    {MENU_ITEM_BUTTON, ">M70", 512, 330},
-                    {MENU_ITEM_BUTTON, ">M71", 512, 360},
-                    {MENU_ITEM_BUTTON, ">M72", 512, 390}});
-}
-
 // The lines the player's race result left: its time, praise, prize and what it opened.
 void CMenu::BuildResultScreen() {
     for (int iLine = 0; iLine < RESULT_LINES; ++iLine) {
         AddLayoutItem(MENU_ITEM_LABEL, g_Player.m_szResult[iLine], 512,
                       RESULT_LINE_Y + RESULT_LINE_STEP * float(iLine));
     }
-    AddLayoutItems({{MENU_ITEM_BUTTON, ">M65", 512, 545},
-                    {MENU_ITEM_BUTTON, ">M66", 512, 575},
-                    {MENU_ITEM_BUTTON, ">M67", 512, 605}});
-}
-
-void CMenu::BuildLooksScreen() {
-    AddLayoutItems({{MENU_ITEM_LABEL, ">G84", 512, 510},
-                    {MENU_ITEM_BUTTON, ">G85", 512, 555},
-                    {MENU_ITEM_BUTTON, ">G86", 512, 585},
-                    {MENU_ITEM_BUTTON, ">G87", 512, 615},
-                    {MENU_ITEM_BUTTON, ">MOK", 512, 660}});
+    AddLayoutItems(RESULT_BUTTONS);
 }
 
 void CMenu::BuildAchievementsScreen() {
@@ -369,21 +360,17 @@ void CMenu::AddOptionSlider(float fLabelY, float fBelow, float *pfValue) {
 
 void CMenu::BuildPictureSoundScreen() {
     strSoundOptions &sound = g_CommandMgr.m_SoundOptions;
-    AddLayoutItems({{MENU_ITEM_LABEL, ">N01", 512, 16}, {MENU_ITEM_LABEL, ">M16", 512, 192}});
+    AddLayoutItems(PICTURE_TITLES);
     AddOptionSlider(192, 32, &m_fMenuGamma);
     AddItem(MENU_ITEM_BUTTON, Text(">M17"), X(708), Y(224), false, false, false);
-    AddLayoutItems({{MENU_ITEM_LABEL, ">M21", 512, 288}, {MENU_ITEM_LABEL, ">M23", 512, 384}});
+    AddLayoutItems(SOUND_TITLES);
     AddOptionSlider(288, 32, &sound.fEffectsVolume);
     AddOptionSlider(384, 32, &sound.fMusicVolume);
 }
 
 void CMenu::BuildControlsScreen() {
     strPlayerOptions &player = g_Player.m_Options;
-    AddLayoutItems({{MENU_ITEM_LABEL, ">N00", 512, 16},
-                    {MENU_ITEM_LABEL, ">M14", 512, 226},
-                    {MENU_ITEM_LABEL, ">M52", 512, 298},
-                    {MENU_ITEM_LABEL, ">M53", 512, 370},
-                    {MENU_ITEM_LABEL, ">N03", 512, 442}});
+    AddLayoutItems(CONTROLS_TITLES);
     AddOptionSlider(226, 36, &g_Mouse.m_Options.fSensitivity);
     AddOptionSlider(298, 36, &player.fSteeringSpeed);
     AddOptionSlider(370, 36, &player.fSteeringReturnSpeed);
@@ -432,21 +419,10 @@ void CMenu::ActivateItem() {
             m_fMenuGamma = 1.0f / 3.0f;
         }
         break;
-    case MENU_SCREEN_RACE_ENTRY:
-    case MENU_SCREEN_RACE_CHOICE:
-        ActivateRaceChoiceItem(iIndex);
-        break;
-    case MENU_SCREEN_GARAGE:
-    case MENU_SCREEN_CHANGE_TRACTOR:
-    case MENU_SCREEN_BUY:
-    case MENU_SCREEN_SELL:
-    case MENU_SCREEN_TUNING:
-    case MENU_SCREEN_ENGINE:
-    case MENU_SCREEN_BRAKES:
-    case MENU_SCREEN_PAINT:
-        ActivateGarageItem(iIndex);
-        break;
     default:
+        if (!ActivateGarageItem(iIndex)) {
+            ActivateRaceChoiceItem(iIndex);
+        }
         break;
     }
 }
@@ -703,8 +679,8 @@ void CMenu::DrawProfileName() const {
     std::memcpy(szShown + uCursor + 1, m_szNewName + uCursor, uLength - uCursor);
     g_Font.BeginRender();
     g_Font.DrawText(">", X(420), Y(538), MENU_TITLE_COLOR, ITEM_TEXT_SIZE, MENU_FONT, false, false);
-    g_Font.DrawText(szShown, X(436), Y(538), MENU_TITLE_COLOR, ITEM_TEXT_SIZE, MENU_FONT,
-                    false, false);
+    g_Font.DrawText(szShown, X(436), Y(538), MENU_TITLE_COLOR, ITEM_TEXT_SIZE, MENU_FONT, false,
+                    false);
     g_Font.EndRender();
 }
 

@@ -21,10 +21,9 @@ strScreen ReadScreen(const std::string &sName) {
     screen.pixels.resize(pCopy->GetPixels().size() / 4);
     std::memcpy(screen.pixels.data(), pCopy->GetPixels().data(), screen.pixels.size() * 4);
     if (const char *szSave = std::getenv("QUARLEN_SAVE_SCREENS")) {
-        std::ofstream(std::string(szSave) + sName + ".bmp", std::ios::binary)
-            << plat::EncodeBmp(screen.iWidth, screen.iHeight,
-                               {reinterpret_cast<const std::byte *>(screen.pixels.data()),
-                                screen.pixels.size() * 4});
+        std::ofstream(std::string(szSave) + sName + ".bmp", std::ios::binary) << plat::EncodeBmp(
+            screen.iWidth, screen.iHeight,
+            {reinterpret_cast<const std::byte *>(screen.pixels.data()), screen.pixels.size() * 4});
     }
     return screen;
 }

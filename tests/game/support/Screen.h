@@ -10,9 +10,7 @@ struct strScreen {
     int iWidth = 0, iHeight = 0;
     std::vector<uint32_t> pixels; // 0xAARRGGBB rows from the top
 
-    uint32_t At(int iX, int iY) const {
-        return pixels[size_t(iY) * size_t(iWidth) + size_t(iX)];
-    }
+    uint32_t At(int iX, int iY) const { return pixels[size_t(iY) * size_t(iWidth) + size_t(iX)]; }
     uint32_t RgbAt(int iX, int iY) const { return At(iX, iY) & 0xffffff; }
 };
 

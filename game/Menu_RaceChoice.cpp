@@ -6,6 +6,7 @@
 #include <string>
 
 #include "audio/MusicPlaylist.h"
+#include "game/Player.h"
 #include "game/ProfileMgr.h"
 #include "game/RaceCarMgr.h"
 #include "game/TrackList.h"
@@ -232,7 +233,8 @@ void CMenu::StartRace(int iTrack) {
     profile.m_iMoney -= pTrack->iEntryFee;
     g_ProfileMgr.SaveProfile(g_ProfileMgr.GetCurrentIndex());
 
-    // TODO: clear the player's flag that the opponents' setup reads, once the player has it.
+    // The opponents are set up for a race that is not yet running.
+    g_Player.m_bRacing = false;
     g_MusicPlaylist.Stop();
     g_Engine.SetWorldToStart(pTrack->szWorld);
     g_Console.Print2("Start turnieju: ", pTrack->szWorld);

@@ -157,7 +157,7 @@ void CMenu::LoadTextures() {
     for (int i = 0; i < RACE_KINDS; ++i) {
         CreateRect(&m_RaceKindIcons[i], RACE_KIND_ICONS[i], 0, 0, 68, 68, 0xffffffff);
     }
-    // TODO: the carousel's arrows and the sliders' pictures, which the framework draws.
+    // The carousel's arrows and the sliders' pictures are the framework's: Open makes them.
     CreateRect(&m_LogoRect, "haulvin2_logo.tga", 32, 32, 224, 32 + 96 * g_Config.sx, 0xffffffff);
     CreateRect(&m_MenuBlackRect, "menu_czarne.tga", 0, 0, fWidth, fHeight, 0xffffffff);
     int iProfileLeft = 0, iProfileWidth = 0;

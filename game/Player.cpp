@@ -19,9 +19,11 @@
 #include "game/Panel.h"
 #include "render/Camera.h"
 #include "render/FXMgr.h"
+#include "render/Renderer.h"
 #include "audio/MusicPlaylist.h"
 #include "platform/os/Random.h"
 #include "shell/JoystickMgr.h"
+#include "shell/Mouse.h"
 #include "world/GameAI.h"
 #include "shell/CommandMgr.h"
 #include "shell/Commands.h"
@@ -72,6 +74,16 @@ constexpr float BUDDY_OBJECT_KNOCK_COST = 10.0f;
 constexpr float BUDDY_CAR_KNOCK_COST[] = {30.0f, 40.0f, 50.0f}; // by difficulty
 constexpr float TIME_FLASH = 2.0f;
 constexpr float STATION_SPEED = 400.0f;
+constexpr const char *ROADSIDE_TEXTURE = "fizyka_pobocze.tga";
+
+// A texture missing from the disk would end the program; a race does without this one.
+TextureID FindRoadsideTexture() {
+    if (!g_Renderer.IsTextureOnDisk(ROADSIDE_TEXTURE)) {
+        g_Console.Print2("No roadside texture ", ROADSIDE_TEXTURE);
+        return NO_TEXTURE;
+    }
+    return g_Renderer.GetTextureID(ROADSIDE_TEXTURE);
+}
 
 bool NotThePlayer(HOBJECT hCandidate, HOBJECT hUser) {
     return hCandidate != hUser && hCandidate != g_Player.m_hVehicle;
@@ -106,6 +118,13 @@ EOrientation FacingAlong(const DV &vDirection) {
 DV NormalizedOrSelf(const DV &v) {
     const float fLength = plat::Length(v);
     return v / (fLength > 0.0f ? fLength : 1.0f);
+}
+
+// The angle of the horizontal direction from +x, negative toward -z.
+double HeadingOf(const DV &vDirection) {
+    const DV vFlat = NormalizedOrSelf(DV(vDirection.x, 0.0f, vDirection.z));
+    const double dHeading = std::acos(std::clamp(static_cast<double>(vFlat.x), -1.0, 1.0));
+    return vFlat.z < 0.0f ? -dHeading : dHeading;
 }
 
 strTractorTuning CurrentTuning() {
@@ -181,6 +200,7 @@ void CPlayer::Reset() {
     m_fCountdownTimer = 0.0f;
     m_bKnockedSomething = false;
     m_fTimeLeft = GetStartingTimeLeft();
+    m_RoadsideTexture = FindRoadsideTexture();
     g_GameAI.UnsetVariable("hurra", nullptr);
     g_GameAI.UnsetVariable("koniec", nullptr);
     m_Engine.Reset();
@@ -210,6 +230,9 @@ void CPlayer::Load() {
         Release();
         return;
     }
+    // Before the truck is built: its wheels take the colour of the object named "PlayerTruck".
+    m_hVehicle->m_vPaintColor = pTractor->m_vColor;
+    g_Menu.SetSkin(m_hVehicle, pTractor->m_iPaint);
     g_Engine.SetObjectKind(m_hVehicle, PLAYER_KIND, ~0u);
     std::snprintf(m_hVehicle->m_pParams->m_szName, sizeof(m_hVehicle->m_pParams->m_szName), "%s",
                   "PlayerTruck");
@@ -275,6 +298,7 @@ bool CPlayer::PlaceAtStart() {
     m_SmoothedOrientation = orientation;
     m_Camera.m_vTarget = vGround + DV(0.0f, 2.0f, 0.0f);
     m_Camera.m_vPosition = m_Camera.m_vTarget + DV(2.0f, 0.0f, 4.0f);
+    g_Mouse.m_State.dYaw = HeadingOf(vDirection); // where the fly camera first looks
     m_dPathLength = g_BezierMgr.GetPathLength(m_szStartPath);
     if (!pTrack->bArena) {
         g_ItemMgr.PlaceItems();
@@ -361,11 +385,10 @@ void CPlayer::Update() {
         g_Engine.SetObjectFlags(m_hVehicle, FLAG_VISIBLE, FLAG_VISIBLE);
     }
     if (!m_bRaceOver) {
-        // TODO: the developer's fly camera while mucha is set.
-        if (g_MainGame.m_bStarted && !g_Config.mucha) {
-            if (!ReadControls(fFrameTime)) {
-                return; // the station's menu took over
-            }
+        if (g_Config.mucha) {
+            UpdateFlyCamera();
+        } else if (g_MainGame.m_bStarted && !ReadControls(fFrameTime)) {
+            return; // the station's menu took over
         }
         UpdateGearShift(fFrameTime);
         UpdateEngine(fFrameTime);
@@ -398,6 +421,22 @@ void CPlayer::Update() {
     g_GameAI.UnsetVariable("stacja", nullptr);
 }
 
+void CPlayer::UpdateFlyCamera() {
+    // The driving keys fly the camera: the tractor gets no throttle and no brake meanwhile.
+    m_fThrottle = m_fBrake = 0.0f;
+    m_bInputActive = false;
+    const auto Axis = [](int iPlus, int iMinus) {
+        return (g_CommandMgr.IsCommandDown(iPlus) ? 1.0f : 0.0f) -
+               (g_CommandMgr.IsCommandDown(iMinus) ? 1.0f : 0.0f);
+    };
+    const strMouseState &mouse = g_Mouse.m_State;
+    m_Camera.Fly(g_Camera.GetPosition(), static_cast<float>(mouse.dYaw),
+                 static_cast<float>(mouse.dPitch), Axis(COMMAND_FORWARD, COMMAND_BACK),
+                 Axis(COMMAND_RIGHT, COMMAND_LEFT), g_Config.MuchaSpeed, g_Engine.GetFrameTime());
+    g_Camera.SetPosition(&m_Camera.m_vPosition);
+    g_Camera.SetOrientation(&m_Camera.m_Orientation);
+}
+
 bool CPlayer::ReadControls(float fFrameTime) {
     m_fThrottle = m_fBrake = 0.0f;
     m_bInputActive = false;
@@ -418,7 +457,7 @@ bool CPlayer::ReadControls(float fFrameTime) {
     ReadKeyPresses();
     if (m_bNearStation && g_CommandMgr.IsCommandDown(COMMAND_ENTER) && !g_Menu.m_bActive) {
         g_Menu.Open(MENU_SCREEN_MAIN, true);
-        // TODO: clear the menu's texts as the station's menu opens.
+        g_Menu.SetTrackInfo(-1); // no race's information, nor its loading caption, is left over
         if (const strTractor *pTractor = g_ProfileMgr.GetCurrentTractor()) {
             g_Menu.m_iShownTractor = pTractor->m_iModel;
         }

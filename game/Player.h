@@ -5,6 +5,7 @@
 #include "game/TractorEngine.h"
 #include "platform/os/NoCopy.h"
 #include "render/ScreenPicture.h"
+#include "render/TextureID.h"
 #include "shell/DV.h"
 #include "shell/GameSeam.h"
 #include "shell/Orientation.h"
@@ -47,6 +48,9 @@ public:
     void UpdateExhaustAndWheels();
     bool IsGravelAt(const DV *pvPoint) const;
 
+    // In place of the controls and the player's camera while the console's mucha is set.
+    void UpdateFlyCamera();
+
     bool PlaceAtStart();
     void Respawn(bool bBackToStart);
     void OnHitObject(HOBJECT hObject, const DV *pvPoint);
@@ -88,6 +92,7 @@ public:
     HOBJECT m_hBlocker = nullptr;
     HOBJECT m_hFarmer = nullptr, m_hBuddy = nullptr, m_hHat = nullptr;
     HOBJECT m_hSteeringWheel = nullptr;
+    TextureID m_RoadsideTexture = NO_TEXTURE; // looked up at every world start
 
     // Farmer gestures and the tractor's ground effects.
     float m_fGestureTimer = 0.0f;

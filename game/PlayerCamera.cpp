@@ -144,6 +144,14 @@ DV CPlayerCamera::GetSwing(const strCameraTractor &tractor) const {
     return o * SwingShare(tractor.fTruckSpeed);
 }
 
+void CPlayerCamera::Fly(const DV &vFrom, float fYaw, float fPitch, float fAhead, float fAside,
+                        float fSpeed, float fFrameTime) {
+    m_Orientation.InitFromYawPitchRoll(fYaw, fPitch, 0.0f);
+    const float fStep = fSpeed * fFrameTime;
+    m_vPosition = vFrom + m_Orientation.m_vForward * (fAhead * fStep) +
+                  m_Orientation.m_vRight * (fAside * fStep);
+}
+
 void CPlayerCamera::UpdateFieldOfView(bool bCountdown, int iMode, float fSpeed, bool bBoost,
                                       float fConfigured, float fFrameTime) {
     if (bCountdown) {

@@ -37,6 +37,11 @@ public:
     // bFlyAround: the countdown stage is 0 or more, or the countdown has not been started.
     void Update(const strCameraTractor &tractor, int iCountdown, bool bFlyAround, int iMode,
                 bool bLookBack, float fFrameTime);
+    // The developer's fly camera: turned by the mouse's angles, it moves from vFrom along its
+    // forward axis by fAhead (1 forward, -1 back) and along its right axis by fAside (1 right,
+    // -1 left), fSpeed units a second.
+    void Fly(const DV &vFrom, float fYaw, float fPitch, float fAhead, float fAside, float fSpeed,
+             float fFrameTime);
     // bCountdown: the countdown stage is 0 or more.
     void UpdateFieldOfView(bool bCountdown, int iMode, float fSpeed, bool bBoost,
                            float fConfigured, float fFrameTime);

@@ -103,7 +103,6 @@ void CPlayer::CreateFarmerAndDetails(const strTractor &tractor) {
     m_bGesturePlaying = false;
     // The place before the race is no gain or loss to cheer about.
     m_iPlaceSeenLast = g_RaceCarMgr.m_iPlayerPlace;
-    // TODO: the tractor record's colour and its paint from the garage.
 }
 
 void CPlayer::ReleaseFarmerAndDetails() {

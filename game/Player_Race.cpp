@@ -8,6 +8,7 @@
 #include "game/Player.h"
 #include "game/ProfileMgr.h"
 #include "game/RaceCarMgr.h"
+#include "game/SkidMarks.h"
 #include "game/TrackList.h"
 #include "physics/PhysXEngineMgr.h"
 #include "render/TextMgr.h"
@@ -240,7 +241,7 @@ void CPlayer::LoseRace() {
     g_JoystickMgr.StopSurfaceEffect();
     PlaySound(nullptr, &m_pEngineLoop, false, false);
     g_RaceCarMgr.Release();
-    // TODO: release the skid marks.
+    g_SkidMarks.Release();
     SetLostTexts(m_szResult);
     g_ProfileMgr.SaveProfile(g_ProfileMgr.GetCurrentIndex());
     m_ResultPicture.Release();

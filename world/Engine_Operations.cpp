@@ -240,6 +240,7 @@ void EEngine::SetTextureSwap(HOBJECT hObject, int iIndex, const char *szFrom, co
     strTextureSwap &swap = hObject->m_TextureSwaps[iIndex];
     if (szFrom && szTo) {
         swap = {g_Renderer.GetTextureID(szFrom), g_Renderer.GetTextureID(szTo)};
+        hObject->m_bHasSubstitution = true; // else the renderer draws the replaced texture
     } else {
         swap = {};
     }

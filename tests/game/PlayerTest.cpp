@@ -19,9 +19,16 @@
 #include "game/RaceCarMgr.h"
 #include "game/TrackList.h"
 #include "physics/PhysXEngineMgr.h"
+#include "physics/TruckSlot.h"
+#include "platform/os/File.h"
 #include "render/Camera.h"
+#include "render/Font.h"
+#include "render/Renderer.h"
+#include "render/TextMgr.h"
 #include "shell/CommandMgr.h"
+#include "shell/Config.h"
 #include "shell/Console.h"
+#include "shell/Mouse.h"
 #include "tests/support/Application.h"
 #include "world/BezierMgr.h"
 #include "world/Engine.h"
@@ -513,6 +520,136 @@ TEST_F(PlayerTest, TwoIdenticalRunsGiveIdenticalPoses) {
     for (size_t i = 0; i < first.size(); ++i) {
         ASSERT_EQ(first[i], second[i]) << "entry " << i;
     }
+}
+
+// The tractor the player drives wears its record's paint, swapped as the garage swaps it, and its
+// colour, which its wheels take too.
+TEST_F(PlayerTest, TheDrivenTractorWearsItsPaintAndColour) {
+    CopyDemoData();
+    Start(SMALL_SCREEN);
+    ChooseTractor0();
+    strTractor &tractor = *g_ProfileMgr.GetCurrentTractor();
+    tractor.m_vColor = DV(0.25f, 0.5f, 0.75f);
+    const struct {
+        int iPaint;
+        const char *szShown;
+    } CASES[] = {{3, "ursus3.tga"}, {9, "ursus0.tga"}}; // tractor 0 has seven paints
+    for (const auto &c : CASES) {
+        SCOPED_TRACE(c.szShown);
+        tractor.m_iPaint = c.iPaint;
+        g_Engine.SetWorldToStart(g_TrackList.GetCurrent()->szWorld);
+        RunGameFrames(2);
+        RunUntilFrame(101);
+        ASSERT_TRUE(IsLive(g_Player.m_hVehicle) && g_Player.m_pTruck) << ConsoleLog();
+        const strObject &vehicle = *g_Player.m_hVehicle;
+        EXPECT_TRUE(vehicle.m_bHasSubstitution) << "the renderer draws the swap";
+        EXPECT_EQ(vehicle.m_TextureSwaps[0].m_From, g_Renderer.GetTextureID("ursus.tga"));
+        EXPECT_EQ(vehicle.m_TextureSwaps[0].m_To, g_Renderer.GetTextureID(c.szShown));
+        EXPECT_THAT(ConsoleLog(), testing::HasSubstr(std::string("Ustawiam skin ") + c.szShown +
+                                                     " dla tekstury bazowej ursus.tga"));
+        EXPECT_EQ(vehicle.m_vPaintColor, tractor.m_vColor);
+        for (const HOBJECT hWheel : g_Player.m_pTruck->m_hWheels) {
+            ASSERT_TRUE(IsLive(hWheel));
+            EXPECT_TRUE(hWheel->m_bPainted);
+            EXPECT_EQ(hWheel->m_vPaintColor, tractor.m_vColor);
+        }
+    }
+}
+
+// Every world start looks up the roadside texture; without its file the race goes on.
+TEST_F(PlayerTest, TheRoadsideTextureIsLookedUpAndMayBeMissing) {
+    LoadDemoTrack();
+    const strtexture *pTexture = g_Renderer.GetTexture(g_Player.m_RoadsideTexture);
+    ASSERT_NE(pTexture, nullptr);
+    EXPECT_STREQ(pTexture->name, "fizyka_pobocze.tga");
+
+    ASSERT_TRUE(plat::RemoveFile("textures\\demo\\fizyka_pobocze.tga"));
+    g_Engine.SetWorldToStart(g_TrackList.GetCurrent()->szWorld);
+    RunGameFrames(2);
+    RunUntilFrame(215);
+    EXPECT_EQ(g_Player.m_RoadsideTexture, NO_TEXTURE);
+    EXPECT_THAT(ConsoleLog(), testing::HasSubstr("No roadside texture fizyka_pobocze.tga"));
+    EXPECT_FALSE(g_Engine.m_bQuit);
+    EXPECT_TRUE(IsLive(g_Player.m_hVehicle));
+}
+
+// With mucha set the driving keys fly the camera where the mouse's angles turn it, MuchaSpeed
+// units a second, and leave the tractor standing; without it the player's camera is back.
+TEST_F(PlayerTest, TheFlyCameraFliesOnTheDrivingKeysAndGivesTheViewBack) {
+    StartRace();
+    ASSERT_FALSE(g_Engine.IsForcedLookActive());
+    g_Console.ExecCommand("mucha 1");
+    g_Console.ExecCommand("MuchaSpeed 12");
+    ASSERT_TRUE(g_Config.mucha);
+    const float fHalfPi = 1.5707964f;
+    const struct {
+        const char *szName;
+        float fYaw, fPitch;
+        plat::ScanCode key;
+        DV vDirection;
+    } CASES[] = {
+        {"forward, turned a quarter right", fHalfPi, 0.0f, plat::SCAN_UP, DV(1.0f, 0.0f, 0.0f)},
+        {"left, turned a quarter right", fHalfPi, 0.0f, plat::SCAN_LEFT, DV(0.0f, 0.0f, 1.0f)},
+        {"right, looking ahead", 0.0f, 0.0f, plat::SCAN_RIGHT, DV(1.0f, 0.0f, 0.0f)},
+        {"back, looking down", 0.0f, 0.5f, plat::SCAN_DOWN,
+         DV(0.0f, std::sin(0.5f), -std::cos(0.5f))},
+    };
+    const DV vTractor = g_Player.m_vPosition;
+    for (const auto &c : CASES) {
+        SCOPED_TRACE(c.szName);
+        g_Mouse.m_State.dYaw = c.fYaw;
+        g_Mouse.m_State.dPitch = c.fPitch;
+        PressKey(c.key);
+        RunGameFrames(3);
+        for (int i = 0; i < 10; ++i) {
+            const DV vBefore = g_Camera.GetPosition();
+            RunGameFrames(1);
+            const DV vStep = c.vDirection * (12.0f * g_Engine.GetFrameTime());
+            const DV vMoved = g_Camera.GetPosition() - vBefore;
+            ASSERT_LT(plat::Length(vMoved - vStep), 1e-3f) << "frame " << i;
+        }
+        ReleaseKey(c.key);
+        RunGameFrames(3);
+    }
+    EXPECT_EQ(g_Player.m_fThrottle, 0.0f);
+    EXPECT_LT(plat::Length(g_Player.m_vPosition - vTractor), 0.5f) << "the tractor stood";
+
+    g_Console.ExecCommand("mucha 0");
+    RunGameFrames(2);
+    EXPECT_LT(plat::Length(g_Camera.GetPosition() - g_Player.m_vPosition), 12.0f);
+    EXPECT_EQ(g_Camera.GetPosition(), g_Player.m_Camera.m_vPosition) << "the player's camera";
+}
+
+// At a station the enter key opens the main menu over its own scene, with no race's information
+// left in the menu, and the main menu's texts drawn.
+TEST_F(PlayerTest, TheEnterKeyAtAStationOpensTheMainMenu) {
+    StartRace();
+    g_TextMgr.Init();                                       // as the launcher does
+    g_ProfileMgr.GetCurrentProfile().m_bLooksChosen = true; // else the menu asks for them first
+    CopyCut(g_Menu.m_szTrackInfo[0], "the last race");
+    CopyCut(g_Menu.m_szTrackInfo[3], "its times");
+    PressKey(plat::SCAN_ENTER);
+    RunGameFrames(3);
+    EXPECT_FALSE(g_Menu.m_bActive) << "away from a station the key does nothing";
+    for (int i = 0; i < 4 && !g_Menu.m_bActive; ++i) {
+        g_GameAI.SetVariable("stacja", nullptr); // as the station's script does every frame
+        RunGameFrames(1);
+    }
+    ReleaseKey(plat::SCAN_ENTER);
+    ASSERT_TRUE(g_Menu.m_bActive);
+    EXPECT_TRUE(g_Menu.m_bFullMode);
+    EXPECT_EQ(g_Menu.m_iScreen, MENU_SCREEN_MAIN);
+    for (const char *szLine : g_Menu.m_szTrackInfo) {
+        EXPECT_STREQ(szLine, "");
+    }
+    EXPECT_EQ(g_Menu.m_iShownTractor, g_ProfileMgr.GetCurrentTractor()->m_iModel);
+
+    std::vector<std::string> drawn;
+    g_Font.m_pDrawnTexts = &drawn;
+    RunGameFrames(2);
+    g_Font.m_pDrawnTexts = nullptr;
+    EXPECT_THAT(drawn, testing::Contains("MAIN MENU"));
+    EXPECT_EQ(g_Menu.m_iScreen, MENU_SCREEN_MAIN) << "the key held into the menu chose nothing";
 }
 
 } // namespace

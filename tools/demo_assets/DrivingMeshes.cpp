@@ -21,13 +21,16 @@ bool Write(const char *szPath, const strMeshShape &shape) {
         szPath, [&](FILE *pFile) { std::fwrite(sBytes.data(), 1, sBytes.size(), pFile); });
 }
 
+// The frame, the hood and the mudguards wear the base texture of tractor 0's paints, which the
+// garage swaps for the chosen one.
 strMeshShape MakeTractorBody() {
-    strMeshShape body = MakeBox({-1.7f, 0.3f, -0.4f}, {1.0f, 0.8f, 0.4f}, "flag.tga");   // frame
-    AppendShape(&body, MakeBox({-1.6f, 0.8f, -0.35f}, {0.1f, 1.3f, 0.35f}, "flag.tga")); // hood
-    AppendShape(&body, MakeBox({0.1f, 0.8f, -0.55f}, {1.1f, 2.1f, 0.55f}, "box.tga"));   // cab
+    constexpr const char *PAINTED = "ursus.tga";
+    strMeshShape body = MakeBox({-1.7f, 0.3f, -0.4f}, {1.0f, 0.8f, 0.4f}, PAINTED);    // frame
+    AppendShape(&body, MakeBox({-1.6f, 0.8f, -0.35f}, {0.1f, 1.3f, 0.35f}, PAINTED));  // hood
+    AppendShape(&body, MakeBox({0.1f, 0.8f, -0.55f}, {1.1f, 2.1f, 0.55f}, "box.tga")); // cab
     for (const float fSide : {-1.0f, 1.0f}) { // mudguards over the rear wheels
         const float z0 = fSide < 0 ? -1.15f : 0.55f;
-        AppendShape(&body, MakeBox({0.1f, 1.25f, z0}, {1.3f, 1.35f, z0 + 0.6f}, "flag.tga"));
+        AppendShape(&body, MakeBox({0.1f, 1.25f, z0}, {1.3f, 1.35f, z0 + 0.6f}, PAINTED));
     }
     return body;
 }

@@ -94,6 +94,8 @@ bool WriteDemoTextures() {
         {"textures\\demo\\glass.tga", SolidPicture(16, 16, 0x60a0d0f0)},
         {"textures\\demo\\sky.tga", Gradient(64, 0xff3070c0, 0xffb8c8e0)},
         {"textures\\demo\\water_normal.tga", Noise(64, 6, 96, 64)},
+        // The roadside's ground, which the player's tractor asks for at every world start.
+        {"textures\\demo\\fizyka_pobocze.tga", Noise(32, 7, 90, 50)},
         // The faces of the other tractors' drivers, swapped for their model's own.
         {"textures\\demo\\farmer01_1.tga", SolidPicture(8, 8, 0xffe0b090)},
         {"textures\\demo\\farmer01_2.tga", SolidPicture(8, 8, 0xffc09070)},

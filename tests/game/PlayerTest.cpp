@@ -620,21 +620,26 @@ TEST_F(PlayerTest, TheFlyCameraFliesOnTheDrivingKeysAndGivesTheViewBack) {
     EXPECT_EQ(g_Camera.GetPosition(), g_Player.m_Camera.m_vPosition) << "the player's camera";
 }
 
-// At a station the enter key opens the main menu over its own scene, with no race's information
-// left in the menu, and the main menu's texts drawn.
-TEST_F(PlayerTest, TheEnterKeyAtAStationOpensTheMainMenu) {
+// At the demo's station beside the race loop the enter key opens the main menu over its own
+// scene, with no race's information left in the menu, and the main menu's texts drawn.
+TEST_F(PlayerTest, TheEnterKeyAtTheStationOpensTheMainMenu) {
     StartRace();
-    g_TextMgr.Init();                                       // as the launcher does
+    g_TextMgr.Init(); // as the launcher does
     g_ProfileMgr.GetCurrentProfile().m_bLooksChosen = true; // else the menu asks for them first
     CopyCut(g_Menu.m_szTrackInfo[0], "the last race");
     CopyCut(g_Menu.m_szTrackInfo[3], "its times");
-    PressKey(plat::SCAN_ENTER);
-    RunGameFrames(3);
-    EXPECT_FALSE(g_Menu.m_bActive) << "away from a station the key does nothing";
-    for (int i = 0; i < 4 && !g_Menu.m_bActive; ++i) {
-        g_GameAI.SetVariable("stacja", nullptr); // as the station's script does every frame
+    Tap(plat::SCAN_ENTER);
+    EXPECT_FALSE(g_Menu.m_bActive) << "away from the station the key does nothing";
+
+    PressKey(plat::SCAN_UP);
+    for (int i = 0; i < 10 * FRAMES_A_SECOND && !g_Player.m_bNearStation; ++i) {
         RunGameFrames(1);
     }
+    ReleaseKey(plat::SCAN_UP);
+    ASSERT_TRUE(g_Player.m_bNearStation) << "at " << g_Player.m_vPosition.x << " "
+                                         << g_Player.m_vPosition.z;
+    PressKey(plat::SCAN_ENTER);
+    RunGameFrames(3);
     ReleaseKey(plat::SCAN_ENTER);
     ASSERT_TRUE(g_Menu.m_bActive);
     EXPECT_TRUE(g_Menu.m_bFullMode);

@@ -377,3 +377,12 @@ zpos 30
 scaling_axis 8 0.6 0.4
 flags 13
 invisible_in_game 1
+
+mesh prefabs\demo\box.x
+pesel 1 1050 1050
+name stacja_paliw
+xpos -95
+ypos 1
+zpos -202
+scaling_axis 1 2 1
+flags 137

@@ -20,8 +20,11 @@
 #include "game/TrackList.h"
 #include "physics/PhysXEngineMgr.h"
 #include "physics/TruckSlot.h"
+#include "platform/gfx/Device.h"
+#include "platform/gfx/Recorder.h"
 #include "platform/os/File.h"
 #include "render/Camera.h"
+#include "render/D3DMain.h"
 #include "render/Font.h"
 #include "render/Renderer.h"
 #include "render/TextMgr.h"
@@ -554,6 +557,23 @@ TEST_F(PlayerTest, TheDrivenTractorWearsItsPaintAndColour) {
             EXPECT_EQ(hWheel->m_vPaintColor, tractor.m_vColor);
         }
     }
+
+    // Once the race shows, the last paint is what the device draws the tractor with.
+    RunUntilFrame(215);
+    Tap(plat::SCAN_SPACE);
+    RunGameFrames(FRAMES_A_SECOND);
+    ASSERT_TRUE(g_Engine.m_bWorldRendering);
+    gfx::Recorder recorder(*g_pD3DInterface);
+    RunGameFrames(1);
+    const auto DrawsWith = [&](const std::string &sTexture) {
+        return std::count_if(
+            recorder.GetEvents().begin(), recorder.GetEvents().end(), [&](const gfx::Event &event) {
+                const std::string &sBound = event.textures[0];
+                return event.type == gfx::EventType::Draw && sBound.size() >= sTexture.size() &&
+                       sBound.ends_with(sTexture);
+            });
+    };
+    EXPECT_GT(DrawsWith("ursus0.tga"), 0);
 }
 
 // Every world start looks up the roadside texture; without its file the race goes on.

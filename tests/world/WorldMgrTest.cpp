@@ -469,8 +469,8 @@ TEST_F(WorldMgrTest, TheDemoWorldLoads) {
                             "knock_box_2", "knock_box_3", "verge_left", "verge_right", "wagon",
                             "camera_eye", "fence", "window_glass", "water", "crate_stack_a",
                             "crate_stack_b", "r0", "r1", "r2", "r3", "r4", "r5", "r6", "r7", "r8",
-                            "r9", "road_finish", "farmer", "farmhand", "lamp", "cart_lamp",
-                            "yard_light"));
+                            "r9", "road_finish", "stacja_paliw", "farmer", "farmhand", "lamp",
+                            "cart_lamp", "yard_light"));
     EXPECT_EQ(ErrorLog(), "");
     EXPECT_TRUE(g_Environment.IsFogOn());
 

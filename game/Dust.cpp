@@ -54,11 +54,17 @@ strLeafVertex Vertex(const DV &vPos, float u, float v) {
 
 } // namespace
 
-Dust::Dust() {
-    m_vWind.x = RandomSignedFraction();
-    m_vWind.z = RandomSignedFraction();
+Dust::Dust() = default;
+
+void Dust::StartRun() {
+    m_bWindDrawn = false;
+}
+
+void Dust::DrawWind() {
+    m_vWind = DV(RandomSignedFraction(), 0.0f, RandomSignedFraction());
     const float fLength = plat::Length(m_vWind);
     m_vWind = m_vWind / (fLength > 0.0f ? fLength : 1.0f);
+    m_bWindDrawn = true;
 }
 
 Dust::~Dust() = default;
@@ -68,6 +74,11 @@ bool Dust::IsDrawn() {
 }
 
 void Dust::Init() {
+    // Drawn at the run's first world, not at program start: only by then is the generator
+    // seeded, so that one seed gives one race.
+    if (!m_bWindDrawn) {
+        DrawWind();
+    }
     m_bActive = true;
     m_iTriangles = 0;
     if (!g_Config.DrawDust) {

@@ -1,7 +1,7 @@
 // game/Dust.h: leaves drifting on the wind around the camera
 //
 // Camera-facing sprites from one atlas, animated and swaying, blown along one wind that is drawn
-// once a run. A leaf that drifts too far from the camera comes back upwind.
+// once a run, at its first world. A leaf that drifts too far from the camera comes back upwind.
 #pragma once
 
 #include "platform/gfx/Ref.h"
@@ -32,9 +32,10 @@ struct strLeaf {
 
 class Dust : plat::NoCopy {
 public:
-    Dust(); // draws the wind for the whole run
+    Dust();
     ~Dust();
 
+    void StartRun(); // the next world start draws a new wind, kept for the whole run
     void Init();
     void Release();
     void Update();
@@ -52,8 +53,10 @@ public:
     int m_iTriangles = 0;
     float m_fFrameTime = 0.0f;
     DV m_vWind{};
+    bool m_bWindDrawn = false;
 
 private:
+    void DrawWind();
     static bool IsDrawn();
 };
 

@@ -134,6 +134,7 @@ void CMainGame::Init() {
     g_SoundMgr.SetListenerPosition(&LISTENER_BEFORE_WORLD);
     g_Engine.m_bWorldRendering = false;
     g_MusicPlaylist.Init();
+    g_Dust.StartRun();
 
     if (g_Config.StartMenu) {
         OpenMainMenu();

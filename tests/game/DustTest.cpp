@@ -101,4 +101,20 @@ TEST_F(DustTest, WithoutDrawDustAtWorldStartNoLeavesAreDrawnThatWorld) {
     EXPECT_EQ(g_Dust.m_iTriangles, 0);
 }
 
+// The wind comes from the seeded generator: a seed gives its own wind, the same every run, and
+// it stays for every world of the run.
+TEST_F(DustTest, TheSeedGivesTheWind) {
+    const auto WindOfRun = [this](int iSeed) {
+        StartDemo(("RandomSeed " + std::to_string(iSeed) + "\n").c_str());
+        const DV vWind = g_Dust.m_vWind;
+        g_Dust.Init(); // another world of the same run
+        EXPECT_EQ(g_Dust.m_vWind, vWind);
+        Finish();
+        return vWind;
+    };
+    const DV vFirst = WindOfRun(5);
+    EXPECT_EQ(WindOfRun(5), vFirst);
+    EXPECT_NE(WindOfRun(6), vFirst);
+}
+
 } // namespace

@@ -222,10 +222,11 @@ strItem *ItemMgr::AddItem(int iKind, const DV *pvPosition, const EOrientation *p
     desc.m_Orientation = *pOrientation;
     pItem->hObject = g_Engine.AddObject(&desc);
     if (pItem->hObject) {
+        // The renderer multiplies by the tint, so the kinds without a colour of their own get
+        // white, not the cleared object's black.
+        constexpr float WHITE[4] = {1.0f, 1.0f, 1.0f, 1.0f};
         pItem->hObject->m_bTinted = true;
-        if (row.bTinted) {
-            std::ranges::copy(row.fTint, pItem->hObject->m_fTintColor);
-        }
+        std::ranges::copy(row.bTinted ? row.fTint : WHITE, pItem->hObject->m_fTintColor);
     }
     pItem->vPosition = *pvPosition;
     pItem->Orientation = *pOrientation;

@@ -85,6 +85,14 @@ void SetItemDropped(HEFFECT hEffect, const strObject &object, const plat::Vec4 &
     }
 }
 
+// An object's own tint multiplies its colour; an untinted one is drawn as its textures are.
+void SetTint(HEFFECT hEffect, const strObject &object) {
+    const float *pTint = object.m_fTintColor;
+    const plat::Vec4 vTint = object.m_bTinted ? plat::Vec4(pTint[0], pTint[1], pTint[2], pTint[3])
+                                              : plat::Vec4(1.0f, 1.0f, 1.0f, 1.0f);
+    hEffect->pEffect->SetVector(hEffect->g_vTintColor, vTint);
+}
+
 // Up to three textures painted over the subset, each through its own mask; the image of slot i
 // goes to stage 9 + 2i and its normal map, the loaded texture's own, to the stage after it.
 void SetPaintedMultitextures(HEFFECT hEffect, const strObject &object, int iSubset) {
@@ -289,6 +297,7 @@ bool ERenderer::RenderSkyLight(const strSkyLightMode &mode) {
             }
             pEffect->CommitChanges();
             SetItemDropped(hEffect, object, vItemDirection);
+            SetTint(hEffect, object);
             pEffect->SetBool(hEffect->g_bUseFog, object.fog_idx < 3);
             if (object.fog_idx < 3) {
                 fog.Send(hEffect, object, block);

@@ -13,7 +13,9 @@
 #include "game/Player.h"
 #include "game/ProfileMgr.h"
 #include "game/RaceCarMgr.h"
+#include "platform/gfx/Recorder.h"
 #include "platform/os/Random.h"
+#include "render/D3DMain.h"
 #include "platform/window/Window.h"
 #include "tests/game/support/RaceTrack.h"
 #include "tests/support/Managers.h"
@@ -73,6 +75,27 @@ TEST_F(ItemMgrTest, TheLayoutFollowsTheRoadInThreeLanesAndRepeatsWithTheSeed) {
     }
     EXPECT_EQ(LayOutWithSeed(7), LayOutWithSeed(7));
     EXPECT_NE(LayOutWithSeed(7), LayOutWithSeed(8));
+}
+
+// The demo's own first race, its track list's row 0: rows of pickups round its loop, each in a
+// lane on the path or 7 units to a side of it (as near as the path's nearest point is found),
+// 1.5 above the road.
+TEST_F(ItemMgrTest, TheDemoRaceLaysRowsOfPickupsRoundItsLoop) {
+    CopyDemoData();
+    StartRow(0, "RandomSeed 4242\n", 101);
+    ASSERT_STREQ(g_Player.m_szStartPath, "race_loop_a");
+    const std::vector<strLaid> laid = LaidItems();
+    EXPECT_GE(laid.size(), 3u);
+    for (const strLaid &item : laid) {
+        EXPECT_NEAR(item.vPosition.y, 1.5f, 0.01f);
+        DV vNearest;
+        double dAlong = 0.0;
+        g_BezierMgr.FindNearestPoint(g_Player.m_szStartPath, &item.vPosition, &vNearest, &dAlong);
+        const float fAside = plat::Length(DV(item.vPosition.x - vNearest.x, 0.0f,
+                                             item.vPosition.z - vNearest.z));
+        EXPECT_TRUE(fAside < 0.5f || std::abs(fAside - 7.0f) < 0.5f) << fAside;
+        EXPECT_GT(dAlong, 80.0f) << "the first station is 90 to 180 ahead";
+    }
 }
 
 TEST_F(ItemMgrTest, TheSeedInPxCfgLaysTheSameRaceTwice) {
@@ -257,6 +280,33 @@ TEST_F(ItemMgrTest, TheTableHoldsFiveHundredAndTwelvePickups) {
     g_ItemMgr.RemoveItem(-1);
     g_ItemMgr.RemoveAll();
     EXPECT_EQ(g_ItemMgr.AddItem(ITEM_BEAN, &vFar, &level)->iIndex, 0);
+}
+
+// The renderer draws a pickup in its kind's tint; a kind without one, and the world round it,
+// keep their own colours.
+TEST_F(ItemMgrTest, APickupIsDrawnInItsKindsTint) {
+    StartRow(ROW_LONG_RUN, "", 216);
+    g_ItemMgr.RemoveAll();
+    const EOrientation level;
+    for (const auto &[iKind, fSide] : {std::pair{ITEM_BOTTLE, -2.0f}, std::pair{ITEM_MILK_CAN, 2.0f}}) {
+        const DV vAt = g_Player.m_vPosition + g_Player.m_vForward * 8.0f + g_Player.m_vRight * fSide;
+        ASSERT_NE(g_ItemMgr.AddItem(iKind, &vAt, &level), nullptr);
+    }
+    RunGameFrames(60); // until the object pass has looked again at what is in view
+    gfx::Recorder recorder(*g_pD3DInterface);
+    recorder.KeepParameters(true);
+    RunGameFrames(1);
+    std::vector<std::vector<float>> tints;
+    for (const gfx::Event &draw : recorder.GetEvents()) {
+        const auto tint = draw.parameters.find("g_vTintColor");
+        if (draw.type == gfx::EventType::Draw && tint != draw.parameters.end() &&
+            std::ranges::find(tints, tint->second) == tints.end()) {
+            tints.push_back(tint->second);
+        }
+    }
+    using testing::ElementsAre;
+    EXPECT_THAT(tints, testing::UnorderedElementsAre(ElementsAre(1.0f, 0.2f, 0.2f, 1.0f),
+                                                     ElementsAre(1.0f, 1.0f, 1.0f, 1.0f)));
 }
 
 } // namespace

@@ -95,6 +95,7 @@ public:
         }
         g_Player.m_pTruck = &m_Truck;
         g_Player.m_fSpeed = 10.0f;
+        g_Player.m_vForward = plat::AXIS_Z;
         g_Player.m_vVelocity = DV(0.0f, 0.0f, 10.0f);
         g_Player.m_fSteering = 0.5f;
         g_SkidMarks.InitWorld();

@@ -60,19 +60,32 @@ void CSkidMarks::Release() {
     m_bSkidding = false;
 }
 
-float CSkidMarks::GetSlip(const CPlayer &player) {
+float CSkidMarks::GetSlip(const CPlayer &player, const DV &vVelocity) {
     EOrientation steered = player.m_SmoothedOrientation;
     steered.RotateAxis(&plat::AXIS_Y, player.m_fSteering);
     const DV vSteeredAxis = Flattened(steered.m_vForward);
-    const DV vHeading = Flattened(player.m_vVelocity);
+    const DV vHeading = Flattened(vVelocity);
     EOrientation heading;
     heading.InitFromForward(&vHeading);
     const DV vAcross = Flattened(heading.m_vRight);
     return plat::Dot(vAcross, vSteeredAxis) * player.m_fSpeed * 0.5f;
 }
 
+// The player's forward axis turns with the body while it spins on oil, but the tractor goes on the
+// way it went; so that way is held until the spin ends, and the spin shows as a slide.
+void CSkidMarks::FollowTravelDirection() {
+    if (m_pPlayer->m_fOilSpin <= 0.0f) {
+        m_vTravel = m_pPlayer->m_vForward;
+    }
+}
+
+DV CSkidMarks::TravelVelocity() const {
+    return m_vTravel * m_pPlayer->m_fSpeed;
+}
+
 void CSkidMarks::Update() {
     m_fFrameTime = g_Engine.GetFrameTime();
+    FollowTravelDirection();
     AgeStrips();
     if (m_bSkidding) {
         g_ProfileMgr.GetCurrentProfile().m_fSkidTime += m_fFrameTime;
@@ -114,7 +127,7 @@ void CSkidMarks::Sample() {
     steered.RotateAxis(&plat::AXIS_Y, player.m_fSteering);
     m_vSteeredAxis = Flattened(steered.m_vForward);
     m_vSteeredRight = Flattened(steered.m_vRight);
-    m_fSlip = GetSlip(player);
+    m_fSlip = GetSlip(player, TravelVelocity());
 
     const bool bSkidding = std::abs(m_fSlip) > SKID_SLIP_LIMIT;
     if (bSkidding) {
@@ -199,7 +212,7 @@ void CSkidMarks::AddSegments(int iAxle) {
             return;
         }
     }
-    const DV vLead = Flattened(m_pPlayer->m_vVelocity) * MARK_LEAD;
+    const DV vLead = Flattened(TravelVelocity()) * MARK_LEAD;
     const DV vHalf = m_vSteeredRight * MARK_HALF_WIDTH;
     const struct {
         int iStrip;

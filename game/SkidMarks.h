@@ -42,8 +42,9 @@ public:
     void AddSegments(int iAxle); // one segment under each front wheel; only axle 0 is marked
 
     // How hard the tractor slides: half its speed times the sine of the angle between where its
-    // steered wheels point and where it is going.
-    static float GetSlip(const CPlayer &player);
+    // steered wheels point and where it is going (vVelocity). Speed and steering are the physics
+    // layer's own, in world units a second and radians, so the limit needs no conversion.
+    static float GetSlip(const CPlayer &player, const DV &vVelocity);
 
     strSkidStrip m_Strips[MAX_SKID_STRIPS];
     strSound *m_pSkidSound = nullptr;
@@ -53,6 +54,7 @@ public:
     DV m_vWheelPoints[4]{};
     DV m_vSteeredAxis{};
     DV m_vSteeredRight{};
+    DV m_vTravel{}; // the player's forward axis, held while it spins on oil
     float m_fSlip = 0.0f;
     float m_fFrameTime = 0.0f;
     float m_fSampleTimer = 0.0f;
@@ -62,6 +64,8 @@ public:
 
 private:
     void AgeStrips();
+    void FollowTravelDirection();
+    DV TravelVelocity() const;
     void Sample();
     int TakeFreeStrip();
     void UpdateSounds(bool bSkidding, bool bOnGravel);

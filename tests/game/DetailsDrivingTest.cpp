@@ -25,30 +25,37 @@ protected:
         }
         ASSERT_TRUE(g_Player.m_bRacing);
     }
+
+    // A pickup of that kind alone on the road 12 units ahead, 1.5 above it, where the layout puts
+    // pickups; the tractor drives on until it has taken it, for five seconds at the most.
+    const strItem *DriveThroughPickup(int iKind) {
+        g_ItemMgr.RemoveAll();
+        DV vAhead = g_Player.m_vPosition + g_Player.m_vForward * 12.0f;
+        vAhead.y = 1.5f;
+        const EOrientation level;
+        const strItem *pItem = g_ItemMgr.AddItem(iKind, &vAhead, &level);
+        for (int i = 0; pItem && i < 60 * 5 && !pItem->bTaken; i++) {
+            RunGameFrames(1);
+        }
+        return pItem;
+    }
 };
 
 TEST_F(DetailsDrivingTest, TheTractorTakesAPickupOnItsWay) {
     StartRacing();
     PressKey(plat::SCAN_UP);
     RunGameFrames(60 * 2);
-    g_ItemMgr.RemoveAll();
-    // On the road 12 units ahead, 1.5 above it, where the layout puts pickups.
-    DV vAhead = g_Player.m_vPosition + g_Player.m_vForward * 12.0f;
-    vAhead.y = 1.5f;
-    const EOrientation level;
-    strItem *pItem = g_ItemMgr.AddItem(ITEM_BEAN, &vAhead, &level);
-    ASSERT_NE(pItem, nullptr);
     const uint32_t dwBeans = g_ProfileMgr.GetCurrentProfile().m_dwBeans;
-    for (int i = 0; i < 60 * 5 && !pItem->bTaken; i++) {
-        RunGameFrames(1);
-    }
+    const strItem *pItem = DriveThroughPickup(ITEM_BEAN);
     ReleaseKey(plat::SCAN_UP);
+    ASSERT_NE(pItem, nullptr);
     EXPECT_TRUE(pItem->bTaken);
     EXPECT_EQ(g_ProfileMgr.GetCurrentProfile().m_dwBeans, dwBeans + 1);
 }
 
-// The demo's tractor steers less the faster it goes, and slides only on oil or a rocket; here
-// the race's own frames sample it, with the slip of its steering.
+// The demo's tractor steers less the faster it goes: at full lock its slip stays below the limit
+// at every speed it reaches, so steering alone lays no marks; here the race's own frames sample
+// it, with the slip of its steering.
 TEST_F(DetailsDrivingTest, TheRaceSamplesTheTractorForSkidMarks) {
     StartRacing();
     PressKey(plat::SCAN_UP);
@@ -62,6 +69,28 @@ TEST_F(DetailsDrivingTest, TheRaceSamplesTheTractorForSkidMarks) {
     EXPECT_LT(g_SkidMarks.m_fSlip, -0.3f) << "steering left";
     EXPECT_GT(g_SkidMarks.m_fSlip, -SKID_SLIP_LIMIT);
     EXPECT_FALSE(g_SkidMarks.m_bSkidding);
+}
+
+// On oil the body spins while the tractor goes on its way: that is a slide, and it leaves marks
+// and counts in the profile.
+TEST_F(DetailsDrivingTest, AnOilSpinAtSpeedLeavesMarks) {
+    StartRacing();
+    PressKey(plat::SCAN_UP);
+    RunGameFrames(60 * 4);
+    const float fSkidTime = g_ProfileMgr.GetCurrentProfile().m_fSkidTime;
+    const strItem *pItem = DriveThroughPickup(ITEM_OIL);
+    ASSERT_NE(pItem, nullptr);
+    ASSERT_TRUE(pItem->bTaken);
+    bool bSkidded = false;
+    for (int i = 0; i < 60 * 2 && !bSkidded; i++) {
+        RunGameFrames(1);
+        bSkidded = g_SkidMarks.m_bSkidding;
+    }
+    EXPECT_TRUE(bSkidded) << "slip " << g_SkidMarks.m_fSlip;
+    EXPECT_NE(g_SkidMarks.m_iLeftStrip, NO_SKID_STRIP);
+    RunGameFrames(1);
+    ReleaseKey(plat::SCAN_UP);
+    EXPECT_GT(g_ProfileMgr.GetCurrentProfile().m_fSkidTime, fSkidTime);
 }
 
 } // namespace

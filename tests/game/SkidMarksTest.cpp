@@ -31,13 +31,15 @@ TEST(SkidSlipTest, TheSlipGrowsWithSteeringAndSpin) {
                  {20.0f, -0.2f, -1.987f}};
     for (const auto &c : cases) {
         Drive(&player, c.fSpeed, c.fSteering);
-        EXPECT_NEAR(std::abs(CSkidMarks::GetSlip(player)), std::abs(c.fSlip), 0.01f)
+        EXPECT_NEAR(std::abs(CSkidMarks::GetSlip(player, player.m_vVelocity)), std::abs(c.fSlip),
+                    0.01f)
             << c.fSpeed << " " << c.fSteering;
     }
     // Spinning on oil: the body turns while the stored axis, and so the motion, stays put.
     Drive(&player, 10.0f, 0.0f);
     player.m_SmoothedOrientation.RotateAxis(&plat::AXIS_Y, 0.5f);
-    EXPECT_NEAR(std::abs(CSkidMarks::GetSlip(player)), 5.0f * std::sin(0.5f), 0.01f);
+    EXPECT_NEAR(std::abs(CSkidMarks::GetSlip(player, player.m_vVelocity)), 5.0f * std::sin(0.5f),
+                0.01f);
 }
 
 class SkidMarksTest : public RaceTrackTest {

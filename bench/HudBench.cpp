@@ -9,18 +9,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchDevice.h"
 #include "bench/TempStartDirectory.h"
 #include "game/Panel.h"
 #include "game/Player.h"
-#include "platform/gfx/Adapter.h"
 #include "platform/gfx/Device.h"
 #include "platform/os/File.h"
 #include "render/Camera.h"
-#include "render/D3DMain.h"
 #include "render/Font.h"
 #include "render/Renderer.h"
-#include "render/TTFontMgr.h"
-#include "shell/Config.h"
 #include "tools/demo_assets/TextureWriter.h"
 #include "world/BezierMgr.h"
 
@@ -30,11 +27,7 @@ constexpr int FRAMES = 20;
 constexpr int HUD_QUADS = 100; // the pictures, the labels, the markers and the texts' characters
 constexpr double PATH_LENGTH = 1000.0;
 
-using Clock = std::chrono::steady_clock;
-
-double MillisecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
+using Clock = BenchClock;
 
 constexpr const char *HUD_TEXTURES[] = {
     "hud_ico_zwierzak.tga",
@@ -107,14 +100,7 @@ void WritePlainQuads(std::vector<strRectVertex> *pVertices) {
 
 void HudFrameWithEveryPicture(benchmark::State &state) {
     const TempStartDirectory directory;
-    g_Config.screenwidth = 1024;
-    g_Config.screenheight = 768;
-    g_Config.ApplyInterfaceScale();
-    const std::unique_ptr<gfx::Adapter> pAdapter = gfx::Adapter::OpenNull();
-    std::unique_ptr<gfx::Device> pDevice = pAdapter->CreateDevice({1024, 768});
-    g_pD3DInterface = pDevice.get();
-    g_TTFontMgr.CreateFonts();
-    g_Font.BuildGlyphSheets();
+    const BenchScreen screen;
     WriteHudTextures();
     g_Panel.Init();
     g_Panel.m_fFade = 0.0f;
@@ -138,9 +124,9 @@ void HudFrameWithEveryPicture(benchmark::State &state) {
             g_Panel.CreateLabel("ico_pkty_010.tga", &vPoint);
             g_Panel.m_fFrameTime = 1.0f / 60.0f;
             g_Panel.UpdateLabels();
-            pDevice->BeginScene();
+            screen->BeginScene();
             g_Panel.RenderState(race);
-            pDevice->EndScene();
+            screen->EndScene();
         }
         dLayer += MillisecondsSince(start) / FRAMES;
     }
@@ -149,10 +135,7 @@ void HudFrameWithEveryPicture(benchmark::State &state) {
     state.counters["ratio"] = dLayer / dPlain;
 
     g_Panel.Release();
-    g_Font.Release();
-    g_TTFontMgr.ReleaseFonts();
     g_Renderer.Shutdown();
-    g_pD3DInterface = nullptr;
 }
 BENCHMARK(HudFrameWithEveryPicture)->Unit(benchmark::kMillisecond);
 
@@ -177,9 +160,7 @@ void TrackMapOfAThousandUnitPath(benchmark::State &state) {
     });
     g_BezierMgr.LoadFile("long.bzr");
     std::snprintf(g_Player.m_szStartPath, sizeof(g_Player.m_szStartPath), "long");
-    const std::unique_ptr<gfx::Adapter> pAdapter = gfx::Adapter::OpenNull();
-    std::unique_ptr<gfx::Device> pDevice = pAdapter->CreateDevice({256, 256});
-    g_pD3DInterface = pDevice.get();
+    const BenchDevice device(BenchBackend::Null, {256, 256});
 
     double dPlain = 0.0, dLayer = 0.0;
     std::vector<uint32_t> plain(size_t(TRACK_MAP_SIZE) * TRACK_MAP_SIZE);
@@ -199,7 +180,6 @@ void TrackMapOfAThousandUnitPath(benchmark::State &state) {
 
     g_Panel.Release();
     g_BezierMgr.Clear();
-    g_pD3DInterface = nullptr;
 }
 BENCHMARK(TrackMapOfAThousandUnitPath)->Unit(benchmark::kMillisecond);
 

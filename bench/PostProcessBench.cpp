@@ -6,11 +6,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchDevice.h"
 #include "bench/TempStartDirectory.h"
 #include "game/MainGame.h"
 #include "platform/gfx/Device.h"
 #include "platform/os/File.h"
-#include "render/D3DMain.h"
 #include "render/EffectMgr.h"
 #include "render/PostProcess.h"
 #include "shell/Config.h"
@@ -40,7 +40,7 @@ void DrawScene(gfx::Device &device, gfx::Texture *pPicture) {
 
 // Seconds of one frame, waiting for the card at its end.
 double TimeFrame(gfx::Device &device, gfx::Texture *pPicture, gfx::Surface *pRead) {
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = BenchClock::now();
     device.BeginScene();
     g_PostProcess.BindClearTargets();
     device.Clear(gfx::CLEAR_ALL, 0xff000000);
@@ -52,20 +52,17 @@ double TimeFrame(gfx::Device &device, gfx::Texture *pPicture, gfx::Surface *pRea
     device.EndScene();
     device.Present();
     device.GetRenderTargetData(device.GetBackBuffer(), pRead);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return SecondsSince(start);
 }
 
 void PostProcessedFrameAgainstPlainFrame(benchmark::State &state) {
     const TempStartDirectory start;
-    const std::unique_ptr<gfx::Adapter> pAdapter = gfx::Adapter::Open(nullptr);
-    if (!pAdapter) {
+    const BenchDevice device(BenchBackend::OpenGL, {WIDTH, HEIGHT, gfx::Format::D24S8});
+    if (!device) {
         state.SkipWithError("no headless OpenGL");
         return;
     }
-    const std::unique_ptr<gfx::Device> pDevice =
-        pAdapter->CreateDevice({WIDTH, HEIGHT, gfx::Format::D24S8});
-    g_pD3DInterface = pDevice.get();
-    pDevice->EditRenderStates().bLighting = false;
+    device->EditRenderStates().bLighting = false;
     CopyDemoEffect("dof");
     g_EffectMgr.Init();
     g_MainGame.m_dwFrame = POSTPROCESS_FIRST_FRAME;
@@ -79,18 +76,18 @@ void PostProcessedFrameAgainstPlainFrame(benchmark::State &state) {
     for (size_t i = 0; i < texels.size(); ++i) {
         texels[i] = 0xff000000 | static_cast<gfx::Color>(i * 2654435761u >> 8);
     }
-    gfx::Ref<gfx::Texture> pPicture = pDevice->CreateTexture("Picture", {256, 256});
+    gfx::Ref<gfx::Texture> pPicture = device->CreateTexture("Picture", {256, 256});
     std::memcpy(pPicture->GetSurface()->Lock().data(), texels.data(), texels.size() * 4);
     pPicture->GetSurface()->Unlock();
     gfx::Ref<gfx::Surface> pRead =
-        pDevice->CreateSystemSurface("Read", WIDTH, HEIGHT, gfx::Format::X8R8G8B8);
+        device->CreateSystemSurface("Read", WIDTH, HEIGHT, gfx::Format::X8R8G8B8);
 
     double dOn = 0.0, dOff = 0.0;
     for (auto _ : state) {
         g_Config.DrawPostprocess = true;
-        dOn += TimeFrame(*pDevice, pPicture, pRead);
+        dOn += TimeFrame(*device, pPicture, pRead);
         g_Config.DrawPostprocess = false;
-        dOff += TimeFrame(*pDevice, pPicture, pRead);
+        dOff += TimeFrame(*device, pPicture, pRead);
     }
     g_Config.DrawPostprocess = true;
     state.counters["post_ms"] = {dOn * 1000.0, benchmark::Counter::kAvgIterations};
@@ -103,7 +100,6 @@ void PostProcessedFrameAgainstPlainFrame(benchmark::State &state) {
     g_MainGame.m_dwFrame = 0;
     pPicture = nullptr;
     pRead = nullptr;
-    g_pD3DInterface = nullptr;
 }
 BENCHMARK(PostProcessedFrameAgainstPlainFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

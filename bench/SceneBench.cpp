@@ -242,6 +242,33 @@ int GetNormalMap(int iTexture) {
     return (iTexture + 1) % TEXTURES;
 }
 
+// The culling and alpha test that the draws' textures switch, changed only when a new texture
+// run asks for other ones; the layer's scene and the plain one make the same changes.
+class TextureStates {
+public:
+    // Whether a texture run starts at the draw; if so, the states it changes are set first.
+    template <typename SetCulling, typename SetTransparent>
+    bool BeginDraw(int iDraw, const SetCulling &setCulling, const SetTransparent &setTransparent) {
+        if (iDraw % DRAWS_PER_TEXTURE != 0) {
+            return false;
+        }
+        const TextureValues texture = GetTextureValues(iDraw / DRAWS_PER_TEXTURE);
+        if (m_bCulling == texture.bTwoSided) {
+            m_bCulling = !texture.bTwoSided;
+            setCulling(m_bCulling);
+        }
+        if (m_bTransparent != texture.bTransparent) {
+            m_bTransparent = texture.bTransparent;
+            setTransparent(m_bTransparent);
+        }
+        return true;
+    }
+
+private:
+    bool m_bCulling = true;
+    bool m_bTransparent = false;
+};
+
 plat::Mat4 GetView() {
     return plat::MatrixLookAtLH({20, 12, -15}, {20, 0, 25}, {0, 1, 0});
 }
@@ -334,22 +361,19 @@ public:
         effect.BeginPass(0);
         device.SetTexture(2, m_pTextures[0]);
         device.SetTexture(9, m_pTextures[1]);
-        bool bCulling = true;
-        bool bTransparent = false;
+        TextureStates states;
+        const auto SetCulling = [&](bool bCulling) {
+            device.EditRenderStates().cullMode =
+                bCulling ? gfx::Cull::CounterClockwise : gfx::Cull::None;
+        };
+        const auto SetTransparent = [&](bool bTransparent) {
+            SetAlphaTest(bTransparent);
+            effect.SetBool(hTransparent, bTransparent);
+        };
         for (int iDraw = 0; iDraw < DRAWS; ++iDraw) {
             const int iTexture = iDraw / DRAWS_PER_TEXTURE;
-            if (iDraw % DRAWS_PER_TEXTURE == 0) {
+            if (states.BeginDraw(iDraw, SetCulling, SetTransparent)) {
                 const TextureValues texture = GetTextureValues(iTexture);
-                if (bCulling == texture.bTwoSided) {
-                    bCulling = !texture.bTwoSided;
-                    device.EditRenderStates().cullMode =
-                        bCulling ? gfx::Cull::CounterClockwise : gfx::Cull::None;
-                }
-                if (bTransparent != texture.bTransparent) {
-                    bTransparent = texture.bTransparent;
-                    SetAlphaTest(bTransparent);
-                    effect.SetBool(hTransparent, bTransparent);
-                }
                 device.SetTexture(0, m_pTextures[iTexture]);
                 device.SetTexture(1, m_pTextures[GetNormalMap(iTexture)]);
                 effect.SetFloat(hDensity, texture.fDensity);
@@ -496,21 +520,18 @@ public:
         glClearColor(0x80 / 255.0f, 0x90 / 255.0f, 0xa0 / 255.0f, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         glEnable(GL_CULL_FACE);
-        bool bCulling = true;
-        bool bTransparent = false;
+        TextureStates states;
+        const auto SetCulling = [](bool bCulling) {
+            bCulling ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
+        };
+        const auto SetTransparent = [&](bool bTransparent) {
+            bTransparent ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+            glUniform1i(iAlphaRef, bTransparent ? 128 : -1);
+        };
         for (int iDraw = 0; iDraw < DRAWS; ++iDraw) {
             const int iTexture = iDraw / DRAWS_PER_TEXTURE;
-            if (iDraw % DRAWS_PER_TEXTURE == 0) {
+            if (states.BeginDraw(iDraw, SetCulling, SetTransparent)) {
                 const TextureValues texture = GetTextureValues(iTexture);
-                if (bCulling == texture.bTwoSided) {
-                    bCulling = !texture.bTwoSided;
-                    bCulling ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
-                }
-                if (bTransparent != texture.bTransparent) {
-                    bTransparent = texture.bTransparent;
-                    bTransparent ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
-                    glUniform1i(iAlphaRef, bTransparent ? 128 : -1);
-                }
                 glActiveTexture(GL_TEXTURE1);
                 glBindTexture(GL_TEXTURE_2D, m_uTextures[GetNormalMap(iTexture)]);
                 glActiveTexture(GL_TEXTURE0);

@@ -6,16 +6,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchDevice.h"
 #include "bench/TempStartDirectory.h"
-#include "platform/gfx/Adapter.h"
 #include "platform/gfx/Device.h"
 #include "platform/os/File.h"
-#include "render/D3DMain.h"
 #include "render/Font.h"
 #include "render/Renderer.h"
 #include "render/SpriteMgr.h"
-#include "render/TTFontMgr.h"
-#include "shell/Config.h"
 
 namespace {
 
@@ -24,11 +21,7 @@ constexpr int TEXT_LENGTH = 50; // 2,000 characters in all
 constexpr int WORLD_SPRITES = 100;
 constexpr int FRAMES = 20;
 
-using Clock = std::chrono::steady_clock;
-
-double MillisecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
+using Clock = BenchClock;
 
 // What any text drawing must do at the least: six coloured, textured vertices a character.
 void WritePlainTexts(std::vector<strRectVertex> *pVertices) {
@@ -46,14 +39,7 @@ void WritePlainTexts(std::vector<strRectVertex> *pVertices) {
 
 void TextsOfTwoThousandCharacters(benchmark::State &state) {
     const TempStartDirectory directory;
-    g_Config.screenwidth = 1024;
-    g_Config.screenheight = 768;
-    g_Config.ApplyInterfaceScale();
-    const std::unique_ptr<gfx::Adapter> pAdapter = gfx::Adapter::OpenNull();
-    std::unique_ptr<gfx::Device> pDevice = pAdapter->CreateDevice({1024, 768});
-    g_pD3DInterface = pDevice.get();
-    g_TTFontMgr.CreateFonts();
-    g_Font.BuildGlyphSheets();
+    const BenchScreen screen;
     const std::string sText(TEXT_LENGTH, 'e');
 
     double dPlain = 0.0, dLayer = 0.0;
@@ -67,14 +53,14 @@ void TextsOfTwoThousandCharacters(benchmark::State &state) {
 
         start = Clock::now();
         for (int iFrame = 0; iFrame < FRAMES; ++iFrame) {
-            pDevice->BeginScene();
+            screen->BeginScene();
             g_Font.BeginRender();
             for (int iText = 0; iText < TEXTS; ++iText) {
                 g_Font.DrawText(sText.c_str(), 10.0f, float(iText * 18), 0xffffffff, 18.0f, 0,
                                 false, false);
             }
             g_Font.EndRender();
-            pDevice->EndScene();
+            screen->EndScene();
         }
         dLayer += MillisecondsSince(start) / FRAMES;
     }
@@ -82,9 +68,6 @@ void TextsOfTwoThousandCharacters(benchmark::State &state) {
     state.counters["layer_ms"] = {dLayer, benchmark::Counter::kAvgIterations};
     state.counters["ratio"] = dLayer / dPlain;
 
-    g_Font.Release();
-    g_TTFontMgr.ReleaseFonts();
-    g_pD3DInterface = nullptr;
 }
 BENCHMARK(TextsOfTwoThousandCharacters)->Unit(benchmark::kMillisecond);
 
@@ -118,9 +101,7 @@ void SpritesOfAWorldAndAFullBlock(benchmark::State &state) {
     });
     plat::CopyFileTo("a.tga", "b.tga");
     g_Renderer.ScanTextures();
-    const std::unique_ptr<gfx::Adapter> pAdapter = gfx::Adapter::OpenNull();
-    std::unique_ptr<gfx::Device> pDevice = pAdapter->CreateDevice({256, 256});
-    g_pD3DInterface = pDevice.get();
+    const BenchDevice device(BenchBackend::Null, {256, 256});
     g_SpriteMgr.Init();
 
     const int iCount = WORLD_SPRITES + MAX_SPRITES_IN_BLOCK;
@@ -151,9 +132,9 @@ void SpritesOfAWorldAndAFullBlock(benchmark::State &state) {
         for (int iFrame = 0; iFrame < FRAMES; ++iFrame) {
             g_SpriteMgr.UpdateVisibility(0.02f, vCamera, plat::AXIS_Z, 20000.0f);
             g_SpriteMgr.FillBuffers(vCamera, plat::AXIS_Y, plat::AXIS_X, 20000.0f);
-            pDevice->BeginScene();
+            device->BeginScene();
             g_SpriteMgr.Render();
-            pDevice->EndScene();
+            device->EndScene();
         }
         dLayer += MillisecondsSince(start) / FRAMES;
     }
@@ -163,7 +144,6 @@ void SpritesOfAWorldAndAFullBlock(benchmark::State &state) {
 
     g_SpriteMgr.ReleaseAll();
     g_Renderer.Shutdown();
-    g_pD3DInterface = nullptr;
 }
 BENCHMARK(SpritesOfAWorldAndAFullBlock)->Unit(benchmark::kMillisecond);
 

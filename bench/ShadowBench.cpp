@@ -7,15 +7,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchDevice.h"
 #include "bench/TempStartDirectory.h"
 #include "platform/gfx/Device.h"
 #include "platform/os/Clock.h"
 #include "platform/os/File.h"
-#include "render/D3DMain.h"
-#include "render/EffectMgr.h"
-#include "render/FocusMgr.h"
 #include "render/Renderer.h"
-#include "render/VertexLayouts.h"
 #include "shell/Config.h"
 #include "tools/demo_assets/MeshShapes.h"
 #include "tools/demo_assets/TextureWriter.h"
@@ -27,12 +24,8 @@ constexpr int WIDTH = 320;
 constexpr int HEIGHT = 240;
 constexpr int BOXES_PER_SIDE = 10;
 constexpr const char *WORLD = "worlds\\shadows.w";
-constexpr const char *EFFECTS[] = {"ambient", "skylight", "light", "SkyDepth", "CubeDepth",
-                                   "SimplestMesh"};
-
-void Save(const char *szPath, const std::string &sBytes) {
-    plat::SaveFile(szPath, [&](FILE *pFile) { std::fwrite(sBytes.data(), 1, sBytes.size(), pFile); });
-}
+constexpr std::initializer_list<const char *> EFFECTS = {
+    "ambient", "skylight", "light", "SkyDepth", "CubeDepth", "SimplestMesh"};
 
 // A hundred boxes on a ground, three lamps among them and a pond that mirrors them.
 void WriteWorld() {
@@ -40,12 +33,12 @@ void WriteWorld() {
         CopyDemoEffect(szEffect);
     }
     CopyDemoInclude("scene.fxh");
-    Save("box.tga", EncodeTga(SolidPicture(4, 4, 0xff806040)));
-    Save("water.tga", EncodeTga(SolidPicture(4, 4, 0xff204080)));
-    Save("scripts\\textures.txt", "texture water.tga\nwater\n");
-    Save("prefabs\\box.x", WriteShapeX(MakeBox({-1, 0, -1}, {1, 2, 1}, "box.tga")));
-    Save("prefabs\\ground.x", WriteShapeX(MakeGrid(8, 400.0f, {"box.tga"}, false)));
-    Save("prefabs\\water.x", WriteShapeX(MakeGrid(2, 30.0f, {"water.tga"}, false)));
+    SaveText("box.tga", EncodeTga(SolidPicture(4, 4, 0xff806040)));
+    SaveText("water.tga", EncodeTga(SolidPicture(4, 4, 0xff204080)));
+    SaveText("scripts\\textures.txt", "texture water.tga\nwater\n");
+    SaveText("prefabs\\box.x", WriteShapeX(MakeBox({-1, 0, -1}, {1, 2, 1}, "box.tga")));
+    SaveText("prefabs\\ground.x", WriteShapeX(MakeGrid(8, 400.0f, {"box.tga"}, false)));
+    SaveText("prefabs\\water.x", WriteShapeX(MakeGrid(2, 30.0f, {"water.tga"}, false)));
 
     std::string sWorld = "world_general_properties\nsky_light_use 1\nsky_light_direction 45 30\n"
                          "sky_light_projector 1024 200 400 1\n\n"
@@ -69,16 +62,12 @@ void WriteWorld() {
                       iId + i, 3800 + i, i, (i - 1) * 16);
         sWorld += szLine;
     }
-    Save(WORLD, sWorld);
-}
-
-double Seconds(const std::chrono::steady_clock::time_point &start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    SaveText(WORLD, sWorld);
 }
 
 // One frame as the game draws it, waiting for the card at its end.
 double TimeFrame(gfx::Device &device, plat::FakeClock &clock, gfx::Surface *pRead) {
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = BenchClock::now();
     clock.Advance(1.0 / 60.0);
     g_Engine.UpdateFrameTime();
     g_Engine.Update();
@@ -92,7 +81,7 @@ double TimeFrame(gfx::Device &device, plat::FakeClock &clock, gfx::Surface *pRea
     device.EndScene();
     device.Present();
     device.GetRenderTargetData(device.GetBackBuffer(), pRead);
-    return Seconds(start);
+    return SecondsSince(start);
 }
 
 void SetShadowsAndWater(bool bOn) {
@@ -102,45 +91,36 @@ void SetShadowsAndWater(bool bOn) {
 
 void ShadowedFrameAgainstPlainFrame(benchmark::State &state) {
     const TempStartDirectory start;
-    const std::unique_ptr<gfx::Adapter> pAdapter = gfx::Adapter::Open(nullptr);
-    if (!pAdapter) {
+    const BenchDevice device(BenchBackend::OpenGL, {WIDTH, HEIGHT, gfx::Format::D24S8});
+    if (!device) {
         state.SkipWithError("no headless OpenGL");
         return;
     }
-    const std::unique_ptr<gfx::Device> pDevice =
-        pAdapter->CreateDevice({WIDTH, HEIGHT, gfx::Format::D24S8});
-    g_pD3DInterface = pDevice.get();
-    g_pVertexDeclaration = pDevice->CreateVertexDeclaration("PX_VERTEX", PX_VERTEX_ELEMENTS);
     WriteWorld();
     plat::FakeClock clock;
     g_VideoOptions.ShadowQuality = 2;
     g_VideoOptions.WaterQuality = 2;
     g_Config.RecalculateSkyLightEveryFrame = true;
     g_Config.EnablePostprocessing = false;
-    g_Engine.Init(plat::WindowHandle::None);
-    g_FocusMgr.m_bOnFocus = true;
-    g_EffectMgr.Init();
-    for (const char *szEffect : EFFECTS) {
-        g_EffectMgr.Load(szEffect, (std::string("fx\\") + szEffect + ".fxc").c_str());
-    }
+    const BenchEngine engine(EFFECTS);
     if (!g_Engine.StartWorld(WORLD)) {
         state.SkipWithError("the world did not start");
         return;
     }
     g_Engine.m_bWorldRendering = true;
     const gfx::Ref<gfx::Surface> pRead =
-        pDevice->CreateSystemSurface("Read", WIDTH, HEIGHT, gfx::Format::X8R8G8B8);
+        device->CreateSystemSurface("Read", WIDTH, HEIGHT, gfx::Format::X8R8G8B8);
     for (const bool bOn : {true, false}) { // the programs are linked before the timing
         SetShadowsAndWater(bOn);
-        TimeFrame(*pDevice, clock, pRead);
+        TimeFrame(*device, clock, pRead);
     }
 
     double dOn = 0.0, dOff = 0.0;
     for (auto _ : state) {
         SetShadowsAndWater(true);
-        dOn += TimeFrame(*pDevice, clock, pRead);
+        dOn += TimeFrame(*device, clock, pRead);
         SetShadowsAndWater(false);
-        dOff += TimeFrame(*pDevice, clock, pRead);
+        dOff += TimeFrame(*device, clock, pRead);
     }
     const double dRuns = static_cast<double>(state.iterations());
     state.counters["shadowed_ms"] = dOn / dRuns * 1e3;
@@ -149,12 +129,6 @@ void ShadowedFrameAgainstPlainFrame(benchmark::State &state) {
 
     SetShadowsAndWater(true);
     g_Config.RecalculateSkyLightEveryFrame = false;
-    g_Engine.EndWorld();
-    g_EffectMgr.Release();
-    g_Engine.Shutdown();
-    g_FocusMgr.m_bOnFocus = false;
-    g_pVertexDeclaration = nullptr;
-    g_pD3DInterface = nullptr;
 }
 
 BENCHMARK(ShadowedFrameAgainstPlainFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -16,7 +16,10 @@ constexpr int MAX_SKID_STRIPS = 128;
 constexpr int NO_SKID_STRIP = -1;
 constexpr float SKID_SAMPLE_INTERVAL = 0.1f;
 constexpr float SKID_STRIP_LIFE = 20.0f; // seconds after its last segment
-constexpr float SKID_SLIP_LIMIT = 1.8f;  // a slip value beyond it slides
+// A slip value beyond it slides. The steering's own limit keeps the first tractor below it at
+// full lock at every speed it reaches (about 1.65 at 10 units a second); a spin on oil, or a
+// tractor fast enough, passes it.
+constexpr float SKID_SLIP_LIMIT = 1.8f;
 constexpr float SKID_MIN_SPEED = 2.0f;
 
 constexpr const char *SKID_TEXTURE = "opona_przod.tga";
@@ -42,8 +45,9 @@ public:
     void AddSegments(int iAxle); // one segment under each front wheel; only axle 0 is marked
 
     // How hard the tractor slides: half its speed times the sine of the angle between where its
-    // steered wheels point and where it is going (vVelocity). Speed and steering are the physics
-    // layer's own, in world units a second and radians, so the limit needs no conversion.
+    // steered wheels point and where it is going (vVelocity). The speed, as the physics layer
+    // gives it, is in world units a second and the steering in radians: the units the limit is
+    // given in, so it needs no conversion.
     static float GetSlip(const CPlayer &player, const DV &vVelocity);
 
     strSkidStrip m_Strips[MAX_SKID_STRIPS];

@@ -80,21 +80,36 @@ TEST_F(ItemMgrTest, TheLayoutFollowsTheRoadInThreeLanesAndRepeatsWithTheSeed) {
 // The demo's own first race, its track list's row 0: rows of pickups round its loop, each in a
 // lane on the path or 7 units to a side of it (as near as the path's nearest point is found),
 // 1.5 above the road.
-TEST_F(ItemMgrTest, TheDemoRaceLaysRowsOfPickupsRoundItsLoop) {
+TEST_F(ItemMgrTest, TheDemoLoopsLayRowsOfPickupsAlongTheirPaths) {
+    struct strCase {
+        int iRow;
+        const char *szStartPath;
+    };
+    const strCase cases[] = {
+        {0, "race_loop_a"}, // the laps against the opponents
+        {8, "farm_loop"},   // the long field loop
+    };
     CopyDemoData();
-    StartRow(0, "RandomSeed 4242\n", 101);
-    ASSERT_STREQ(g_Player.m_szStartPath, "race_loop_a");
-    const std::vector<strLaid> laid = LaidItems();
-    EXPECT_GE(laid.size(), 3u);
-    for (const strLaid &item : laid) {
-        EXPECT_NEAR(item.vPosition.y, 1.5f, 0.01f);
-        DV vNearest;
-        double dAlong = 0.0;
-        g_BezierMgr.FindNearestPoint(g_Player.m_szStartPath, &item.vPosition, &vNearest, &dAlong);
-        const float fAside = plat::Length(DV(item.vPosition.x - vNearest.x, 0.0f,
-                                             item.vPosition.z - vNearest.z));
-        EXPECT_TRUE(fAside < 0.5f || std::abs(fAside - 7.0f) < 0.5f) << fAside;
-        EXPECT_GT(dAlong, 80.0f) << "the first station is 90 to 180 ahead";
+    for (const strCase &c : cases) {
+        SCOPED_TRACE(c.szStartPath);
+        StartRow(c.iRow, "RandomSeed 4242\n", 101);
+        ASSERT_STREQ(g_Player.m_szStartPath, c.szStartPath);
+        const std::vector<strLaid> laid = LaidItems();
+        EXPECT_GE(laid.size(), 3u);
+        for (const strLaid &item : laid) {
+            EXPECT_NEAR(item.vPosition.y, 1.5f, 0.01f);
+            DV vNearest;
+            double dAlong = 0.0;
+            g_BezierMgr.FindNearestPoint(g_Player.m_szStartPath, &item.vPosition, &vNearest, &dAlong);
+            const float fAside = plat::Length(DV(item.vPosition.x - vNearest.x, 0.0f,
+                                                 item.vPosition.z - vNearest.z));
+            // The nearest point is searched on samples of the curve, within a unit on the long loop.
+            EXPECT_TRUE(fAside < 1.0f || std::abs(fAside - 7.0f) < 1.0f) << fAside;
+            EXPECT_GT(dAlong, 80.0f) << "the first station is 90 to 180 ahead";
+        }
+        Finish();
+        plat::ShutdownWindows();
+        ResetManagers();
     }
 }
 

@@ -139,6 +139,7 @@ public:
     int m_iPlayerLap = 1;
     DV m_vPathDirectionAtPlayer{};
     bool m_bRaceStarted = false; // the countdown has run out: cars get drive force
+    int m_iTrafficKnocks = 0;    // rewarded frames of ramming traffic, over the whole game
 
 private:
     bool CreateCar(strRaceCar *pCar, int iSlot, double dDistance, int iKind);

@@ -104,6 +104,7 @@ void CRaceCarMgr::TrafficContacts(strRaceCar *pCar) {
         FarmerGesture(pCar);
         g_Panel.CreateLabel(RAMMING_LABEL, &pCar->m_vPosition);
         g_ProfileMgr.AddMoney(RAMMING_REWARD); // every frame the contact lasts
+        ++m_iTrafficKnocks;
         g_Player.m_fTimeSinceKnock = 0.0f;
         g_Player.OnCarHit(true, &vKnock);
         pCar->m_bKnocked = true;

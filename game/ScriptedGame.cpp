@@ -1,5 +1,6 @@
 #include "game/ScriptedGame.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -10,13 +11,15 @@
 #include "game/MainGame.h"
 #include "game/Menu.h"
 #include "game/Player.h"
+#include "game/ProfileMgr.h"
+#include "game/RaceCarMgr.h"
 #include "platform/d3dx/PngWriter.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Surface.h"
-#include "platform/sound/SoundDevice.h"
 #include "platform/os/Clock.h"
 #include "platform/os/File.h"
 #include "platform/os/Random.h"
+#include "platform/sound/SoundDevice.h"
 #include "platform/window/Inject.h"
 #include "platform/window/Message.h"
 #include "render/D3DMain.h"
@@ -32,14 +35,23 @@ CScriptedGame *s_pRunning = nullptr; // the main loop is a plain function
 
 constexpr double LAYOUT_WIDTH = 1024.0;
 constexpr double LAYOUT_HEIGHT = 768.0;
-constexpr float STEERING_LOOK_AHEAD = 8.0f; // metres along the path
-constexpr float STEERING_DEAD_ZONE = 0.5f;  // metres to either side of it
+constexpr double STEERING_LOOK_AHEAD = 8.0;      // metres along the path, at the least
+constexpr double STEERING_LOOK_AHEAD_TIME = 1.0; // seconds of the tractor's speed, when further
+constexpr float STEERING_GAIN = 1.5f;            // steering input for each radian off the aim
+constexpr float STEERING_SLACK = 0.03f;          // of steering input, either side of what is wanted
+constexpr float OVERTAKE_LOOK_AHEAD = 15.0f; // metres: a car nearer ahead than this is in the way
+constexpr float OVERTAKE_CLEARANCE = 2.5f;   // metres to either side of the lane driven
+constexpr float OVERTAKE_LANE = 3.0f;        // metres beside the path, to pass on
+constexpr int OVERTAKE_FRAMES = 120;         // on the passing lane after the way is clear
+constexpr float STUCK_SPEED = 4.0f;          // metres a second: held up below it
+constexpr int STUCK_FRAMES = 90;             // held up for this long: the lane is changed
+constexpr float OBJECT_KNOCK_MONEY = 10.0f;  // what the player is paid for knocking an object
 
 // The level-start frames that the trace reports.
 constexpr uint32_t TRACED_LEVEL_FRAMES[] = {
-    FRAME_LOAD_PLAYER, FRAME_START_SCRIPTS,       FRAME_LEVEL_START_ACTION,
-    FRAME_END_LOADING, FRAME_SET_UP_OPPONENTS,    FRAME_SHOW_WORLD,
-    FRAME_ACCEPT_START_KEY, FRAME_HUD_FADES_IN, 220,
+    FRAME_LOAD_PLAYER,      FRAME_START_SCRIPTS,    FRAME_LEVEL_START_ACTION,
+    FRAME_END_LOADING,      FRAME_SET_UP_OPPONENTS, FRAME_SHOW_WORLD,
+    FRAME_ACCEPT_START_KEY, FRAME_HUD_FADES_IN,     220,
 };
 
 int64_t SoundSampleIndex() {
@@ -56,6 +68,12 @@ strGameSighting CScriptedGame::LookAtGame() {
     seen.iCountdown = g_Player.m_iCountdown;
     seen.bRacing = g_Player.m_bRacing;
     seen.bRaceOver = g_Player.m_bRaceOver;
+    seen.iResult = g_Player.m_iResult;
+    if (g_ProfileMgr.GetCurrentIndex() >= 0) {
+        seen.fKnockMoney = g_ProfileMgr.GetCurrentProfile().m_fKnockMoney;
+        seen.iMoney = g_ProfileMgr.GetCurrentProfile().m_iMoney;
+    }
+    seen.iTrafficKnocks = g_RaceCarMgr.m_iTrafficKnocks;
     return seen;
 }
 
@@ -79,7 +97,8 @@ int CScriptedGame::Run(const strScriptOptions &options) {
     if (iExitCode == EXIT_CODE_NO_DEVICE) {
         std::fprintf(stderr, "The game did not start; \"!console.txt\" says why\n");
     } else if (!m_Run.bLoopStarted) {
-        std::fprintf(stderr, "The game did not start: another copy of it is running, or its launcher was cancelled\n");
+        std::fprintf(stderr, "The game did not start: another copy of it is running, or its "
+                             "launcher was cancelled\n");
         return SCRIPT_EXIT_NOT_RUN;
     }
     return iExitCode;
@@ -170,7 +189,8 @@ bool CScriptedGame::IsWaitOver(const strScriptEvent &event) const {
     case EScriptEvent::WaitScreen:
         return m_Run.seen.iScreen == event.iValue;
     case EScriptEvent::WaitLevelFrame:
-        return m_Run.seen.iScreen < 0 && m_Run.seen.dwLevelFrame >= static_cast<uint32_t>(event.iValue);
+        return m_Run.seen.iScreen < 0 &&
+               m_Run.seen.dwLevelFrame >= static_cast<uint32_t>(event.iValue);
     case EScriptEvent::WaitRaceOver:
         return m_Run.seen.bRaceOver;
     default:
@@ -206,20 +226,62 @@ void CScriptedGame::Apply(const strScriptEvent &event) {
     }
 }
 
-// Holds Left or Right while the path a little ahead lies off to that side.
+// Steers for a point on the path a little ahead, as a driver looks down the road, moved to one
+// side while a slower car is in the way there. The angle to that point gives the steering
+// wanted, and Left or Right is held while the tractor's own steering input, which the keys move
+// at a fixed rate, lies short of it on the other side.
 void CScriptedGame::Steer() {
     if (g_Player.m_dPathLength < 1.0 || !g_Player.m_bRacing) {
         PressSteeringKey(0);
         return;
     }
-    DV vAhead{};
-    g_BezierMgr.GetPointAtDistance(g_Player.m_szStartPath,
-                                   g_Player.m_dPathProgress + STEERING_LOOK_AHEAD, &vAhead,
-                                   nullptr);
-    const float fOffset = plat::Dot(vAhead - g_Player.m_vPosition, g_Player.m_vRight);
-    PressSteeringKey(fOffset > STEERING_DEAD_ZONE    ? 1
-                     : fOffset < -STEERING_DEAD_ZONE ? -1
-                                                     : 0);
+    const double dLookAhead =
+        std::max(STEERING_LOOK_AHEAD, STEERING_LOOK_AHEAD_TIME * g_Player.m_fSpeed);
+    DV vAhead{}, vAlong{};
+    g_BezierMgr.GetPointAtDistance(g_Player.m_szStartPath, g_Player.m_dPathProgress + dLookAhead,
+                                   &vAhead, &vAlong);
+    const DV vAside = plat::Normalize(plat::Cross(plat::AXIS_Y, vAlong));
+    vAhead += vAside * ChooseLane(vAside);
+    const DV vToAhead = vAhead - g_Player.m_vPosition;
+    const float fAngle = std::atan2(plat::Dot(vToAhead, g_Player.m_vRight),
+                                    plat::Dot(vToAhead, g_Player.m_vForward));
+    const float fWanted =
+        std::clamp(STEERING_GAIN * fAngle, -MAX_STEERING_INPUT, MAX_STEERING_INPUT);
+    const float fShort = fWanted - g_Player.m_fSteeringInput;
+    PressSteeringKey(fShort > STEERING_SLACK ? 1 : fShort < -STEERING_SLACK ? -1 : 0);
+}
+
+// The sideways offset from the path to drive at: the path itself, or a lane beside a car close
+// ahead on it, on the side away from that car, kept until the way is clear.
+float CScriptedGame::ChooseLane(const DV &vAside) {
+    float fBlocking = 0.0f;
+    bool bBlocked = false;
+    for (const strRaceCar &car : g_RaceCarMgr.m_Cars) {
+        if (!car.m_bUsed) {
+            continue;
+        }
+        const DV vToCar = car.m_vPosition - g_Player.m_vPosition;
+        const float fAhead = plat::Dot(vToCar, g_Player.m_vForward);
+        const float fSide = plat::Dot(vToCar, vAside);
+        if (fAhead > 0.0f && fAhead < OVERTAKE_LOOK_AHEAD &&
+            std::fabs(fSide - m_Run.fLane) < OVERTAKE_CLEARANCE) {
+            bBlocked = true;
+            fBlocking = fSide;
+        }
+    }
+    // Held up with no car seen ahead (one alongside, or a fence): try the other side.
+    m_Run.iSlowFrames = g_Player.m_fSpeed < STUCK_SPEED ? m_Run.iSlowFrames + 1 : 0;
+    if (m_Run.iSlowFrames > STUCK_FRAMES) {
+        m_Run.iSlowFrames = 0;
+        m_Run.fLane = m_Run.fLane > 0.0f ? -OVERTAKE_LANE : OVERTAKE_LANE;
+        m_Run.iLaneFrames = 0;
+    } else if (bBlocked) {
+        m_Run.fLane = fBlocking > 0.0f ? -OVERTAKE_LANE : OVERTAKE_LANE;
+        m_Run.iLaneFrames = 0;
+    } else if (m_Run.fLane != 0.0f && ++m_Run.iLaneFrames > OVERTAKE_FRAMES) {
+        m_Run.fLane = 0.0f;
+    }
+    return m_Run.fLane;
 }
 
 void CScriptedGame::PressSteeringKey(int iDirection) {
@@ -239,9 +301,6 @@ void CScriptedGame::PressSteeringKey(int iDirection) {
 
 void CScriptedGame::Observe() {
     const strGameSighting seen = LookAtGame();
-    if (seen.iScreen != m_Run.seen.iScreen) {
-        Trace(seen.iScreen < 0 ? "menu closed" : "screen " + std::to_string(seen.iScreen));
-    }
     for (const uint32_t dwFrame : TRACED_LEVEL_FRAMES) {
         if (seen.dwLevelFrame >= dwFrame &&
             (m_Run.seen.dwLevelFrame < dwFrame || seen.dwLevelFrame < m_Run.seen.dwLevelFrame)) {
@@ -254,12 +313,37 @@ void CScriptedGame::Observe() {
     if (seen.bRacing && !m_Run.seen.bRacing) {
         Trace("racing");
     }
-    if (seen.bRaceOver && !m_Run.seen.bRaceOver) {
+    TraceKnocks(seen);
+    // A profile chosen in the menu marks the race as over too, with no race run.
+    const bool bRaceWasOn = m_Run.seen.bRacing || m_Run.seen.iCountdown >= 0;
+    if (seen.bRaceOver && !m_Run.seen.bRaceOver && bRaceWasOn) {
         char szLine[64];
-        std::snprintf(szLine, sizeof(szLine), "race_over %.2f", g_Player.m_fRaceClock);
+        std::snprintf(szLine, sizeof(szLine), "race_over %.2f result %d", g_Player.m_fRaceClock,
+                      seen.iResult);
         Trace(szLine);
     }
+    if (seen.iMoney != m_Run.seen.iMoney) {
+        Trace("money " + std::to_string(seen.iMoney));
+    }
+    // Last, so that what made the screen change comes before it.
+    if (seen.iScreen != m_Run.seen.iScreen) {
+        Trace(seen.iScreen < 0 ? "menu closed" : "screen " + std::to_string(seen.iScreen));
+    }
     m_Run.seen = seen;
+}
+
+// A line for each knock the player was paid for since the last frame. A profile chosen or
+// loaded changes the knock money without a knock, so only a rise by whole knocks counts.
+void CScriptedGame::TraceKnocks(const strGameSighting &seen) {
+    const float fObjectMoney = seen.fKnockMoney - m_Run.seen.fKnockMoney;
+    if (seen.iScreen < 0 && fObjectMoney > 0.0f) {
+        for (int i = 0; i < static_cast<int>(std::lround(fObjectMoney / OBJECT_KNOCK_MONEY)); ++i) {
+            Trace("knock object");
+        }
+    }
+    for (int i = m_Run.seen.iTrafficKnocks; i < seen.iTrafficKnocks; ++i) {
+        Trace("knock traffic");
+    }
 }
 
 void CScriptedGame::Trace(const std::string &sEvent) {
@@ -293,8 +377,8 @@ void CScriptedGame::SavePicture(const std::string &sEvent) {
     const std::filesystem::path path =
         std::filesystem::path(m_Options.szPictures) / (szFile + sName + ".png");
     std::filesystem::create_directories(path.parent_path());
-    const std::string sPng = plat::EncodePng(pCopy->GetWidth(), pCopy->GetHeight(),
-                                             pCopy->GetPixels());
+    const std::string sPng =
+        plat::EncodePng(pCopy->GetWidth(), pCopy->GetHeight(), pCopy->GetPixels());
     std::ofstream(path, std::ios::binary).write(sPng.data(), static_cast<long>(sPng.size()));
 }
 

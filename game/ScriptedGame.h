@@ -15,6 +15,7 @@
 #include "game/GameScript.h"
 #include "platform/os/Clock.h"
 #include "platform/os/NoCopy.h"
+#include "shell/DV.h"
 
 constexpr const char *TRACE_FILE = "!trace.txt";
 constexpr double SCRIPT_FRAME_SECONDS = 1.0 / 60.0;
@@ -38,6 +39,10 @@ struct strGameSighting {
     int iCountdown = -1;
     bool bRacing = false;
     bool bRaceOver = false;
+    int iResult = 0;          // the place, or LOST_RACE, once the race is over
+    int iMoney = 0;           // of the current profile
+    float fKnockMoney = 0.0f; // the profile's money from knocked objects
+    int iTrafficKnocks = 0;   // rewarded frames of ramming traffic
 };
 
 class CScriptedGame : plat::NoCopy {
@@ -56,8 +61,10 @@ private:
     bool IsWaitOver(const strScriptEvent &event) const;
     void Apply(const strScriptEvent &event);
     void Steer();
+    float ChooseLane(const DV &vAside);
     void PressSteeringKey(int iDirection);
     void Observe();
+    void TraceKnocks(const strGameSighting &seen);
     void Trace(const std::string &sEvent);
     void SavePicture(const std::string &sEvent);
     void ReportTimeout(const strScriptEvent &event);
@@ -76,6 +83,9 @@ private:
         int iFramesLeft = -1; // of a Frames event under way
         bool bSteering = false;
         int iSteeringKey = 0; // -1 left held, 1 right held
+        float fLane = 0.0f;   // metres beside the path that the bot drives on
+        int iLaneFrames = 0;  // since the passing lane was last needed
+        int iSlowFrames = 0;  // in a row below the speed of a tractor held up
         int iPicture = 0;
     };
 

@@ -70,6 +70,25 @@ uint32_t EndGamePixel(int iX, int iY) {
     return bSheaf ? 0xffd8b040 : Mix(0xff5a4a24, 0xff2a2010, float(iY - iHorizon) / iHorizon);
 }
 
+// A winner's wreath of corn round a golden sun, for a race won.
+uint32_t WonPixel(int iX, int iY) {
+    const float dx = float(iX - PICTURE_WIDTH / 2), dy = float(iY - PICTURE_HEIGHT / 2);
+    const float fRadius = std::sqrt(dx * dx + dy * dy);
+    if (fRadius < 50.0f) {
+        return 0xfff0c040;
+    }
+    if (fRadius < 80.0f && (iX / 8 + iY / 8) % 2 == 0) {
+        return 0xffc8a030;
+    }
+    return Mix(0xff3a6a30, 0xff1a3a18, float(iY) / float(PICTURE_HEIGHT));
+}
+
+// A grey field under rain, for a race lost.
+uint32_t LostPixel(int iX, int iY) {
+    const bool bRain = (iX * 3 + iY) % 37 == 0;
+    return bRain ? 0xffa0a8b0 : Mix(0xff50585e, 0xff2a2e30, float(iY) / float(PICTURE_HEIGHT));
+}
+
 std::string EncodePicture(uint32_t (*pfnPixel)(int, int)) {
     std::vector<uint32_t> pixels(size_t(PICTURE_WIDTH) * PICTURE_HEIGHT);
     for (int iY = 0; iY < PICTURE_HEIGHT; ++iY) {
@@ -96,5 +115,8 @@ bool WriteDemoPictures() {
     return plat::MakeDirectory("misc\\loading") &&
            WriteBytes("misc\\loading\\loading1.bmp", EncodePicture(LoadingPixel)) &&
            plat::MakeDirectory("misc\\bmp") &&
-           WriteBytes("misc\\bmp\\end_game.bmp", EncodePicture(EndGamePixel));
+           WriteBytes("misc\\bmp\\end_game.bmp", EncodePicture(EndGamePixel)) &&
+           plat::MakeDirectory("misc\\HUD") &&
+           WriteBytes("misc\\HUD\\hud_menu_sukces.bmp", EncodePicture(WonPixel)) &&
+           WriteBytes("misc\\HUD\\hud_menu_porazka.bmp", EncodePicture(LostPixel));
 }

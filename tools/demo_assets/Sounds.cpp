@@ -55,6 +55,16 @@ const strDemoWave WAVES[] = {
     {"sounds\\horn1.wav", {.fHertz = 440.0f, .fAmplitude = 0.3f, .iFrames = 22050}},
     {"sounds\\engine_start01.wav", {.fHertz = 110.0f, .fAmplitude = 0.3f, .iFrames = 44100}},
     {"sounds\\engine_idle02.wav", {.fHertz = 55.0f, .fAmplitude = 0.3f, .iFrames = 44100}},
+    // The other four tractors' horns, starts and the bigger engines' loop.
+    {"sounds\\horn2.wav", {.fHertz = 466.0f, .fAmplitude = 0.3f, .iFrames = 22050}},
+    {"sounds\\horn3.wav", {.fHertz = 494.0f, .fAmplitude = 0.3f, .iFrames = 22050}},
+    {"sounds\\horn4.wav", {.fHertz = 554.0f, .fAmplitude = 0.3f, .iFrames = 22050}},
+    {"sounds\\horn5.wav", {.fHertz = 622.0f, .fAmplitude = 0.3f, .iFrames = 22050}},
+    {"sounds\\engine_start02.wav", {.fHertz = 115.0f, .fAmplitude = 0.3f, .iFrames = 44100}},
+    {"sounds\\engine_start03.wav", {.fHertz = 120.0f, .fAmplitude = 0.3f, .iFrames = 44100}},
+    {"sounds\\engine_start04.wav", {.fHertz = 125.0f, .fAmplitude = 0.3f, .iFrames = 44100}},
+    {"sounds\\engine_start05.wav", {.fHertz = 130.0f, .fAmplitude = 0.3f, .iFrames = 44100}},
+    {"sounds\\engine_idle04.wav", {.fHertz = 45.0f, .fAmplitude = 0.3f, .iFrames = 44100}},
 };
 
 const strDemoTrack TRACKS[] = {

@@ -10,6 +10,7 @@
 #include "game/Menu.h"
 #include "game/Player.h"
 #include "game/ProfileMgr.h"
+#include "game/RaceCarMgr.h"
 #include "game/ScriptedGame.h"
 #include "shell/Application.h"
 #include "shell/GameSeam.h"
@@ -59,9 +60,16 @@ public:
         g_Player.OnHitObject(hObject, pvPoint);
     }
     strPlayerOptions &EditPlayerOptions() override { return g_Player.m_Options; }
+    HOBJECT GetRaceCarVehicle(int iSlot) const override {
+        const bool bInTable = iSlot >= 0 && iSlot < MAX_RACE_CARS;
+        return bInTable && g_RaceCarMgr.m_Cars[iSlot].m_bUsed ? g_RaceCarMgr.m_Cars[iSlot].m_hVehicle
+                                                               : nullptr;
+    }
 
     void AddMoney(int iAmount) override { g_ProfileMgr.AddMoney(iAmount); }
 };
+
+static_assert(RACE_CAR_SLOTS == MAX_RACE_CARS, "the engine walks every slot of the car table");
 
 CGameLink s_GameLink;
 

@@ -20,6 +20,7 @@ void ELensFlare::Release() {
             hSprite = nullptr;
         }
     }
+    m_ScreenRect.Release();
     m_vSunDirection = DV();
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/os/NoCopy.h"
+#include "render/Rect.h"
 #include "shell/DV.h"
 #include "shell/Orientation.h"
 #include "world/ObjectHandle.h"
@@ -21,7 +22,7 @@ public:
     float GetIntensity() const { return m_fIntensity; }
     bool HasSprites() const;
 
-    // TODO: the screen rectangle, released with the flare, once rectangles exist.
+    ERect m_ScreenRect; // never created by the flare itself; its buffer goes with each world
     HOBJECT m_hSprites[MAX_LENS_FLARE_SPRITES] = {};
     DV m_vSunDirection;
     EOrientation m_Orientation;

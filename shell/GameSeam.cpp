@@ -45,6 +45,7 @@ public:
     void OnHitObject(HOBJECT, const DV *) override {}
     void OnDeleteObject(HOBJECT) override {}
     strPlayerOptions &EditPlayerOptions() override { return m_Options; }
+    HOBJECT GetRaceCarVehicle(int) const override { return nullptr; }
 
     void AddMoney(int) override {}
 

@@ -11,6 +11,9 @@
 #include "shell/DV.h"
 #include "world/ObjectHandle.h"
 
+// The game's table of opponents and traffic.
+constexpr int RACE_CAR_SLOTS = 8;
+
 // Kept with the key bindings in "save\keys.cfg".
 struct strPlayerOptions {
     bool bMinimap = false;
@@ -69,6 +72,9 @@ public:
     virtual void OnHitObject(HOBJECT hObject, const DV *pvPoint) = 0;
     virtual void OnDeleteObject(HOBJECT hObject) = 0; // the game lets go of the object
     virtual strPlayerOptions &EditPlayerOptions() = 0;
+
+    // The other cars of the race: slots 0 to RACE_CAR_SLOTS - 1
+    virtual HOBJECT GetRaceCarVehicle(int iSlot) const = 0; // null for a slot not in use
 
     // The current profile
     virtual void AddMoney(int iAmount) = 0;

@@ -1,5 +1,6 @@
 #include "world/EngineObject.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -11,6 +12,7 @@
 #include "physics/PhysXEngineMgr.h"
 #include "render/Camera.h"
 #include "render/CubeShadowMgr.h"
+#include "render/FXMgr.h"
 #include "render/PVS.h"
 #include "shell/Config.h"
 #include "shell/Console.h"
@@ -28,6 +30,10 @@
 #include "world/GameAI.h"
 
 EEngineObject g_EngineObject;
+
+bool HasLiveEffect(const strObject &object) {
+    return object.m_pFX && object.m_pFX->m_bUsed && object.m_pFX->m_uSlot != 0;
+}
 
 namespace {
 
@@ -107,6 +113,21 @@ void ReportOnce(strObject &object, uint8_t byFault, const char *szA, const char 
 // The value of one phase: its base plus a random share of its random part.
 float DrawValue(const strBlinking::strValue &value) {
     return value.fBase + (value.fRandomPart > 0.0f ? RandomFloat(value.fRandomPart) : 0.0f);
+}
+
+// The effect glows in step with the light: grey by the intensity's share of the brightest the
+// blinking can draw. A blinking that can draw nothing brighter than 0 leaves the colour alone
+// rather than dividing by it.
+void SetBlinkingGrey(const strBlinking &blinking, float fIntensity, strFX *pFX) {
+    const float fBrightest =
+        std::max(blinking.Power[0].fBase + blinking.Power[0].fRandomPart,
+                 blinking.Power[1].fBase + blinking.Power[1].fRandomPart);
+    if (!(fBrightest > 0.0f)) {
+        return;
+    }
+    const float fGrey = std::clamp(fIntensity / fBrightest * 255.0f, 0.0f, 255.0f);
+    const uint32_t dwGrey = static_cast<uint32_t>(fGrey);
+    pFX->m_dwColor = dwGrey << 24 | dwGrey << 16 | dwGrey << 8 | dwGrey;
 }
 
 } // namespace
@@ -461,6 +482,24 @@ void EEngineObject::CheckNeedsUpdate(HOBJECT hObject) {
 
 namespace {
 
+// The race car nearest to the point among those nearer than *pfNearest, which becomes its
+// distance; null when none is nearer.
+HOBJECT FindNearerRaceCar(const DV &vPoint, float *pfNearest) {
+    HOBJECT hNearest = nullptr;
+    for (int i = 0; i < RACE_CAR_SLOTS; i++) {
+        const HOBJECT hCar = g_pGame->GetRaceCarVehicle(i);
+        if (!IsLive(hCar)) {
+            continue;
+        }
+        const float fDistance = plat::Distance(vPoint, hCar->m_vPosition);
+        if (fDistance < *pfNearest) {
+            *pfNearest = fDistance;
+            hNearest = hCar;
+        }
+    }
+    return hNearest;
+}
+
 void ReleaseKnockedBox(HOBJECT hObject) {
     if (hObject->m_pParams->m_bKnockDynamic) {
         g_PhysXEngineMgr.RemoveObject(hObject);
@@ -481,9 +520,8 @@ void EEngineObject::UpdateKnockable(HOBJECT hObject) {
         return;
     }
 
-    // TODO: the race's other cars, which count when nearer than the player.
-    const float fNearest = hObject->m_fPlayerDistance;
-    const HOBJECT hNearestCar = nullptr;
+    float fNearest = hObject->m_fPlayerDistance;
+    const HOBJECT hNearestCar = FindNearerRaceCar(hObject->m_vPosition, &fNearest);
 
     if (fNearest < KNOCK_DISTANCE) {
         params.m_fKnockTimer = KNOCK_SECONDS;
@@ -581,7 +619,9 @@ void EEngineObject::UpdateBlinking(HOBJECT hObject) {
     params.m_fBlinkTimer = DrawValue(blinking.PhaseLength);
     params.m_bBlinkPhase = !params.m_bBlinkPhase;
     params.m_fLightIntensity = DrawValue(blinking.Power[params.m_bBlinkPhase ? 1 : 0]);
-    // TODO: a live effect takes the grey of the power's share of the brighter phase.
+    if (HasLiveEffect(*hObject)) {
+        SetBlinkingGrey(blinking, params.m_fLightIntensity, hObject->m_pFX);
+    }
 }
 
 void EEngineObject::OnObjectMoved(HOBJECT hObject) {

@@ -62,6 +62,10 @@ struct strCameraBlock {
     plat::Vec4 m_vPosition;
 };
 
+// True while an effect runs for the object; a refused start leaves only the placeholder, whose
+// slot reads 0, as does the record of an effect that has ended.
+bool HasLiveEffect(const strObject &object);
+
 class EEngineObject : plat::NoCopy {
 public:
     void OnWorldStart();

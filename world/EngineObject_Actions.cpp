@@ -8,6 +8,7 @@
 #include "physics/RigidBodyMgr.h"
 #include "platform/os/Random.h"
 #include "render/Camera.h"
+#include "render/FXMgr.h"
 #include "render/PostProcess.h"
 #include "shell/Config.h"
 #include "shell/Console.h"
@@ -238,6 +239,9 @@ void SwitchBlinking(HOBJECT hObject) {
     if (!blinking.bOn) {
         hObject->m_pParams->m_fLightIntensity = hObject->m_pParams->power;
         g_Engine.SetLightRange(hObject, hObject->m_pParams->power);
+        if (HasLiveEffect(*hObject)) {
+            hObject->m_pFX->m_dwColor = 0xffffffffu;
+        }
     }
 }
 
@@ -267,8 +271,10 @@ void RunObjectEffects(const strActionRun &run) {
         SwitchPoint(a.action_switch_red_point_for, &strObjectParams::m_bRedPoint, "red");
     }
     if (a.action_switch_light && run.hObject->m_bIsLight) {
-        // TODO: hide and show the light's live effect with it, once effects can be hidden.
         run.hObject->m_bLightOn = !run.hObject->m_bLightOn;
+        if (HasLiveEffect(*run.hObject)) {
+            run.hObject->m_pFX->m_bShown = run.hObject->m_bLightOn;
+        }
     }
     if (a.action_switch_blinking) {
         SwitchBlinking(run.hObject);

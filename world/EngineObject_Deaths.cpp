@@ -9,6 +9,7 @@
 #include "physics/RigidBodyMgr.h"
 #include "platform/os/Random.h"
 #include "render/FXMgr.h"
+#include "render/LaserMgr.h"
 #include "render/Mesh.h"
 #include "shell/Config.h"
 #include "shell/Console.h"
@@ -75,7 +76,8 @@ void MarkDead(HOBJECT hObject) {
     g_Engine.SetObjectSound(hObject, nullptr, 0.0f, nullptr);
     g_Engine.SetObjectFlags(hObject, FLAG_DEAD, FLAG_DEAD);
     if (params.land_mine && params.m_byLaserSlot != NO_LASER_SLOT) {
-        // TODO: give the laser slot back once lasers are drawn.
+        g_LaserMgr.RemoveLaser(params.m_byLaserSlot);
+        params.m_byLaserSlot = NO_LASER_SLOT;
     }
     g_Engine.SetObjectEffect(hObject, nullptr);
 

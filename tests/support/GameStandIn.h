@@ -63,6 +63,9 @@ public:
     void OnDeleteObject(HOBJECT) override {}
     void OnHitObject(HOBJECT, const DV *) override { Record("CPlayer::OnHitObject"); }
     strPlayerOptions &EditPlayerOptions() override { return m_Options; }
+    HOBJECT GetRaceCarVehicle(int iSlot) const override {
+        return iSlot >= 0 && iSlot < RACE_CAR_SLOTS ? m_hRaceCars[iSlot] : nullptr;
+    }
 
     void AddMoney(int iAmount) override { m_iMoney += iAmount; }
 
@@ -81,6 +84,7 @@ public:
     float m_fBarrel = 0.0f;
     bool m_bMovingObjectNearby = false;
     strPlayerOptions m_Options;
+    HOBJECT m_hRaceCars[RACE_CAR_SLOTS] = {};
     int m_iMoney = 0;
 
 private:

@@ -116,6 +116,12 @@ TEST_F(EngineDeathsTest, DeathBlocksSetOffWhatTheyName) {
         {"a mesh name too long for a file name is refused",
          [](auto &d) { std::fill_n(d.death_params_CreateMeshOnDeath, 200, 'x'); },
          [] { return g_Console.GetLine(0) == std::string("!!! 6") && IsDead("a"); }},
+        {"a land mine gives its laser back",
+         [](auto &) {
+             Find("a")->m_pParams->land_mine = true;
+             Find("a")->m_pParams->m_byLaserSlot = 7;
+         },
+         [] { return Find("a")->m_pParams->m_byLaserSlot == NO_LASER_SLOT; }},
         {"a missing effect is named",
          [](auto &d) { CopyCut(d.death_params_FX_On_Death, "no_such_effect"); },
          [] {

@@ -54,6 +54,7 @@ public:
     int GetStartCountdown() const override { return g_Player.m_iCountdown; }
     bool IsPlayerInControl() const override { return g_Player.m_bRacing; }
     float GetBarrelAmount() const override { return g_Player.m_fBarrel; }
+    float GetPlayerSpeed() const override { return g_Player.m_fSpeed; }
     void SetMovingObjectNearby() override { g_Player.m_bMovingObjectNearby = true; }
     void OnDeleteObject(HOBJECT hObject) override { g_Player.OnDeleteObject(hObject); }
     void OnHitObject(HOBJECT hObject, const DV *pvPoint) override {

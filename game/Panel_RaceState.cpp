@@ -1,5 +1,7 @@
 // Where the HUD meets the race: the one place that reads the player, the opponents, the track
 // row and the profile for it.
+#include <algorithm>
+
 #include "game/Menu.h"
 #include "game/Mewy.h"
 #include "game/Panel.h"
@@ -26,10 +28,10 @@ void ReadPlayer(strHudRaceState *pState) {
     pState->fPowerUps[0] = player.m_fBarrel;
     pState->fPowerUps[1] = player.m_fBeansTime;
     pState->fPowerUps[2] = player.m_fBottle;
+    pState->fPowerUps[3] = player.m_fSecondBoost;
     pState->fPowerUps[4] = player.m_fOilSpin;
     pState->fTimeLeft = player.m_fTimeLeft;
-    // TODO: the countdown's fraction of its second and the second boost, once the player keeps
-    // them.
+    pState->fCountdownFraction = std::clamp(player.m_fCountdownTimer / CPlayer::COUNTDOWN_STEP, 0.0f, 1.0f);
 }
 
 void ReadOpponents(strHudRaceState *pState) {

@@ -28,6 +28,7 @@ constexpr int TRACTOR_WHEELS = 4;
 class CPlayer : plat::NoCopy {
 public:
     static constexpr int NO_COUNTDOWN = -1;
+    static constexpr float COUNTDOWN_STEP = 1.0f; // seconds a stage shows
 
     void Reset();
     void Load();

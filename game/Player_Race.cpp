@@ -22,7 +22,6 @@ namespace {
 
 constexpr int COUNTDOWN_START = 4;
 constexpr int COUNTDOWN_ENGINE_LOOP = 2;
-constexpr float COUNTDOWN_STEP = 1.0f; // seconds a stage shows
 
 constexpr float TIME_LEFT_PLAIN = 30.0f;
 constexpr float TIME_LEFT_ARENA = 300.0f;

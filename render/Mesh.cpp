@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <numbers>
 
 #include "physics/CollisionMgr.h"
 #include "physics/IntersectSegment.h"
@@ -177,16 +178,29 @@ void EMesh::Release() {
     m_bCreated = false;
 }
 
-// TODO: turn by the action's rotation angles once objects carry them.
+// The base orientation turned by the angles an action's motion has reached, each about an axis of
+// the base orientation, so that the turns do not depend on one another's order.
+EOrientation EMesh::TurnedByAction() const {
+    EOrientation turned = m_Orientation;
+    const float *pfAngles = m_hObject->m_pParams->m_fRotation;
+    const DV axes[3] = {m_Orientation.m_vForward, m_Orientation.m_vRight, m_Orientation.m_vUp};
+    for (int i = 0; i < 3; ++i) {
+        if (pfAngles[i] != 0.0f) {
+            turned.RotateAxis(&axes[i], pfAngles[i] * std::numbers::pi_v<float> / 180.0f);
+        }
+    }
+    return turned;
+}
+
 void EMesh::UpdateTransform() {
     if (!m_hObject) {
         return;
     }
     m_hObject->m_pParams->m_vScale = m_vScale;
-    m_hObject->m_Orientation = m_Orientation;
+    m_hObject->m_Orientation = TurnedByAction();
 
-    m_WorldMatrix =
-        plat::MatrixTransformation(m_vScale, m_Orientation.m_Quaternion, m_hObject->m_vPosition);
+    m_WorldMatrix = plat::MatrixTransformation(m_vScale, m_hObject->m_Orientation.m_Quaternion,
+                                               m_hObject->m_vPosition);
     DV vCorners[BOX_CORNERS];
     GetBoxCorners(m_vBoundsMin, m_vBoundsMax, vCorners);
     m_vWorldMin = DV(1e30f, 1e30f, 1e30f);

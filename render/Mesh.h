@@ -34,7 +34,7 @@ public:
     const char *GetFileName() const { return m_sFileName.c_str(); }
 
     void UpdateTransform(); // takes the position from the owner
-    void SetOrientation(const EOrientation *pOrientation);
+    void SetOrientation(const EOrientation *pOrientation); // the base, before an action's turns
     void GetOrientation(EOrientation *pOrientation) const { *pOrientation = m_Orientation; }
     void SetScale(const DV *pvScale); // scales the owner's range with it
     void GetScale(DV *pvScale) const { *pvScale = m_vScale; }
@@ -86,6 +86,7 @@ private:
     void BuildSubsets();
     void BuildSubset(int iSubset);
     void ComputeVertexReach();
+    EOrientation TurnedByAction() const;
 
     bool m_bCreated = false;
     std::string m_sFileName;

@@ -66,8 +66,7 @@ float ReadRed(const gfx::Surface &surface) {
 }
 
 float GetMotionBlurFactor() {
-    // TODO: the speed of the user's vehicle, once vehicles drive.
-    const float fSpeed = 0.0f;
+    const float fSpeed = g_pGame->GetPlayerSpeed();
     if (fSpeed > FULL_MOTION_BLUR_SPEED) {
         return 1.0f;
     }

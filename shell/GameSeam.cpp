@@ -41,6 +41,7 @@ public:
     int GetStartCountdown() const override { return -1; }
     bool IsPlayerInControl() const override { return false; }
     float GetBarrelAmount() const override { return 0.0f; }
+    float GetPlayerSpeed() const override { return 0.0f; }
     void SetMovingObjectNearby() override {}
     void OnHitObject(HOBJECT, const DV *) override {}
     void OnDeleteObject(HOBJECT) override {}

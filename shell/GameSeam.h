@@ -68,6 +68,7 @@ public:
     virtual int GetStartCountdown() const = 0;    // at most 0 once the race has started
     virtual bool IsPlayerInControl() const = 0;   // the throttle, the brake and the effects act
     virtual float GetBarrelAmount() const = 0;
+    virtual float GetPlayerSpeed() const = 0; // of the tractor, in metres a second
     virtual void SetMovingObjectNearby() = 0;
     virtual void OnHitObject(HOBJECT hObject, const DV *pvPoint) = 0;
     virtual void OnDeleteObject(HOBJECT hObject) = 0; // the game lets go of the object

@@ -13,6 +13,7 @@
 #include "render/Camera.h"
 #include "render/Environment.h"
 #include "render/Mesh.h"
+#include "render/MeshMgr.h"
 #include "render/PVS.h"
 #include "render/Renderer.h"
 #include "shell/Config.h"
@@ -364,8 +365,8 @@ void EEngineObject::ChooseLod(HOBJECT hObject) {
             }
         }
     }
-    // TODO: hand the level to the mesh manager, which draws the mesh's levels of detail.
     hObject->m_iLod = static_cast<int8_t>(iLevel);
+    g_MeshMgr.SetLOD(hObject, iLevel);
 }
 
 void EEngineObject::PrepareObject(HOBJECT hObject) {

@@ -164,11 +164,17 @@ TEST_F(PanelTest, TheHudReadsThePlayerTheTrackAndTheProfile) {
     g_Player.m_fRaceClock = 65.43f;
     g_Player.m_fTimeSinceKnock = 1.0f;
     g_Player.m_iCountdown = 1;
+    g_Player.m_fCountdownTimer = 0.5f;
+    g_Player.m_fSecondBoost = 2.0f;
     g_ProfileMgr.GetCurrentProfile().m_iMoney = 1500;
     g_Panel.m_fFade = 0.0f;
     g_Panel.Render();
     EXPECT_THAT(m_Texts, ElementsAre("01", ":05", ".43", "1 / 3", "1500"));
-    EXPECT_TRUE(Drew(TakePictures(), "hud_start_1.tga"));
+    const std::vector<std::string> pictures = TakePictures();
+    EXPECT_TRUE(Drew(pictures, "hud_start_1.tga"));
+    EXPECT_EQ(g_Panel.GetStartPicture(0).m_dwColor, 0x7fff0000u) << "half way through its second";
+    EXPECT_TRUE(Drew(pictures, "ico_pwrup_dung.tga")) << "the second boost";
+    g_Player.m_fSecondBoost = g_Player.m_fCountdownTimer = 0.0f;
 
     // Once the race is over the result screen has the screen to itself.
     m_Texts.clear();

@@ -17,6 +17,7 @@
 #include "game/Menu.h"
 #include "game/ProfileMgr.h"
 #include "game/RaceCarMgr.h"
+#include "game/SkidMarks.h"
 #include "game/TrackList.h"
 #include "physics/PhysXEngineMgr.h"
 #include "physics/TruckSlot.h"
@@ -274,12 +275,16 @@ TEST_F(PlayerTest, OnABuddyRunAKnockWithFiveSecondsLeftLosesTheRace) {
         fElapsed += g_Engine.GetFrameTime();
     }
     EXPECT_NEAR(g_Player.m_fTimeLeft, 5.0f - fElapsed, 0.001f);
+    g_SkidMarks.m_Strips[0].bUsed = true; // a mark still being laid
+    g_SkidMarks.m_iLeftStrip = 0;
     const DV vPoint = g_Player.m_vPosition;
     g_Player.OnHitObject(g_Player.m_hBlocker ? g_Player.m_hBlocker : g_Player.m_hVehicle,
                          &vPoint);
     EXPECT_TRUE(g_Player.m_bRaceOver);
     EXPECT_EQ(g_Player.m_iResult, LOST_RACE);
     EXPECT_TRUE(g_Player.m_bKnockedSomething);
+    EXPECT_FALSE(g_SkidMarks.m_Strips[0].bUsed) << "the lost race leaves its marks behind";
+    EXPECT_EQ(g_SkidMarks.m_iLeftStrip, NO_SKID_STRIP);
     track.bBuddy = false;
 }
 

@@ -9,6 +9,7 @@
 #include "shell/Config.h"
 #include "shell/Console.h"
 #include "tests/support/RunningEngine.h"
+#include "world/EngineObject.h"
 #include "tools/demo_assets/MeshShapes.h"
 #include "tools/demo_assets/TextureWriter.h"
 
@@ -147,6 +148,14 @@ TEST_F(MeshLodTest, LevelsAreGeneratedOnceAndSwitched) {
     EXPECT_EQ(hHill->GetMesh()->GetLevelShown(), 2);
     g_MeshMgr.SetLOD(hHill, 3);
     EXPECT_EQ(hHill->GetMesh()->GetVideoMesh(), pRecord->m_pMesh.get());
+    EXPECT_EQ(hHill->GetMesh()->GetLevelShown(), 0);
+
+    // The object pass chooses the level by the distance and shows it.
+    hHill->m_fCameraDistance = 1e5f;
+    g_EngineObject.ChooseLod(hHill);
+    EXPECT_EQ(hHill->GetMesh()->GetVideoMesh(), pRecord->lods[2].get());
+    hHill->m_fCameraDistance = 0.0f;
+    g_EngineObject.ChooseLod(hHill);
     EXPECT_EQ(hHill->GetMesh()->GetLevelShown(), 0);
 
     // Without level 2's file only that level is missing; without level 0's all are made again.

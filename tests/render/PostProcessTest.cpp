@@ -4,6 +4,7 @@
 #include <functional>
 #include <sstream>
 
+#include "platform/fx/Effect.h"
 #include "platform/gfx/Device.h"
 #include "render/Camera.h"
 #include "render/D3DMain.h"
@@ -184,6 +185,23 @@ TEST_F(PostProcessTest, NothingRunsBeforeTheLevelHasStartedOrWithDrawPostprocess
         m_Game.m_dwFrame = POSTPROCESS_FIRST_FRAME;
         g_Config.DrawPostprocess = true;
         g_Config.WireFrame = false;
+    }
+}
+
+TEST_F(PostProcessTest, TheMotionBlurGrowsWithTheTractorsSpeedUpToFifteen) {
+    Apply({});
+    g_PostProcess.Create();
+    const struct {
+        float fSpeed, fCoef;
+    } CASES[] = {{0.0f, 0.0f}, {1.4f, 0.0f}, {3.0f, 0.16f}, {7.5f, 0.4f}, {15.0f, 0.8f},
+                 {40.0f, 0.8f}};
+    fx::Effect &effect = *g_EffectMgr.Find("dof")->pEffect;
+    for (const auto &c : CASES) {
+        m_Game.m_fSpeed = c.fSpeed;
+        RunFrame();
+        plat::Vec4 vCoef;
+        ASSERT_TRUE(effect.GetVectorArray("fMotionBlurCoef", {&vCoef, 1}));
+        EXPECT_NEAR(vCoef.x, c.fCoef, 1e-5f) << c.fSpeed;
     }
 }
 

@@ -59,6 +59,7 @@ public:
     int GetStartCountdown() const override { return m_iCountdown; }
     bool IsPlayerInControl() const override { return m_bRacing; }
     float GetBarrelAmount() const override { return m_fBarrel; }
+    float GetPlayerSpeed() const override { return m_fSpeed; }
     void SetMovingObjectNearby() override { m_bMovingObjectNearby = true; }
     void OnDeleteObject(HOBJECT) override {}
     void OnHitObject(HOBJECT, const DV *) override { Record("CPlayer::OnHitObject"); }
@@ -82,6 +83,7 @@ public:
     int m_iCountdown = -1;
     bool m_bRacing = false;
     float m_fBarrel = 0.0f;
+    float m_fSpeed = 0.0f;
     bool m_bMovingObjectNearby = false;
     strPlayerOptions m_Options;
     HOBJECT m_hRaceCars[RACE_CAR_SLOTS] = {};

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <vector>
 
+#include "render/Mesh.h"
 #include "shell/Console.h"
 #include "shell/Text.h"
 #include "tests/support/GameStandIn.h"
@@ -99,6 +100,24 @@ TEST_F(EngineMotionTest, TurnsRunAtTheirSpeedOrGatherIt) {
     RunToEnd(hWheel, 0.5, Angle);
     RunToEnd(hWheel, 0.5, Angle);
     EXPECT_THAT(hWheel->m_pParams->m_fRotation, ElementsAre(0.0f, 60.0f, 30.0f));
+}
+
+TEST_F(EngineMotionTest, AMeshTurnsByItsAnglesAboutTheAxesItStartedWith) {
+    const HOBJECT hHatch = AddWithAction("hatch");
+    // A quarter turn about the forward axis, then one about the up axis it had before the first.
+    hHatch->m_pAction->action_rotation = {DV(90.0f, 90.0f, 0.0f), 1000.0f};
+    RunToEnd(hHatch, 0.5, [] { return 0; });
+    const EOrientation &turned = hHatch->m_Orientation;
+    EXPECT_NEAR(std::fabs(turned.m_vForward.x), 1.0f, 1e-5f);
+    EXPECT_NEAR(std::fabs(turned.m_vRight.y), 1.0f, 1e-5f);
+    plat::Mat4 world;
+    hHatch->GetMesh()->GetWorldMatrix(&world);
+    EXPECT_NEAR(std::fabs(world.m[2][0]), 1.0f, 1e-5f) << "the drawn mesh turns with it";
+
+    // Coming back leaves it as it was, not turned twice.
+    RunToEnd(hHatch, 0.5, [] { return 0; });
+    EXPECT_NEAR(hHatch->m_Orientation.m_vForward.z, 1.0f, 1e-5f);
+    EXPECT_NEAR(hHatch->m_Orientation.m_vRight.x, 1.0f, 1e-5f);
 }
 
 TEST_F(EngineMotionTest, ADoorTurnsItsKnobThenSwingsAwayFromThePlayer) {

@@ -4,6 +4,7 @@
 
 #include "audio/SoundMgr.h"
 #include "render/Camera.h"
+#include "render/FXMgr.h"
 #include "shell/Config.h"
 #include "shell/Console.h"
 #include "shell/Text.h"
@@ -17,6 +18,7 @@
 #include "world/EngineObject.h"
 #include "world/GameAI.h"
 #include "world/LightControl.h"
+#include "world/ObjectFlags.h"
 
 namespace {
 
@@ -210,6 +212,94 @@ TEST_F(EngineObjectPassTest, BlinkingTogglesAtItsPhaseLength) {
     }
     // The first frame starts a phase; after that each lasts two frames of a quarter second.
     EXPECT_THAT(powers, testing::ElementsAre(2.0f, 2.0f, 0.0f, 0.0f, 2.0f, 2.0f, 0.0f, 0.0f));
+}
+
+TEST_F(EngineObjectPassTest, ALightsEffectGlowsWithItsBlinkingAndHidesWithTheLight) {
+    WriteFile("afx\\glow.afx", "Type Sprite\nLife_Time -1\n");
+    g_FXMgr.Init();
+    const HOBJECT hLamp = MakeBlinking();
+    hLamp->m_pBlinking->Power[0].fBase = 1.0f;
+    hLamp->m_pBlinking->Power[1].fBase = 3.0f;
+    hLamp->m_pBlinking->Power[1].fRandomPart = 1.0f; // the brightest it can draw is 4
+    g_Engine.SetObjectEffect(hLamp, "glow");
+    ASSERT_TRUE(HasLiveEffect(*hLamp));
+    const strFX &glow = *hLamp->m_pFX;
+
+    std::vector<uint32_t> colours;
+    for (int i = 0; i < 4; i++) {
+        Frame(0.5);
+        colours.push_back(glow.m_dwColor);
+    }
+    // Phase 0 draws 1 of the brightest 4; phase 1 somewhere from 3 to 4.
+    EXPECT_EQ(colours[1], 0x3f3f3f3fu);
+    EXPECT_EQ(colours[3], 0x3f3f3f3fu);
+    for (const uint32_t dwBright : {colours[0], colours[2]}) {
+        EXPECT_GE(dwBright & 0xff, 191u);
+        EXPECT_EQ(dwBright, (dwBright & 0xff) * 0x01010101u);
+    }
+
+    strActionParams &action = hLamp->m_pAction.Ensure();
+    action.action_general_opt.bOn = true;
+    action.action_switch_light = true;
+    g_EngineObject.RunAction(hLamp, false);
+    EXPECT_FALSE(hLamp->m_bLightOn);
+    EXPECT_FALSE(glow.m_bShown);
+
+    // Switched again the light and its glow come back, and the blinking's end leaves it white.
+    action.action_switch_blinking = true;
+    g_EngineObject.UpdateMotion(hLamp); // the first run's motion ends
+    g_EngineObject.RunAction(hLamp, false);
+    EXPECT_TRUE(hLamp->m_bLightOn);
+    EXPECT_TRUE(glow.m_bShown);
+    EXPECT_FALSE(hLamp->m_pBlinking->bOn);
+    EXPECT_EQ(glow.m_dwColor, 0xffffffffu);
+}
+
+TEST_F(EngineObjectPassTest, ABlinkingThatCannotBrightenLeavesItsEffectsColourAlone) {
+    WriteFile("afx\\glow.afx", "Type Sprite\nLife_Time -1\n");
+    g_FXMgr.Init();
+    const HOBJECT hLamp = MakeBlinking();
+    hLamp->m_pBlinking->Power[1].fBase = 0.0f;
+    g_Engine.SetObjectEffect(hLamp, "glow");
+    ASSERT_TRUE(HasLiveEffect(*hLamp));
+    hLamp->m_pFX->m_dwColor = 0xff102030u;
+    Frames(3, 0.5);
+    EXPECT_EQ(hLamp->m_pFX->m_dwColor, 0xff102030u);
+}
+
+// A knockable crate with the player 50 units off before the start, and one race car.
+TEST_F(EngineObjectPassTest, AKnockableObjectWakesForTheNearestOfThePlayerAndTheRaceCars) {
+    const struct {
+        const char *szName;
+        float fCarAt;     // from the crate, along x
+        float fPlayerAt;  // from the crate, along z
+        bool bInSlot;     // the car is in the game's table
+        bool bDynamic, bKnocked;
+    } CASES[] = {
+        {"a car touching it knocks it", 2.0f, 50.0f, true, true, true},
+        {"a car out of the table does not count", 2.0f, 50.0f, false, false, false},
+        {"a car beyond five units leaves it still", 8.0f, 50.0f, true, false, false},
+        {"a car behind the nearer player wakes it but does not knock it", 3.0f, 1.0f, true, true,
+         false},
+    };
+    for (const auto &c : CASES) {
+        SCOPED_TRACE(c.szName);
+        const HOBJECT hCrate = Add(OT_MESH, "crate");
+        g_Engine.SetObjectFlags(hCrate, FLAG_KNOCKABLE, FLAG_KNOCKABLE);
+        ASSERT_TRUE(GiveCubeRecord(hCrate, 1.0f));
+        const HOBJECT hCar = Add(OT_MESH, "car", DV(c.fCarAt, 0.0f, 0.0f));
+        ASSERT_TRUE(GiveCubeRecord(hCar, 1.0f));
+        m_Game.m_iCountdown = 3;
+        m_Game.m_vPlayerPosition = DV(0.0f, 0.0f, c.fPlayerAt);
+        m_Game.m_hRaceCars[5] = c.bInSlot ? hCar : nullptr;
+
+        Frame();
+        EXPECT_EQ(hCrate->m_pParams->m_bKnockDynamic, c.bDynamic);
+        EXPECT_EQ(hCrate->m_pParams->m_bKnocked, c.bKnocked);
+        m_Game.m_hRaceCars[5] = nullptr;
+        g_Engine.DeleteObject(hCrate);
+        g_Engine.DeleteObject(hCar);
+    }
 }
 
 TEST_F(EngineObjectPassTest, ABushSoundPlaysAtMostEverySixSeconds) {

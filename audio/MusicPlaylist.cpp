@@ -7,6 +7,9 @@
 #include "audio/SoundMgr.h"
 #include "platform/os/File.h"
 #include "platform/os/Random.h"
+#include "render/D3DMain.h"
+#include "render/Font.h"
+#include "render/Renderer.h"
 #include "shell/CommandMgr.h"
 #include "shell/Config.h"
 #include "shell/Console.h"
@@ -26,6 +29,12 @@ constexpr size_t LONG_TITLE = 26;
 constexpr float TAB_LEFT = 10.0f, TAB_TOP = 500.0f, TAB_RIGHT = 430.0f, TAB_BOTTOM = 552.5f;
 constexpr float TAB_WIDENING = 64.0f;
 constexpr float TEXT_X = 82.0f, ARTIST_Y = 508.0f, TITLE_Y = 528.0f;
+constexpr const char *TAB_TEXTURE = "hud_tab_muzyka.tga";
+constexpr float TAB_TEXTURE_SIZE = 64.0f; // the rectangle it is made with, before it is placed
+constexpr uint32_t TAB_COLOR = 0xffffffff;
+constexpr uint32_t TEXT_COLOR = 0xffffb630;
+constexpr float TEXT_SIZE = 17.0f;
+constexpr int TEXT_FONT = 0;
 
 // "Artist-Title": the second hyphen, not counting the last character, splits the name. Without
 // one the whole name is the artist.
@@ -83,12 +92,26 @@ void CMusicPlaylist::AddTrack(const char *szPath) {
 void CMusicPlaylist::Start() {
     g_SoundMgr.Music_Stop();
     g_SoundMgr.Music_Close();
-    // TODO: create the tab picture "hud_tab_muzyka.tga" (0, 0, 64, 64), white, once the 2D
-    // pictures exist.
+    CreateTab();
     m_dwActualTrack = NO_TRACK;
 }
 
+// Asking the renderer for a texture that is not there ends the game; the tab is not worth that,
+// so without its picture the texts are drawn alone.
+void CMusicPlaylist::CreateTab() {
+    m_Tab.Release();
+    if (!g_pD3DInterface) {
+        return;
+    }
+    if (!g_Renderer.IsTextureOnDisk(TAB_TEXTURE)) {
+        g_Console.Printf("Music: %s is missing; the tab is left out", TAB_TEXTURE);
+        return;
+    }
+    m_Tab.Create(TAB_TEXTURE, 0.0f, 0.0f, TAB_TEXTURE_SIZE, TAB_TEXTURE_SIZE, TAB_COLOR);
+}
+
 void CMusicPlaylist::Stop() {
+    m_Tab.Release();
     g_SoundMgr.Music_Stop();
     g_SoundMgr.Music_Close();
 }
@@ -162,6 +185,14 @@ void CMusicPlaylist::DrawNowPlaying() {
     if (!GetNowPlayingTab(g_Config.sx, g_Config.sy, &tab)) {
         return;
     }
-    // TODO: draw the tab picture over the rectangle, then inside one text batch the artist and
-    // the title at their places, colour 0xFFFFB630, size 17, font 0, once the 2D layer exists.
+    if (m_Tab.IsCreated()) {
+        m_Tab.SetRect(tab.fLeft, tab.fTop, tab.fRight, tab.fBottom);
+        m_Tab.DrawAlone(true, true);
+    }
+    g_Font.BeginRender();
+    g_Font.DrawText(m_szNowArtist, tab.fArtistX, tab.fArtistY, TEXT_COLOR, TEXT_SIZE, TEXT_FONT,
+                    false, false);
+    g_Font.DrawText(m_szNowTitle, tab.fTitleX, tab.fTitleY, TEXT_COLOR, TEXT_SIZE, TEXT_FONT,
+                    false, false);
+    g_Font.EndRender();
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/os/NoCopy.h"
+#include "render/Rect.h"
 
 constexpr int MAX_PLAYLIST_SLOTS = 64;
 constexpr int MAX_PLAYLIST_TRACKS = 63; // one slot is never filled
@@ -47,9 +48,11 @@ public:
     char m_szNowArtist[MAX_TRACK_TEXT] = {};
     char m_szNowTitle[MAX_TRACK_TEXT] = {};
     float m_fTimeSinceChange = 0.0f;
+    ERect m_Tab; // from Start to Stop, while its picture is there
 
 private:
     void StartTrack(bool bLoop);
+    void CreateTab();
 };
 
 extern CMusicPlaylist g_MusicPlaylist;

@@ -2,13 +2,20 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "audio/SoundCache.h"
 #include "platform/os/Random.h"
+#include "render/Font.h"
+#include "render/Renderer.h"
+#include "shell/Config.h"
 #include "shell/Text.h"
 #include "tests/audio/SoundFixture.h"
 #include "tests/support/GameStandIn.h"
+#include "tests/support/Graphics.h"
 #include "tests/support/Managers.h"
 #include "tools/demo_assets/OggWriter.h"
+#include "tools/demo_assets/TextureWriter.h"
 #include "world/Engine.h"
 
 namespace {
@@ -145,6 +152,83 @@ TEST_F(PlaylistTest, TheNowPlayingTabShowsForEightSeconds) {
     g_MusicPlaylist.m_fTimeSinceChange = 0.0f;
     m_Game.m_bMenuActive = true;
     EXPECT_FALSE(g_MusicPlaylist.GetNowPlayingTab(1.0f, 1.0f, &tab));
+}
+
+} // namespace
+
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+// The tab drawn over the game, seen through the recorder and the font's list of texts, on the
+// layout's own screen size so that its units are pixels.
+class PlaylistTabTest : public GraphicsTest {
+protected:
+    void SetUp() override {
+        GraphicsTest::SetUp();
+        g_Config.screenwidth = 1024;
+        g_Config.screenheight = 768;
+        g_Config.ApplyInterfaceScale();
+        g_Font.m_pDrawnTexts = &m_Texts;
+        m_Game.m_dwFrame = PLAYLIST_START_FRAME;
+        m_pDevice->BeginScene();
+    }
+    void TearDown() override {
+        m_pDevice->EndScene();
+        g_MusicPlaylist.Stop();
+        g_Font.m_pDrawnTexts = nullptr;
+        g_Renderer.Shutdown();
+        GraphicsTest::TearDown();
+    }
+
+    // The now-playing texts of a track changed a second ago, drawn.
+    void Draw() {
+        CopyCut(g_MusicPlaylist.m_szNowArtist, "01-Band");
+        CopyCut(g_MusicPlaylist.m_szNowTitle, "Song");
+        g_MusicPlaylist.m_fTimeSinceChange = 1.0f;
+        m_pRecorder->Forget();
+        g_MusicPlaylist.DrawNowPlaying();
+    }
+
+    bool DrewTheTab() const {
+        return std::ranges::any_of(m_pRecorder->GetDraws(""), [](const gfx::Event &draw) {
+            return draw.textures[0].find("hud_tab_muzyka.tga") != std::string::npos;
+        });
+    }
+
+    std::vector<std::string> m_Texts;
+    GameStandIn m_Game;
+};
+
+TEST_F(PlaylistTabTest, TheTabShowsTheArtistAndTheTitleOverItsPicture) {
+    WriteFile("textures\\hud\\hud_tab_muzyka.tga", EncodeTga(SolidPicture(4, 4, 0xffffffff)));
+    g_Renderer.ScanTextures();
+    g_MusicPlaylist.Start();
+    const ERect &tab = g_MusicPlaylist.m_Tab;
+    ASSERT_TRUE(tab.IsCreated());
+
+    Draw();
+    EXPECT_THAT(m_Texts, ElementsAre("01-Band", "Song"));
+    EXPECT_TRUE(DrewTheTab());
+    EXPECT_FLOAT_EQ(tab.m_fLeft, 10.0f);
+    EXPECT_FLOAT_EQ(tab.m_fTop, 500.0f);
+    EXPECT_FLOAT_EQ(tab.m_fRight, 430.0f);
+    EXPECT_FLOAT_EQ(tab.m_fBottom, 552.5f);
+
+    g_MusicPlaylist.Stop();
+    EXPECT_FALSE(tab.IsCreated());
+}
+
+TEST_F(PlaylistTabTest, WithoutItsPictureTheTabIsTextAloneAndTheGameGoesOn) {
+    g_Renderer.ScanTextures();
+    g_MusicPlaylist.Start();
+    EXPECT_FALSE(g_MusicPlaylist.m_Tab.IsCreated());
+    EXPECT_THAT(ConsoleLog(), HasSubstr("Music: hud_tab_muzyka.tga is missing; the tab is left out"));
+
+    Draw();
+    EXPECT_THAT(m_Texts, ElementsAre("01-Band", "Song"));
+    EXPECT_FALSE(DrewTheTab());
 }
 
 } // namespace

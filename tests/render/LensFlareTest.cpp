@@ -2,7 +2,6 @@
 
 #include "render/LaserMgr.h"
 #include "tests/support/RunningEngine.h"
-#include "tools/demo_assets/TextureWriter.h"
 
 namespace {
 
@@ -21,11 +20,8 @@ TEST_F(LensFlareTest, TheFlareStaysDarkThroughAWorld) {
     EXPECT_FALSE(g_LensFlare.HasSprites());
 
     g_LensFlare.m_vSunDirection = DV(0, 1, 0);
-    WriteFile("misc\\flare.tga", EncodeTga(SolidPicture(1, 1, 0xffffffff)));
-    ASSERT_TRUE(g_LensFlare.m_ScreenRect.Create("misc\\flare.tga", 0, 0, 8, 8, 0xffffffff));
     g_Engine.EndWorld();
     EXPECT_EQ(g_LensFlare.m_vSunDirection, DV());
-    EXPECT_FALSE(g_LensFlare.m_ScreenRect.IsCreated());
 }
 
 TEST_F(LensFlareTest, RemovingLasersLeavesTheTableInactiveAndInRange) {

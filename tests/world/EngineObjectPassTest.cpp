@@ -215,7 +215,7 @@ TEST_F(EngineObjectPassTest, BlinkingTogglesAtItsPhaseLength) {
 }
 
 TEST_F(EngineObjectPassTest, ALightsEffectGlowsWithItsBlinkingAndHidesWithTheLight) {
-    WriteFile("afx\\glow.afx", "Type Sprite\nLife_Time -1\n");
+    WriteFile("afx\\glow.afx", "Life_Time -1\n");
     g_FXMgr.Init();
     const HOBJECT hLamp = MakeBlinking();
     hLamp->m_pBlinking->Power[0].fBase = 1.0f;
@@ -253,10 +253,11 @@ TEST_F(EngineObjectPassTest, ALightsEffectGlowsWithItsBlinkingAndHidesWithTheLig
     EXPECT_TRUE(glow.m_bShown);
     EXPECT_FALSE(hLamp->m_pBlinking->bOn);
     EXPECT_EQ(glow.m_dwColor, 0xffffffffu);
+    g_FXMgr.Release();
 }
 
 TEST_F(EngineObjectPassTest, ABlinkingThatCannotBrightenLeavesItsEffectsColourAlone) {
-    WriteFile("afx\\glow.afx", "Type Sprite\nLife_Time -1\n");
+    WriteFile("afx\\glow.afx", "Life_Time -1\n");
     g_FXMgr.Init();
     const HOBJECT hLamp = MakeBlinking();
     hLamp->m_pBlinking->Power[1].fBase = 0.0f;
@@ -265,6 +266,7 @@ TEST_F(EngineObjectPassTest, ABlinkingThatCannotBrightenLeavesItsEffectsColourAl
     hLamp->m_pFX->m_dwColor = 0xff102030u;
     Frames(3, 0.5);
     EXPECT_EQ(hLamp->m_pFX->m_dwColor, 0xff102030u);
+    g_FXMgr.Release();
 }
 
 // A knockable crate with the player 50 units off before the start, and one race car.

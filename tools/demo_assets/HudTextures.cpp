@@ -1,5 +1,5 @@
 // The HUD's pictures: the speedometer, the countdown, the status panel, the pickup icons, the
-// minimap's frame and markers and the floating money labels. White parts take the colour the
+// minimap's frame and markers, the floating money labels and the music's now-playing tab. White parts take the colour the
 // HUD tints them with.
 #include <algorithm>
 #include <cmath>
@@ -157,6 +157,18 @@ strPicture StatusTab(int iSign) {
     return tab;
 }
 
+// The now-playing tab, stretched eight times as wide as it is high, with a note where the artist
+// and title leave room on the left.
+strPicture MusicTab() {
+    strPicture tab = SolidPicture(256, 32, CLEAR);
+    FillBox(&tab, 0, 0, 256, 32, PANEL);
+    FillBox(&tab, 0, 30, 256, 32, GOLD);
+    FillRing(&tab, 18.0f, 22.0f, 0.0f, 5.0f, GOLD);
+    DrawLine(&tab, 22.5f, 22.0f, 22.5f, 5.0f, 2.0f, GOLD);
+    DrawLine(&tab, 22.5f, 5.0f, 30.0f, 10.0f, 2.0f, GOLD);
+    return tab;
+}
+
 strPicture Disc(int iSide, uint32_t uColor, uint32_t uRim) {
     strPicture disc = SolidPicture(iSide, iSide, CLEAR);
     const float fHalf = float(iSide) / 2.0f;
@@ -241,6 +253,7 @@ bool WriteDemoHudTextures() {
         {"hud_ico_farmer02health.tga", Disc(16, 0xffd02020, WHITE)},
         {"ico_pkty_010.tga", MoneyLabel("10")},
         {"ico_pkty_100.tga", MoneyLabel("100")},
+        {"hud_tab_muzyka.tga", MusicTab()},
     };
     bool bWritten = plat::MakeDirectory("textures\\hud") && plat::MakeDirectory("misc\\HUD");
     for (const auto &tga : tgas) {

@@ -1,17 +1,20 @@
 #include "characters/SkinMeshCollision.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "characters/SkinMesh.h"
 #include "characters/SkinMeshBase.h"
-#include "platform/d3dx/XMesh.h"
+#include "physics/CollisionMgr.h"
 #include "platform/os/File.h"
 #include "platform/os/Number.h"
 #include "shell/Console.h"
 #include "shell/Geometry.h"
 #include "shell/Orientation.h"
 #include "shell/Text.h"
+#include "world/Engine.h"
 #include "world/Object.h"
 
 ESkinMeshCollision g_SkinMeshCollision;
@@ -23,6 +26,22 @@ constexpr float DEGREES_TO_RADIANS = 3.1415927f / 180.0f;
 struct strWord {
     char sz[MAX_COLLISION_LINE] = "";
 };
+
+// Each face of the record as three corners of a plain triangle list; a face whose index lies
+// outside the record's vertices is left out.
+void CopyTriangles(const strCollisionObject &record, std::vector<DV> *pVertices) {
+    pVertices->clear();
+    const size_t uFaces = std::min<size_t>(record.m_dwFaceCount, record.CM_dwFaces.size() / 3);
+    for (size_t f = 0; f < uFaces; ++f) {
+        const uint16_t *pCorners = &record.CM_dwFaces[f * 3];
+        if (std::max({pCorners[0], pCorners[1], pCorners[2]}) >= record.CM_vVerticesLocal.size()) {
+            continue;
+        }
+        for (int c = 0; c < 3; ++c) {
+            pVertices->push_back(record.CM_vVerticesLocal[pCorners[c]]);
+        }
+    }
+}
 
 // Word n of the line; the buffer is static, as lines are read one at a time.
 const char *Word(const char *szLine, int n) {
@@ -166,11 +185,6 @@ void GrowBox(DV *pvMin, DV *pvMax, const DV &vMin, const DV &vMax, bool *pbAny) 
     *pbAny = true;
 }
 
-bool BoxesOverlap(const DV &vMinA, const DV &vMaxA, const DV &vMinB, const DV &vMaxB) {
-    return vMinA.x <= vMaxB.x && vMaxA.x >= vMinB.x && vMinA.y <= vMaxB.y && vMaxA.y >= vMinB.y &&
-           vMinA.z <= vMaxB.z && vMaxA.z >= vMinB.z;
-}
-
 const char *ModelOf(const ESkinMesh *pSkinMesh) {
     return pSkinMesh->GetFileName();
 }
@@ -253,26 +267,33 @@ void ESkinMeshCollision::ReadPhysicsLines(std::string_view text, const char *szP
     });
 }
 
+// The triangles are those the collision manager keeps for the prefab as a mesh of the world,
+// so a hit shape matches what the prefab collides with: centred as the mesh manager centres
+// prefabs, and without the subsets that are never intersected. A mesh made for the purpose at
+// the origin gives them, and goes again.
 void ESkinMeshCollision::LoadPrefabTriangles(strCollisionMesh *pMesh, const char *szModel) {
-    // TODO: take the triangles from the prefab's collision record once meshes have them.
-    plat::LoadedMesh prefab;
-    if (plat::LoadMeshFromX(pMesh->szPrefabFileName, &prefab) != plat::XResult::Ok) {
+    const HOBJECT hPrefab = g_Engine.CreateObject(OT_MESH, pMesh->szPrefabFileName, 0, 0, nullptr,
+                                                  nullptr);
+    if (!hPrefab) {
         g_Console.Printf("ERROR in SkinMeshCollisions.cpp: SkinMesh=%s", szModel);
         g_Console.Printf("Collision Element Prefab Not Found: %s", pMesh->szPrefabFileName);
         g_Console.Print(" ");
         return;
     }
-    if (prefab.indices.empty()) {
+    const strCollisionObject *pRecord = g_CollisionMgr.GetRecord(hPrefab);
+    if (!pRecord || !pRecord->m_bUsed) {
+        g_Console.Print("Internal Error in SkinMeshCollisions.cpp: pCO->bUsed==false");
+        g_Console.Printf("Collision Element Prefab Name: %s", pMesh->szPrefabFileName);
+        g_Console.Print(" ");
+    } else if (pRecord->m_dwFaceCount == 0) {
         g_Console.Printf("Skin Mesh Collisions: %s", szModel);
         g_Console.Printf("Collision Element Prefab Name: %s", pMesh->szPrefabFileName);
         g_Console.Print("There's no vertices!");
         g_Console.Print(" ");
-        return;
+    } else {
+        CopyTriangles(*pRecord, &pMesh->vertices);
     }
-    pMesh->vertices.clear();
-    for (const uint32_t uIndex : prefab.indices) {
-        pMesh->vertices.push_back(prefab.vertices[uIndex].position);
-    }
+    g_Engine.DeleteObject(hPrefab);
 }
 
 void ESkinMeshCollision::FreeDescription(strCollisionDesc *pDesc) {

@@ -5,7 +5,9 @@
 #include <gmock/gmock.h>
 
 #include "tests/support/MathMatchers.h"
+#include "tests/support/RunningEngine.h"
 #include "tests/support/Sandbox.h"
+#include "world/Engine.h"
 
 namespace {
 
@@ -80,7 +82,15 @@ TEST_F(SkinMeshCollisionTest, TheHundredAndFirstElementEndsTheReading) {
     EXPECT_FALSE(g_SkinMeshCollision.ReadPhysics(nullptr, &m_Desc));
 }
 
-TEST_F(SkinMeshCollisionTest, MeshElementsTakeTheTrianglesOfTheirPrefab) {
+// The prefab is read as a mesh of the world, so its hit shape is centred as the mesh is.
+class SkinMeshPrefabTest : public RunningEngineTest {
+protected:
+    ~SkinMeshPrefabTest() override { g_SkinMeshCollision.FreeDescription(&m_Desc); }
+
+    strCollisionDesc m_Desc;
+};
+
+TEST_F(SkinMeshPrefabTest, MeshElementsTakeTheTrianglesOfTheirPrefabsCollisionRecord) {
     WriteFile("prefabs\\hat.x", "xof 0303txt 0032\nMesh { 4; 0;0;0;, 1;0;0;, 1;1;0;, 0;1;0;; "
                                 "1; 4;0,1,2,3;; }\n");
     WriteFile("collisions.txt", "mesh hat\nprefab_filename prefabs\\hat.x\n"
@@ -88,13 +98,19 @@ TEST_F(SkinMeshCollisionTest, MeshElementsTakeTheTrianglesOfTheirPrefab) {
     ASSERT_TRUE(g_SkinMeshCollision.ReadCollisions("collisions.txt", &m_Desc, "models\\m.x"));
     ASSERT_EQ(m_Desc.iNumCollisionElements, 2);
     const auto &hat = *static_cast<const strCollisionMesh *>(m_Desc.elements[0].pShape);
-    EXPECT_THAT(hat.vertices, testing::ElementsAre(IsNear(Vec3(0, 0, 0)), IsNear(Vec3(1, 0, 0)),
-                                                   IsNear(Vec3(1, 1, 0)), IsNear(Vec3(0, 0, 0)),
-                                                   IsNear(Vec3(1, 1, 0)), IsNear(Vec3(0, 1, 0))));
+    ASSERT_EQ(hat.vertices.size(), 6u);
+    EXPECT_THAT(hat.vertices, testing::Each(testing::AnyOf(
+                                  IsNear(Vec3(-0.5f, -0.5f, 0)), IsNear(Vec3(0.5f, -0.5f, 0)),
+                                  IsNear(Vec3(0.5f, 0.5f, 0)), IsNear(Vec3(-0.5f, 0.5f, 0)))));
     const auto &lost = *static_cast<const strCollisionMesh *>(m_Desc.elements[1].pShape);
     EXPECT_TRUE(lost.vertices.empty());
     EXPECT_THAT(ConsoleLog(), HasSubstr("ERROR in SkinMeshCollisions.cpp: SkinMesh=models\\m.x\n"
                                         "Collision Element Prefab Not Found: prefabs\\none.x"));
+
+    // The prefab's mesh goes again; the shapes keep their copies.
+    for (const strObject &object : g_Engine.m_hObjects) {
+        EXPECT_FALSE(object.m_bUsed);
+    }
 }
 
 // Shapes placed on hand-made nodes: spheres at x = 10 and x = 20 (listed far one first), a

@@ -78,7 +78,8 @@ float CTractorEngine::GetRawRevolutions(const strEngineInput &in, float fDriveFa
     if (m_iGear == GEAR_NEUTRAL) {
         return in.fThrottle * MAX_REVOLUTIONS;
     }
-    return fDriveFactor * GetRatio() * (in.fSpeed / WHEEL_CIRCUMFERENCE) * 60.0f;
+    const float fEngineSpeed = in.fSpeed * PHYSICS_TO_ENGINE_SPEED;
+    return fDriveFactor * GetRatio() * (fEngineSpeed / WHEEL_CIRCUMFERENCE) * 60.0f;
 }
 
 float CTractorEngine::GetTorque(float fRevolutions, bool bBoost) {

@@ -22,9 +22,14 @@ constexpr float REVERSE_REVOLUTIONS_LIMIT = 4500.0f;
 constexpr float REVOLUTIONS_STEP = 500.0f; // between the points of the torque curve
 constexpr int TORQUE_POINTS = 13;
 
-// The tuning's forces are far beyond what the physics tractor takes: this one factor carries the
-// drive force and the brake push over, so that tractor 0 without upgrades reaches its speed limit
-// at full throttle within some 20 seconds and the over-limit push holds it there.
+// The scale between the tuning and the physics layer, in one place. Read as it stands, the torque
+// curve runs out at 5500 rpm, which tractor 0 reaches in its one gear at 10.7 m/s: below its own
+// speed limit, so no force could take it there. The engine therefore turns PHYSICS_TO_ENGINE_SPEED
+// times as fast as the tuning says for a physics speed (its revolutions only: speed limits and
+// thresholds stay in metres a second), and DRIVE_TO_PHYSICS carries the drive force and the brake
+// push into the physics world. Calibrated together: tractor 0 without upgrades reaches its limit
+// of 12 m/s at full throttle within 20 s, and the over-limit push holds it there.
+constexpr float PHYSICS_TO_ENGINE_SPEED = 0.85f;
 constexpr float DRIVE_TO_PHYSICS = 10.0f;
 
 // What the engine model needs of the current tractor.

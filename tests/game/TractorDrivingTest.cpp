@@ -15,8 +15,6 @@ namespace {
 
 constexpr float FRAME = 1.0f / 60.0f;
 const strTractorTuning TRACTOR_0;
-// Tractor 0 runs out of torque at 5500 rpm in its one gear: 5500 / (0.7 x 0.9 x 32 x 60) x 2.356.
-constexpr float ENGINE_TOP_SPEED = 5500.0f / (20.16f * 60.0f) * 2.3561945f;
 
 class TractorDrivingTest : public RunningEngineTest {
 protected:
@@ -81,20 +79,26 @@ TEST_F(TractorDrivingTest, FullThrottleReachesTheSpeedLimitAndBrakingBacksIntoRe
     for (int i = 0; i < 60; i++) {
         Frame(0.0f, 0.0f); // settle
     }
+    const float fLimit = CTractorEngine::GetSpeedLimit(TRACTOR_0, false);
+    ASSERT_EQ(fLimit, 12.0f);
     const DV vStart = m_hVehicle->m_vPosition;
+    // The speed at full throttle after so many seconds: it climbs to the limit within 20 s.
+    const struct {
+        int iSecond;
+        float fMin, fMax;
+    } table[] = {{5, 6.0f, fLimit}, {10, 9.0f, fLimit + 1.0f}, {20, fLimit - 1.0f, fLimit + 1.0f}};
     float fTop = 0.0f;
-    float fReachedAt = -1.0f;
-    for (int i = 0; i < 20 * 60; i++) {
-        Frame(1.0f, 0.0f);
-        fTop = std::max(fTop, Speed());
-        if (fReachedAt < 0.0f && Speed() >= ENGINE_TOP_SPEED - 0.3f) {
-            fReachedAt = static_cast<float>(i) * FRAME;
+    int iFrame = 0;
+    for (const auto &row : table) {
+        for (; iFrame < row.iSecond * 60; iFrame++) {
+            Frame(1.0f, 0.0f);
+            fTop = std::max(fTop, Speed());
         }
+        EXPECT_GE(Speed(), row.fMin) << "at " << row.iSecond << " s";
+        EXPECT_LE(Speed(), row.fMax) << "at " << row.iSecond << " s";
     }
     EXPECT_EQ(m_Engine.m_iGear, GEAR_FORWARD);
-    EXPECT_GE(fReachedAt, 0.0f) << "top speed " << fTop;
-    EXPECT_LT(fReachedAt, 15.0f);
-    EXPECT_LT(fTop, CTractorEngine::GetSpeedLimit(TRACTOR_0, false) + 1.5f);
+    EXPECT_LT(fTop, fLimit + 1.5f) << "the over-limit push holds it";
     const DV vTravel = plat::Normalize(m_hVehicle->m_vPosition - vStart);
     EXPECT_GT(plat::Dot(vTravel, DV(-1.0f, 0.0f, 0.0f)), 0.98f) << "along the nose";
 

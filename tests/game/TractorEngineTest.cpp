@@ -56,10 +56,12 @@ TEST(TractorEngineTest, RevolutionsFollowTheSpeedInGearAndTheThrottleInNeutral) 
     EXPECT_FLOAT_EQ(engine.m_fDriveTorque, 0.0f);
     EXPECT_EQ(engine.m_iTargetGear, GEAR_FORWARD) << "past 4450 rpm with throttle";
 
-    // In gear: 0.7 x 0.9 x 32 x v / 2.356 x 60, never below idle.
+    // In gear: 0.7 x 0.9 x 32 x v / 2.356 x 60 of the physics speed as the engine reads it,
+    // never below idle.
     engine = InGear(GEAR_FORWARD);
     engine.UpdateEngine(Input(1.0f, 0.0f, 8.0f), TRACTOR_0);
-    EXPECT_NEAR(engine.m_fRevolutions, 20.16f * 8.0f / 2.3561945f * 60.0f, 0.1f);
+    EXPECT_NEAR(engine.m_fRevolutions,
+                20.16f * 8.0f * PHYSICS_TO_ENGINE_SPEED / 2.3561945f * 60.0f, 0.1f);
     engine.UpdateEngine(Input(0.0f, 0.0f, 0.5f), TRACTOR_0);
     EXPECT_FLOAT_EQ(engine.m_fRevolutions, 900.0f);
 
@@ -158,9 +160,15 @@ TEST(TractorEngineTest, TheDriveForceAndBrakePushByGearAndSpeed) {
     EXPECT_NEAR(fOneOver, 0.5f * 6e6f * FRAME * DRIVE_TO_PHYSICS, 1.0f);
     EXPECT_NEAR(engine.GetDrive(Input(1.0f, 0.0f, 14.0f), TRACTOR_0).fPush, 2.0f * fOneOver, 1.0f);
 
-    // Near the revolution limit the torque runs out in gear 1.
-    engine.UpdateEngine(Input(1.0f, 0.0f, 11.5f), TRACTOR_0);
-    EXPECT_FLOAT_EQ(engine.GetDrive(Input(1.0f, 0.0f, 11.5f), TRACTOR_0).fDrive, 0.0f);
+    // Near the revolution limit the torque runs out in gear 1: past 5500 rpm, below the limit of
+    // 13 m/s that the first engine upgrade gives.
+    strTractorTuning upgraded = TRACTOR_0;
+    upgraded.iEngineLevel = 1;
+    engine.UpdateEngine(Input(1.0f, 0.0f, 12.8f), upgraded);
+    EXPECT_GT(engine.m_fRevolutions, 5500.0f);
+    EXPECT_FLOAT_EQ(engine.GetDrive(Input(1.0f, 0.0f, 12.8f), upgraded).fDrive, 0.0f);
+    engine.UpdateEngine(Input(1.0f, 0.0f, 11.5f), upgraded);
+    EXPECT_GT(engine.GetDrive(Input(1.0f, 0.0f, 11.5f), upgraded).fDrive, 0.0f);
 
     // With the automatic switch off the tractor gets nothing.
     strEngineInput manual = Input(1.0f, 0.0f, 3.0f);

@@ -33,6 +33,11 @@ constexpr double STANDING_SPEED = 0.25;
 constexpr double OPPONENT_DRIVE = 228000.0, OPPONENT_PUSH = 9000000.0;
 constexpr double TRAFFIC_DRIVE = 448000.0, TRAFFIC_PUSH = 2000000.0;
 
+// The steering rule was tuned on a physics tractor whose front wheels came round slowly; ours
+// follow the value at once, and the rule's full value overshoots into a weave that scrubs the car
+// down to a walk. The value kept in the slot (and shown by the driver rig) is the rule's own.
+constexpr float STEERING_TO_PHYSICS = 0.5f;
+
 constexpr float TRAFFIC_AIM_AFTER = 8.0f; // traffic drives its lane's centre until then
 constexpr float BEFORE_START_PHYSICS_TIME = 10.0f;
 
@@ -120,7 +125,7 @@ void CRaceCarMgr::ApplyDrive(strRaceCar *pCar, double dError, double dDriveScale
     }
     const double dDrive = dError > 0.0 ? dError * dDriveScale : 0.0;
     g_PhysXEngineMgr.SetTruckDrive(pCar->m_pTruck, static_cast<float>(dDrive * DRIVE_TO_PHYSICS),
-                                   pCar->m_fSteering);
+                                   pCar->m_fSteering * STEERING_TO_PHYSICS);
     if (dError < 0.0) {
         const double dPush = dError * -dPushScale * m_dFrameTime;
         g_PhysXEngineMgr.PushTruck(pCar->m_pTruck, static_cast<float>(dPush * DRIVE_TO_PHYSICS));

@@ -3,6 +3,7 @@
 // vehicles, the race clock's text, and the bad data a track may bring.
 #include "game/RaceCarMgr.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -167,38 +168,105 @@ TEST_F(RaceCarMgrTest, ATrackWithoutOpponentsSetsTwoTrafficCarsOnTheOppositePath
     EXPECT_EQ(g_RaceCarMgr.m_iCompetitors, -1);
 }
 
-TEST_F(RaceCarMgrTest, OpponentsDriveAlongTheirPathOnTheRoad) {
-    // TODO: a whole race of three laps, and the same race again from the same seed, once the
-    // tractors take the loop's bends faster than a walk.
-    const auto race = [&](std::vector<DV> *pEnd) {
-        StartRace(0, 0, 7);
-        std::vector<strRaceCar *> cars = UsedCars();
-        EXPECT_EQ(cars.size(), 3u);
-        std::vector<double> start;
-        for (const strRaceCar *pCar : cars) {
-            start.push_back(pCar->m_iLaps * pCar->m_dPathLength + pCar->m_dDistance);
-        }
-        for (int i = 0; i < 60 * 20; i++) {
-            RunGameFrames(1);
-            for (const strRaceCar *pCar : cars) {
-                EXPECT_TRUE(pCar->m_bBlinking || OffPath(*pCar) < 12.0f)
-                    << pCar->m_iSlot << " left the road at frame " << i;
-            }
-        }
+// The whole race of the first row, three laps of the loop, at each difficulty. The player stays
+// at the start with its tractor out of the physics world, out of the opponents' way.
+class WholeRaceTest : public RaceCarMgrTest, public testing::WithParamInterface<int> {
+protected:
+    static constexpr int MAX_RACE_FRAMES = 60 * 300;
+    // The off-road check's reach: a car further from its path than this has left the road.
+    static constexpr float ROAD_REACH = 12.0f;
+    // The longest a car may be off the road before its recovery blinks it back.
+    static constexpr int MAX_OFF_ROAD_FRAMES = 60 * 3;
+
+    static double Progress(const strRaceCar &car) {
+        return car.m_iLaps * car.m_dPathLength + car.m_dDistance;
+    }
+};
+
+TEST_P(WholeRaceTest, EveryOpponentDrivesItsThreeLapsOnTheRoad) {
+    const int iDifficulty = GetParam();
+    StartRace(0, iDifficulty, 7);
+    g_PhysXEngineMgr.SuspendTruckPhysics(g_Player.m_pTruck);
+    const std::vector<strRaceCar *> cars = UsedCars();
+    ASSERT_EQ(cars.size(), static_cast<size_t>(3 + iDifficulty)) << ConsoleLog();
+
+    std::vector<int> offRoadFrames(cars.size()), longestOffRoad(cars.size());
+    std::vector<int> finishedAt(cars.size(), -1);
+    int iFrame = 0;
+    for (; iFrame < MAX_RACE_FRAMES; iFrame++) {
+        RunGameFrames(1);
+        bool bAllFinished = true;
         for (size_t i = 0; i < cars.size(); i++) {
             const strRaceCar &car = *cars[i];
-            EXPECT_GT(car.m_iLaps * car.m_dPathLength + car.m_dDistance - start[i], 12.0)
-                << "car " << i << " drives along its path";
-            pEnd->push_back(car.m_vPosition);
+            const bool bOffRoad = !car.m_bBlinking && OffPath(car) > ROAD_REACH;
+            offRoadFrames[i] = bOffRoad ? offRoadFrames[i] + 1 : 0;
+            longestOffRoad[i] = std::max(longestOffRoad[i], offRoadFrames[i]);
+            if (finishedAt[i] < 0 && car.m_iLaps > RACE_LAPS) {
+                finishedAt[i] = iFrame;
+            }
+            bAllFinished = bAllFinished && finishedAt[i] >= 0;
         }
-        // The player stood at the start: every opponent is ahead.
-        EXPECT_EQ(g_RaceCarMgr.m_iCompetitors, 4);
-        EXPECT_EQ(g_RaceCarMgr.m_iPlayerPlace, 4);
-        EXPECT_THAT(ConsoleLog(), Not(HasSubstr("nie nad droga")));
+        if (bAllFinished) {
+            break;
+        }
+    }
+    for (size_t i = 0; i < cars.size(); i++) {
+        EXPECT_GE(finishedAt[i], 0) << "car " << i << " ended at lap " << cars[i]->m_iLaps << ", "
+                                    << cars[i]->m_dDistance;
+        EXPECT_LE(longestOffRoad[i], MAX_OFF_ROAD_FRAMES) << "car " << i;
+    }
+    // Three laps of 504 units in a few minutes: they race, they do not crawl.
+    EXPECT_LT(iFrame, 60 * 240) << "the last car took " << iFrame / 60 << " s";
+    EXPECT_THAT(ConsoleLog(), Not(HasSubstr("nie nad droga")));
+
+    // Every opponent has run past the standing player: last place of all.
+    EXPECT_EQ(g_RaceCarMgr.m_iCompetitors, static_cast<int>(cars.size()) + 1);
+    EXPECT_EQ(g_RaceCarMgr.m_iPlayerPlace, static_cast<int>(cars.size()) + 1);
+    // The player put between the finishers, then level with one: a tie counts for the player.
+    std::vector<double> progress;
+    for (const strRaceCar *pCar : cars) {
+        progress.push_back(Progress(*pCar));
+    }
+    std::sort(progress.begin(), progress.end());
+    const double dLength = g_Player.m_dPathLength;
+    for (const double dPlayer : {progress[0] - 1.0, (progress[0] + progress[1]) / 2.0, progress[1],
+                                 progress.back() + 1.0}) {
+        g_RaceCarMgr.m_iPlayerLap = static_cast<int>(dPlayer / dLength);
+        g_Player.m_dPathProgress = dPlayer - g_RaceCarMgr.m_iPlayerLap * dLength;
+        g_RaceCarMgr.UpdatePlaces();
+        const auto iAhead = std::count_if(progress.begin(), progress.end(),
+                                          [&](double d) { return d > dPlayer + 1e-6; });
+        EXPECT_EQ(g_RaceCarMgr.m_iPlayerPlace, 1 + iAhead) << dPlayer;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Difficulty, WholeRaceTest, testing::Values(0, 1, 2));
+
+TEST_F(RaceCarMgrTest, TheSameSeedGivesTheSameRace) {
+    const auto race = [&](uint32_t uSeed) {
+        StartRace(0, 1, uSeed);
+        std::vector<DV> positions;
+        for (int i = 0; i < 60 * 12; i++) {
+            RunGameFrames(1);
+        }
+        for (const strRaceCar *pCar : UsedCars()) {
+            positions.push_back(pCar->m_vPosition);
+        }
         Finish();
+        return positions;
     };
-    std::vector<DV> first;
-    race(&first);
+    const std::vector<DV> first = race(7);
+    const std::vector<DV> second = race(7);
+    ASSERT_EQ(first.size(), 4u);
+    ASSERT_EQ(second.size(), first.size());
+    for (size_t i = 0; i < first.size(); i++) {
+        EXPECT_EQ(first[i].x, second[i].x) << "car " << i;
+        EXPECT_EQ(first[i].y, second[i].y) << "car " << i;
+        EXPECT_EQ(first[i].z, second[i].z) << "car " << i;
+    }
+    const std::vector<DV> other = race(8);
+    ASSERT_EQ(other.size(), first.size());
+    EXPECT_NE(other[0].x, first[0].x) << "another seed, another race";
 }
 
 TEST_F(RaceCarMgrTest, RammingTrafficPaysEveryFrameOfTheContactAboveWalkingSpeed) {

@@ -42,10 +42,18 @@ constexpr float LEAF_SIZE = 0.3f, RARE_LEAF_SIZE = 0.4f;
 constexpr float CELL = 0.125f; // of the 8 x 8 atlas
 constexpr float ROW_HEIGHT = 0.25f;
 
+// The leaves follow the camera, so how many are spawned depends on what is in view: they draw on
+// a generator of their own, and the view never moves the game's random numbers.
+plat::RandomStream g_LeafRandom;
+
+float LeafRandom(float fLimit) {
+    return g_LeafRandom.NextFloat(fLimit);
+}
+
 // A random sign times a random fraction.
 float RandomSignedFraction() {
-    const float fSign = (plat::Random() & 1) ? 1.0f : -1.0f;
-    return fSign * static_cast<float>(plat::Random()) / 65536.0f;
+    const float fSign = (g_LeafRandom.Next() & 1) ? 1.0f : -1.0f;
+    return fSign * static_cast<float>(g_LeafRandom.Next()) / 65536.0f;
 }
 
 strLeafVertex Vertex(const DV &vPos, float u, float v) {
@@ -124,18 +132,18 @@ void Dust::SpawnLeaf(strLeaf *pLeaf) {
     const DV vUpwind = -m_vWind;
     EOrientation spread;
     spread.InitFromForward(&vUpwind);
-    spread.RotateAxis(&plat::AXIS_Y, RandomFloat(QUARTER_TURN));
-    spread.RotateAxis(&plat::AXIS_Y, -RandomFloat(QUARTER_TURN));
+    spread.RotateAxis(&plat::AXIS_Y, LeafRandom(QUARTER_TURN));
+    spread.RotateAxis(&plat::AXIS_Y, -LeafRandom(QUARTER_TURN));
     const DV vPosition =
-        g_Camera.GetPosition() + spread.m_vForward * (SPAWN_NEAR + RandomFloat(SPAWN_RANGE));
+        g_Camera.GetPosition() + spread.m_vForward * (SPAWN_NEAR + LeafRandom(SPAWN_RANGE));
 
     *pLeaf = strLeaf{};
     pLeaf->bActive = true;
     pLeaf->vPosition = vPosition;
-    pLeaf->iRow = (plat::Random() & 15) != 0 ? plat::Random() % ROWS_OFTEN : RARE_ROW;
-    pLeaf->fSwaySpeed = RandomFloat(2.0f) + 1.0f;
-    pLeaf->fSwayAmplitude = RandomFloat(2.0f) + 1.0f;
-    pLeaf->fSpeed = RandomFloat(2.0f) + 6.0f;
+    pLeaf->iRow = (g_LeafRandom.Next() & 15) != 0 ? g_LeafRandom.Next() % ROWS_OFTEN : RARE_ROW;
+    pLeaf->fSwaySpeed = LeafRandom(2.0f) + 1.0f;
+    pLeaf->fSwayAmplitude = LeafRandom(2.0f) + 1.0f;
+    pLeaf->fSpeed = LeafRandom(2.0f) + 6.0f;
 }
 
 void Dust::MoveLeaf(strLeaf *pLeaf) {
@@ -154,8 +162,8 @@ void Dust::MoveLeaf(strLeaf *pLeaf) {
     pLeaf->fSwayPhase += pLeaf->fSwaySpeed * m_fFrameTime;
     if (pLeaf->fSwayPhase > TWO_PI) {
         pLeaf->fSwayPhase -= TWO_PI;
-        pLeaf->fSwayAmplitude = RandomFloat(2.0f) + 2.0f;
-        pLeaf->fSwaySpeed = RandomFloat(0.5f) + 0.2f;
+        pLeaf->fSwayAmplitude = LeafRandom(2.0f) + 2.0f;
+        pLeaf->fSwaySpeed = LeafRandom(0.5f) + 0.2f;
     }
 }
 

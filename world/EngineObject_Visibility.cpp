@@ -58,6 +58,9 @@ constexpr strLodStep LOD_STEPS[] = {{2.0f, 800.0f, -1}, {5.0f, 2200.0f, 0}, {9.0
 constexpr int LOWEST_LOD = 2;
 constexpr float LOD_PERIOD = 0.4f;
 constexpr float LOD_PERIOD_SPREAD = 0.2f;
+// Which objects choose a level when depends on what is in view: their spread draws on a
+// generator of its own, so that the view never moves the game's random numbers.
+plat::RandomStream g_LodSpread;
 
 // Physical objects that are small are not drawn far away.
 constexpr float SMALL_PHYSICAL_RANGE = 128.0f;
@@ -353,7 +356,7 @@ void EEngineObject::ChooseLod(HOBJECT hObject) {
     if (!IsLive(hObject) || hObject->m_Type != OT_MESH) {
         return;
     }
-    hObject->m_fVisTimer = LOD_PERIOD + RandomFloat(LOD_PERIOD_SPREAD);
+    hObject->m_fVisTimer = LOD_PERIOD + g_LodSpread.NextFloat(LOD_PERIOD_SPREAD);
     int iLevel = -1;
     if (g_Config.UseLod) {
         iLevel = LOWEST_LOD;

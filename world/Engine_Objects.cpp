@@ -39,6 +39,10 @@ int g_iSpriteMark = FIRST_SPRITE_SLOT;
 
 namespace {
 
+// Identities draw on a generator of their own: how many objects a world start makes depends on
+// what the caches already hold, and that must not move the game's random numbers.
+plat::RandomStream g_IdentityNumbers;
+
 constexpr size_t MAX_EXPECTED_FILE_NAME_LENGTH = 126;
 
 struct strSlotRange {
@@ -247,7 +251,7 @@ void EEngine::InitSlot(HOBJECT hObject, const strObjectDesc *pDesc) {
 
     strObjectParams &params = m_ObjectParams[iSlot];
     params = strObjectParams();
-    params.m_Id = {plat::TickMilliseconds(), plat::Random(), iSlot};
+    params.m_Id = {plat::TickMilliseconds(), g_IdentityNumbers.Next(), iSlot};
     params.m_iDisappearRange = plat::TruncateToInt(pDesc->m_fDisappearRange);
     CopyCut(params.m_szFileName, pDesc->m_szFileName);
     if (std::strlen(params.m_szFileName) > MAX_EXPECTED_FILE_NAME_LENGTH) {

@@ -3,17 +3,21 @@
 namespace plat {
 namespace {
 
-uint32_t g_uState = 1;
+RandomStream g_Stream;
 
 } // namespace
 
 void SeedRandom(uint32_t uSeed) {
-    g_uState = uSeed;
+    g_Stream = RandomStream(uSeed);
 }
 
 int Random() {
-    g_uState = g_uState * 214013u + 2531011u;
-    return static_cast<int>(g_uState >> 16) & MAX_RANDOM;
+    return g_Stream.Next();
+}
+
+int RandomStream::Next() {
+    m_uState = m_uState * 214013u + 2531011u;
+    return static_cast<int>(m_uState >> 16) & MAX_RANDOM;
 }
 
 } // namespace plat

@@ -1,5 +1,6 @@
 // bench/RaceFrameBench.cpp: one frame of the player's race on the demo track (controls, engine,
-// the physics step, pose, farmer, steering wheel and camera) against the physics step alone.
+// the physics step, pose, farmer, steering wheel and camera) against the physics step alone; and
+// the race frame with all eight car slots driving against the player's frame alone.
 #include <benchmark/benchmark.h>
 
 #include <ctime>
@@ -9,6 +10,7 @@
 #include "game/MainGame.h"
 #include "game/Player.h"
 #include "game/ProfileMgr.h"
+#include "game/RaceCarMgr.h"
 #include "physics/PhysXEngineMgr.h"
 #include "platform/os/Clock.h"
 #include "platform/os/File.h"
@@ -91,5 +93,69 @@ void RaceFrame(benchmark::State &state) {
     FinishApplication();
 }
 BENCHMARK(RaceFrame)->Unit(benchmark::kMicrosecond);
+
+constexpr int CARS_FRAMES = 600;   // half with the cars, then half without
+constexpr double CARS_GAP = 20.0; // along the path between the extra opponents
+
+// The player's frame and the step, with or without the cars' pass.
+double TimeRaceFrame(bool bCars) {
+    const double dStart = ThreadSeconds();
+    g_Player.Update();
+    if (bCars) {
+        g_RaceCarMgr.Update();
+    }
+    g_PhysXEngineMgr.UpdateWithFrameTime(static_cast<float>(FRAME_SECONDS));
+    return ThreadSeconds() - dStart;
+}
+
+// The first row's race with every one of the eight slots an opponent, then the same race with the
+// cars released: the player's frame alone.
+void RaceFrameWithEightCars(benchmark::State &state) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    const TempStartDirectory directory;
+    CopyDemoData();
+    SaveText("px.cfg", "StartMenu 0\nOstatniaTrasa 0\nScreenWidth 320\nScreenHeight 240\n");
+    plat::FakeClock clock;
+    plat::Message message;
+    if (StartApplication() != StartResult::Running) {
+        state.SkipWithError("The game did not start");
+        return;
+    }
+    g_Engine.AcquireKeyboard();
+    if (!DriveDemoTrack(clock, &message)) {
+        state.SkipWithError("The race did not start");
+        FinishApplication();
+        return;
+    }
+    for (int i = 0; i < MAX_RACE_CARS; i++) {
+        if (!g_RaceCarMgr.m_Cars[i].m_bUsed) {
+            g_RaceCarMgr.CreateOpponent(i, g_Player.m_dPathProgress + CARS_GAP * (i + 1), true,
+                                        RACE_CAR_OPPONENT);
+        }
+    }
+    for (int i = 0; i < 60; ++i) {
+        RunGameFrame(clock, &message); // placed, then driven with their physics on
+    }
+    int iCars = 0;
+    for (const strRaceCar &car : g_RaceCarMgr.m_Cars) {
+        iCars += car.m_bUsed && car.m_bPhysicsOn ? 1 : 0;
+    }
+    double dCars = 0.0, dPlayer = 0.0;
+    int iFrame = 0;
+    for (auto _ : state) {
+        if (iFrame == CARS_FRAMES / 2) {
+            g_RaceCarMgr.Release();
+        }
+        (iFrame < CARS_FRAMES / 2 ? dCars : dPlayer) += TimeRaceFrame(iFrame < CARS_FRAMES / 2);
+        iFrame++;
+    }
+    const double dHalf = CARS_FRAMES / 2;
+    state.counters["cars_driving"] = iCars;
+    state.counters["eight_cars_frame_us"] = dCars * 1e6 / dHalf;
+    state.counters["player_frame_us"] = dPlayer * 1e6 / dHalf;
+    state.counters["ratio"] = dPlayer > 0.0 ? dCars / dPlayer : 0.0;
+    FinishApplication();
+}
+BENCHMARK(RaceFrameWithEightCars)->Unit(benchmark::kMicrosecond)->Iterations(CARS_FRAMES);
 
 } // namespace

@@ -40,6 +40,13 @@ void RunGameFrame(plat::FakeClock &clock, plat::Message *pMessage) {
 
 // Up to the end of the countdown, with the throttle and the left key held: the tractor circles.
 bool DriveDemoTrack(plat::FakeClock &clock, plat::Message *pMessage) {
+    // A new profile owns no tractor: this one drives tractor 0, before the level loads it.
+    g_ProfileMgr.SetDefaults(0);
+    strProfile &profile = g_ProfileMgr.GetProfile(0);
+    profile.m_bUsed = true;
+    profile.m_iCurrentTractor = 0;
+    profile.m_bOwned[0] = true;
+    g_ProfileMgr.SelectProfile(0);
     for (int i = 0; i < MAX_SETUP_FRAMES && g_MainGame.m_dwFrame < FRAME_ACCEPT_START_KEY + 4; ++i) {
         RunGameFrame(clock, pMessage);
     }

@@ -43,7 +43,8 @@ constexpr float CELL = 0.125f; // of the 8 x 8 atlas
 constexpr float ROW_HEIGHT = 0.25f;
 
 // The leaves follow the camera, so how many are spawned depends on what is in view: they draw on
-// a generator of their own, and the view never moves the game's random numbers.
+// a generator of their own, and the view never moves the game's random numbers. The wind is
+// drawn once a run from the game's own, and follows its seed.
 plat::RandomStream g_LeafRandom;
 
 float LeafRandom(float fLimit) {
@@ -52,8 +53,8 @@ float LeafRandom(float fLimit) {
 
 // A random sign times a random fraction.
 float RandomSignedFraction() {
-    const float fSign = (g_LeafRandom.Next() & 1) ? 1.0f : -1.0f;
-    return fSign * static_cast<float>(g_LeafRandom.Next()) / 65536.0f;
+    const float fSign = (plat::Random() & 1) ? 1.0f : -1.0f;
+    return fSign * static_cast<float>(plat::Random()) / 65536.0f;
 }
 
 strLeafVertex Vertex(const DV &vPos, float u, float v) {

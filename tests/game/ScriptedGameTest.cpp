@@ -467,10 +467,15 @@ TEST_F(WholeGameTest, ANewFarmerBuysATractorPaintsItRacesAndQuits) {
     EXPECT_NEAR(idle.fHertz, fIdleHertz, 4.0f);
     const float fEffects = ENGINE_LOOP_LEVEL * plat::VolumeToGain(-902);
     EXPECT_NEAR(LouderTone(recording, idling, idle.fHertz), fEffects, 0.3f * fEffects);
-    // Full throttle raises the pitch by more than half within seconds.
-    const strSegment driving{racing.iSample + 8 * RATE, RATE / 4};
-    EXPECT_GT(StrongestTone(recording, driving, ENGINE_LOW, ENGINE_HIGH).fHertz,
-              1.5f * idle.fHertz);
+    // Full throttle raises the pitch by more than half as the tractor gathers speed (the bends of
+    // the loop take some of it back, so the highest of a few moments counts).
+    float fDrivingHertz = 0.0f;
+    for (const int iSecond : {8, 12, 16, 20}) {
+        const strSegment driving{racing.iSample + iSecond * RATE, RATE / 4};
+        fDrivingHertz = std::max(
+            fDrivingHertz, StrongestTone(recording, driving, ENGINE_LOW, ENGINE_HIGH).fHertz);
+    }
+    EXPECT_GT(fDrivingHertz, 1.5f * idle.fHertz);
     // The level's music from frame 220, at the music volume's mapping of the default 0.99.
     const strTraceLine music = FirstOf(trace, "levelframe 220");
     const strSegment playing{music.iSample + RATE, RATE / 2};

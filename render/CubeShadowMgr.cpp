@@ -27,7 +27,6 @@ constexpr const char *CUBE_DEPTH_EFFECT = "CubeDepth";
 constexpr const char *ALLOCATION_TAG = "CubeShadowMgr";
 constexpr float MIN_RENDER_DISTANCE = 2048.0f;
 constexpr float RENDER_DISTANCE_PER_RANGE = 3.0f;
-constexpr uint32_t FLAG2_NO_LIGHT_SHADOW = 0x8000000;
 
 struct strQualitySettings {
     int iSizeLevel;

@@ -13,6 +13,7 @@
 namespace gfx {
 class Surface;
 class Texture;
+class VertexDeclaration;
 } // namespace gfx
 
 struct strWaterView;
@@ -82,6 +83,8 @@ private:
 
     // The water's targets (CubeShadowMgr_Water.cpp)
     bool HasWaterTargets() const;
+    void BeginWaterScene(HEFFECT hEffect, const strWaterView &water,
+                         gfx::VertexDeclaration *pDeclaration) const;
     void BeginWaterTarget(EWaterTarget target); // bound and cleared
     void RenderWaterMeshes(const strWaterView &water);
     void RenderWaterSkinMeshes(const strWaterView &water);

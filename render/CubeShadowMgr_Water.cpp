@@ -105,6 +105,61 @@ void SetWaterLighting(HEFFECT hEffect) {
     effect.SetBool(hEffect->g_bFullyBrightINM, false);
 }
 
+// Characters are mirrored only with the reflection's flag, in the refraction too; the water's own
+// textures on them are drawn, and the flag that keeps meshes out of the water does not count.
+bool IsSkinDrawnInWater(const strTextureDescription &d) {
+    return !d.do_not_render && !d.translucent && !d.additive && !d.stain;
+}
+
+bool IsSkinWaterUser(const strObject &object, uint32_t dwFlagMask) {
+    return (object.m_dwFlags & FLAG_VISIBLE) && (object.m_dwFlags & dwFlagMask) &&
+           (object.m_dwFlags & FLAG_IN_REFLECTION) &&
+           object.m_fCameraDistance <= MAX_WATER_DRAW_DISTANCE;
+}
+
+void ResetWaterStates(HEFFECT hEffect) {
+    UnbindStages();
+    g_RenderStateCache.EndTechnique(hEffect->pEffect.get());
+    g_RenderStateCache.AlphaTestOff(hEffect);
+    g_RenderStateCache.TranslucentOff(hEffect);
+}
+
+void EndWaterScene(HEFFECT hEffect) {
+    g_RenderStateCache.AlphaTestOff(hEffect);
+    g_RenderStateCache.TranslucentOff(hEffect);
+    g_pD3DInterface->EditRenderStates().cullMode = gfx::Cull::CounterClockwise;
+    g_RenderStateCache.EndTechnique(hEffect->pEffect.get());
+}
+
+// A texture's values, before its first user: transparent ones are cut out by their alpha.
+void BindWaterTexture(HEFFECT hEffect, strtexture *pTexture) {
+    g_Renderer.BindBaseTexture(pTexture);
+    SetMaterial(hEffect, *pTexture);
+    (pTexture->description.transparent ? g_RenderStateCache.AlphaTestOn(hEffect)
+                                       : g_RenderStateCache.AlphaTestOff(hEffect));
+    hEffect->pEffect->CommitChanges();
+}
+
+// Each drawn object's ambient, fog and sky-light switch, the first two sent again only when its
+// preset changes.
+class CWaterObjectSender {
+public:
+    void Send(HEFFECT hEffect, const strObject &object, const strShaderBlock &block,
+              const strtexture &texture) {
+        m_Ambient.Send(hEffect, object, block, texture);
+        m_Fog.Send(hEffect, object, block);
+        if (g_Config.UseSkyLight) {
+            hEffect->pEffect->SetBool(hEffect->g_bUseSkyLight,
+                                      !(object.m_dwFlags2 & FLAG2_NO_SKY_LIGHT));
+        }
+        hEffect->pEffect->CommitChanges();
+    }
+
+private:
+    CAmbientSender m_Ambient;
+    CFogSender m_Fog;
+};
+
 } // namespace
 
 void ECubeShadowMgr::BeginWaterTarget(EWaterTarget target) {
@@ -173,6 +228,22 @@ bool ECubeShadowMgr::AreWaterTargetsDrawn() const {
            m_dwRefractionFrame == dwThisFrame;
 }
 
+// What both of the water's scene passes set before their first draw: the stages and blending
+// reset, the light, the camera, which side of the water is kept, and the mirror's culling. The
+// technique is begun by the caller.
+void ECubeShadowMgr::BeginWaterScene(HEFFECT hEffect, const strWaterView &water,
+                                     gfx::VertexDeclaration *pDeclaration) const {
+    gfx::Device &device = *g_pD3DInterface;
+    SetWaterLighting(hEffect);
+    SetWaterCamera(hEffect, water);
+    device.SetVertexDeclaration(pDeclaration);
+    g_RenderStateCache.TranslucentOn(hEffect);
+    if (water.bMirror) {
+        device.EditRenderStates().cullMode = gfx::Cull::Clockwise;
+    }
+    SetWaterSide(*hEffect->pEffect, water.bRefraction, water.bMirror, m_vWaterPoint.y);
+}
+
 void ECubeShadowMgr::RenderWaterMeshes(const strWaterView &water) {
     const HEFFECT hEffect =
         FindEffect("SimplestMesh", "No simplest mesh HEFFECT", "No simplest mesh ID3DXEffect");
@@ -180,26 +251,13 @@ void ECubeShadowMgr::RenderWaterMeshes(const strWaterView &water) {
         return;
     }
     fx::Effect &effect = *hEffect->pEffect;
-    gfx::Device &device = *g_pD3DInterface;
-    UnbindStages();
-    g_RenderStateCache.EndTechnique(&effect);
-    g_RenderStateCache.AlphaTestOff(hEffect);
-    g_RenderStateCache.TranslucentOff(hEffect);
+    ResetWaterStates(hEffect);
     g_RenderStateCache.BeginTechnique(&effect, hEffect->RenderScene, true);
-    SetWaterLighting(hEffect);
-    SetWaterCamera(hEffect, water);
-    device.SetVertexDeclaration(g_pVertexDeclaration);
-    g_RenderStateCache.TranslucentOn(hEffect);
-    if (water.bMirror) {
-        device.EditRenderStates().cullMode = gfx::Cull::Clockwise;
-    }
-    SetWaterSide(effect, water.bRefraction, water.bMirror, m_vWaterPoint.y);
+    BeginWaterScene(hEffect, water, g_pVertexDeclaration);
 
-    CAmbientSender ambient;
-    CFogSender fog;
+    CWaterObjectSender objects;
     for (strtexture *pTexture : g_Renderer.GetFrameTextures()) {
-        const strTextureDescription &d = pTexture->description;
-        if (!IsDrawnInWater(d)) {
+        if (!IsDrawnInWater(pTexture->description)) {
             continue;
         }
         bool bFirst = true;
@@ -210,32 +268,47 @@ void ECubeShadowMgr::RenderWaterMeshes(const strWaterView &water) {
             }
             SetWaterObjectMatrices(hEffect, *user.pMesh, water);
             if (bFirst) {
-                g_Renderer.BindBaseTexture(pTexture);
-                SetMaterial(hEffect, *pTexture);
-                (d.transparent ? g_RenderStateCache.AlphaTestOn(hEffect)
-                               : g_RenderStateCache.AlphaTestOff(hEffect));
-                effect.CommitChanges();
+                BindWaterTexture(hEffect, pTexture);
                 bFirst = false;
             }
-            const strShaderBlock &block = g_EngineObject.GetShaderBlock(hObject->m_iSlot);
-            ambient.Send(hEffect, *hObject, block, *pTexture);
-            fog.Send(hEffect, *hObject, block);
-            if (g_Config.UseSkyLight) {
-                effect.SetBool(hEffect->g_bUseSkyLight, !(hObject->m_dwFlags2 & FLAG2_NO_SKY_LIGHT));
-            }
-            effect.CommitChanges();
+            objects.Send(hEffect, *hObject, g_EngineObject.GetShaderBlock(hObject->m_iSlot),
+                         *pTexture);
             DrawUser(user);
         }
     }
-    g_RenderStateCache.AlphaTestOff(hEffect);
-    g_RenderStateCache.TranslucentOff(hEffect);
-    device.EditRenderStates().cullMode = gfx::Cull::CounterClockwise;
-    g_RenderStateCache.EndTechnique(&effect);
+    EndWaterScene(hEffect);
 }
 
-void ECubeShadowMgr::RenderWaterSkinMeshes(const strWaterView &) {
-    // TODO: the skinned meshes with "SimplestSkinmesh"'s "RenderScene", through
-    // ESkinMesh::RenderSubsets, once the skinned meshes draw.
+// The characters as the water shows them. They draw themselves with their bone palettes, so only
+// the scene's values are set here; their fog and ambient come from their presets.
+void ECubeShadowMgr::RenderWaterSkinMeshes(const strWaterView &water) {
+    const HEFFECT hEffect =
+        FindEffect("SimplestSkinmesh", "No SimpleSkinmesh HEFFECT", "No SimpleSkinmesh ID3DXEffect");
+    if (!hEffect) {
+        return;
+    }
+    fx::Effect &effect = *hEffect->pEffect;
+    ResetWaterStates(hEffect);
+    g_pD3DInterface->SetFvf(0);
+    g_RenderStateCache.BeginTechniqueByName(&effect, "RenderScene", true);
+    BeginWaterScene(hEffect, water, g_pSkinVertexDeclaration);
+
+    CWaterObjectSender objects;
+    const strtexture *pBound = nullptr;
+    g_Renderer.DrawSkinMeshUsers(hEffect, [&](strtexture &texture, strObject &object) {
+        if (!IsSkinDrawnInWater(texture.description) || !IsSkinWaterUser(object, water.dwFlagMask)) {
+            return false;
+        }
+        if (&texture != pBound) {
+            BindWaterTexture(hEffect, &texture);
+            pBound = &texture;
+        }
+        strShaderBlock block;
+        g_EngineObject.FillSkinMeshAtmosphere(object, &block);
+        objects.Send(hEffect, object, block, texture);
+        return true;
+    });
+    EndWaterScene(hEffect);
 }
 
 void ECubeShadowMgr::RenderRefractionDepth(const strWaterView &water) {

@@ -168,7 +168,7 @@ public:
     // mesh with the effect once prepare has set the user's values. Prepare answers false to leave
     // the user out. Nothing is drawn while no technique is active.
     void DrawSkinMeshUsers(strEffect *hEffect,
-                           const std::function<bool(const strtexture &, strObject &)> &prepare);
+                           const std::function<bool(strtexture &, strObject &)> &prepare);
 
     // ---- Textures by name and by id
     // Every caller passes zero options. NO_TEXTURE for a null or empty name, a full table or a

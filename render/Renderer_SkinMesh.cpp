@@ -732,12 +732,12 @@ void ERenderer::RenderSkinMeshDepth() {
 // ---- For the passes of the shadow maps and the water
 
 void ERenderer::DrawSkinMeshUsers(
-    strEffect *hEffect, const std::function<bool(const strtexture &, strObject &)> &prepare) {
+    strEffect *hEffect, const std::function<bool(strtexture &, strObject &)> &prepare) {
     if (!hEffect || !prepare) {
         return;
     }
-    const auto Draw = [&](const strtexture &texture, const strlistaskinmeshy &user,
-                          strObject &object, bool) {
+    const auto Draw = [&](strtexture &texture, const strlistaskinmeshy &user, strObject &object,
+                          bool) {
         if (prepare(texture, object)) {
             DrawSkinUser(texture, user, hEffect);
         }

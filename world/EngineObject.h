@@ -139,6 +139,8 @@ public:
     // Skinned objects have no prepared block: the skinned passes fill one as they draw, with the
     // fog and ambient of the object's presets and its lights (matrices are left alone).
     void FillSkinMeshBlock(const strObject &object, strShaderBlock *pBlock) const;
+    // Only the fog and ambient of its presets, for a pass that lights no character by its lamps.
+    void FillSkinMeshAtmosphere(const strObject &object, strShaderBlock *pBlock) const;
     const strCameraBlock &GetCameraBlock() const { return m_CameraBlock; }
 
     int m_iObjectsProcessed = 0; // had per-frame work in the last object pass

@@ -263,6 +263,11 @@ void EEngineObject::PrepareShaderData() {
 }
 
 void EEngineObject::FillSkinMeshBlock(const strObject &object, strShaderBlock *pBlock) const {
+    FillSkinMeshAtmosphere(object, pBlock);
+    FillShaderLights(object, pBlock);
+}
+
+void EEngineObject::FillSkinMeshAtmosphere(const strObject &object, strShaderBlock *pBlock) const {
     const int iFog = object.fog_idx < MAX_FOG_PRESETS ? object.fog_idx : 0;
     uint32_t dwColor = 0;
     g_Environment.GetFogColor(&dwColor, iFog);
@@ -271,7 +276,6 @@ void EEngineObject::FillSkinMeshBlock(const strObject &object, strShaderBlock *p
     g_Environment.GetFogNear(&pBlock->m_fFogNear, iFog);
     pBlock->m_vAmbient =
         AmbientOf(object.ambient_light_idx < MAX_AMBIENT_SLOTS ? object.ambient_light_idx : 0);
-    FillShaderLights(object, pBlock);
 }
 
 void EEngineObject::FillShaderLights(const strObject &object, strShaderBlock *pBlock) const {

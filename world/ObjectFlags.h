@@ -32,6 +32,7 @@ constexpr uint32_t FLAG2_ALWAYS_IN_VIEW = 0x20;
 constexpr uint32_t FLAG2_SEE_THROUGH = 0x1000;
 constexpr uint32_t FLAG2_NEVER_INTERSECT = 0x10000;
 constexpr uint32_t FLAG2_NO_FOG = 0x40000;
+constexpr uint32_t FLAG2_NO_LIGHT_SHADOW = 0x8000000; // casts into no lamp's cube map
 constexpr uint32_t FLAG2_NO_SKY_SHADOW = 0x10000000;
 constexpr uint32_t FLAG2_LIT_BY_GROUND = 0x20000000; // takes the lights of what it stands on
 

@@ -24,7 +24,7 @@ constexpr int LOADING_FRAMES = 260;
 
 // The demo's meshes and textures in a world of each kind of texture: ground and road, a crate, a
 // fence (transparent), a pane of glass (translucent), a pond that mirrors the crate, and the sky;
-// and the farmer, a skinned mesh.
+// and the farmer, a skinned mesh, whom the pond mirrors too.
 constexpr const char *SMALL_WORLD = R"(world_general_properties
 sky_mesh prefabs\demo\sky.x
 fog 12109792 5000 1000 1
@@ -86,6 +86,7 @@ pesel 1 2009 8
 name farmer
 xpos -4
 zpos -3
+flags 12582925
 )";
 
 class SceneRendererTest : public ApplicationTest {
@@ -153,9 +154,11 @@ TEST_F(SceneRendererTest, EachSetOfSwitchesDrawsItsPassesInTheFixedOrder) {
             steps.push_back("SkyDepth:RenderSkinMeshShadow > SkyShadow");
         }
         if (bWaterTargets) {
+            // The farmer is in both of the water's pictures by his flags.
             steps.insert(steps.end(),
                          {"skylight:RenderSky > Water", "SimplestMesh:RenderScene > Water",
-                          "skylight:RenderSky > Water", "SimplestMesh:RenderScene > Water",
+                          "SimplestSkinmesh:RenderScene > Water", "skylight:RenderSky > Water",
+                          "SimplestMesh:RenderScene > Water", "SimplestSkinmesh:RenderScene > Water",
                           "SimplestMesh:RenderSceneRefractionDepth > Water"});
         }
         steps.insert(steps.end(),
@@ -252,6 +255,7 @@ TEST_F(SceneRendererTest, AWorldWithoutSkyAMeshWithoutMaterialsAndAMissingEffect
     WriteFile("prefabs\\bare.x", WriteShapeX(bare));
     ASSERT_TRUE(plat::RemoveFile("fx\\light.fxc"));
     ASSERT_TRUE(plat::RemoveFile("fx\\SkyLightSkinmesh.fxc"));
+    ASSERT_TRUE(plat::RemoveFile("fx\\SimplestSkinmesh.fxc"));
     std::string sWorld = SMALL_WORLD;
     sWorld.erase(sWorld.find("sky_mesh"), sWorld.find('\n', sWorld.find("sky_mesh")) + 1 -
                                               sWorld.find("sky_mesh"));
@@ -264,12 +268,16 @@ TEST_F(SceneRendererTest, AWorldWithoutSkyAMeshWithoutMaterialsAndAMissingEffect
     EXPECT_THAT(sequence, testing::Contains("skylight:RenderScene100 > PostProcess.HDR"));
     EXPECT_THAT(sequence, testing::Not(testing::Contains(HasSubstr("RenderSky"))));
     EXPECT_THAT(sequence, testing::Not(testing::Contains(HasSubstr("RenderAmbient"))));
-    EXPECT_THAT(sequence, testing::Not(testing::Contains(HasSubstr("Skinmesh"))));
+    EXPECT_THAT(sequence, testing::Not(testing::Contains(HasSubstr("SkyLightSkinmesh"))));
+    // The water still shows the crate without the farmer.
+    EXPECT_THAT(sequence, testing::Contains("SimplestMesh:RenderScene > Water"));
+    EXPECT_THAT(sequence, testing::Not(testing::Contains(HasSubstr("SimplestSkinmesh"))));
     const std::string sLog = ConsoleLog();
     EXPECT_THAT(sLog, HasSubstr("Nie ma mesha nieba"));
     EXPECT_THAT(sLog, HasSubstr("bare.x has no materials"));
     EXPECT_THAT(sLog, HasSubstr("No light HEFFECT"));
     EXPECT_THAT(sLog, HasSubstr("No SkyLightSkinmesh HEFFECT"));
+    EXPECT_THAT(sLog, HasSubstr("No SimpleSkinmesh HEFFECT"));
 }
 
 TEST_F(SceneRendererTest, ALevelWithoutWaterSpecularLightsOnlyItsWaterWithoutTheSky) {

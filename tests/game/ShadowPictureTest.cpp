@@ -1,8 +1,7 @@
-#include <cstring>
+#include <cstdio>
 
 #include <gmock/gmock.h>
 
-#include "platform/d3dx/PngWriter.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Recorder.h"
 #include "platform/gfx/Surface.h"
@@ -13,7 +12,9 @@
 #include "render/Environment.h"
 #include "render/SkyShadowMaps.h"
 #include "shell/Config.h"
+#include "characters/SkinMesh.h"
 #include "tests/support/Application.h"
+#include "tests/support/Picture.h"
 #include "world/Engine.h"
 #include "world/ObjectFlags.h"
 
@@ -112,6 +113,43 @@ zpos 8
 flags 4194317
 )";
 
+// A farmer standing at (0, 0, 4), under the sky light with its shadows.
+constexpr const char *FARMER_WORLD = R"(world_general_properties
+sky_mesh prefabs\demo\sky.x
+global_ambient_light 4210752
+sky_light_use 1
+sky_light_direction 45 30
+sky_light_color 16777215
+%s
+skinmesh models\farmer\farmer.x
+pesel 1 1310 3
+name farmer
+zpos 4
+)";
+
+// Water 12 units wide from z 0 to 12, and the farmer beyond it, who the water mirrors.
+constexpr const char *MIRRORED_FARMER_WORLD = R"(world_general_properties
+sky_mesh prefabs\demo\sky.x
+global_ambient_light 8421504
+sky_light_use 1
+sky_light_direction 45 30
+sky_light_color 16777215
+%s
+mesh prefabs\demo\water_nocenter.x
+pesel 1 1311 3
+name water
+ypos 0.05
+zpos 6
+scaling_axis 0.03 1 0.03
+
+skinmesh models\farmer\farmer.x
+pesel 1 1312 4
+name farmer
+zpos 8.5
+rotation_angles 0 180 0
+flags 4194317
+)";
+
 std::string WorldOf(const char *szFormat, const std::string &sStageExtra = "") {
     std::string sStage = STAGE + sStageExtra;
     char szText[4096];
@@ -119,18 +157,27 @@ std::string WorldOf(const char *szFormat, const std::string &sStageExtra = "") {
     return szText;
 }
 
-int Brightness(uint32_t uPixel) {
-    return static_cast<int>(((uPixel >> 16) & 0xff) + ((uPixel >> 8) & 0xff) + (uPixel & 0xff));
+// Where the ray from the eye to the point's mirror image below the plane at that height meets
+// the plane: the spot of the water that shows the point.
+DV MirroredOnWater(const DV &vEye, const DV &vPoint, float fHeight) {
+    const DV vImage = {vPoint.x, 2.0f * fHeight - vPoint.y, vPoint.z};
+    const float fAlong = (vEye.y - fHeight) / (vEye.y - vImage.y);
+    return vEye + (vImage - vEye) * fAlong;
+}
+
+int BrightnessChange(const strPicture &a, const strPicture &b, const DV &vWorld) {
+    return std::abs(Brightness(a.AtWorld(vWorld)) - Brightness(b.AtWorld(vWorld)));
 }
 
 class ShadowPictureTest : public ApplicationTest {
 protected:
-    void StartWorld(const std::string &sWorld) {
+    void StartWorld(const std::string &sWorld,
+                    const std::string &sScreen = "ScreenWidth 160\nScreenHeight 120\n") {
         CopyDemoData();
         WriteFile("worlds\\shadows.w", sWorld);
         WriteFile("scripts\\trasy.txt", "trasa worlds\\shadows.w\n");
         // Without the floating leaves, which drift across the pictures compared.
-        Start("OstatniaTrasa 0\nScreenWidth 160\nScreenHeight 120\nDrawDust 0\n");
+        Start("OstatniaTrasa 0\n" + sScreen + "DrawDust 0\n");
         RunGameFrames(LOADING_FRAMES);
         ASSERT_TRUE(g_Engine.m_bWorldRendering) << ConsoleLog();
     }
@@ -142,59 +189,11 @@ protected:
         }
     }
 
-    // The back buffer as 0xAARRGGBB rows from the top.
-    std::vector<uint32_t> ReadScreen() {
-        gfx::Device &device = *g_pD3DInterface;
-        const gfx::Ref<gfx::Surface> pBack = device.GetBackBuffer();
-        m_iWidth = pBack->GetWidth();
-        m_iHeight = pBack->GetHeight();
-        const gfx::Ref<gfx::Surface> pCopy =
-            device.CreateSystemSurface("Screen", m_iWidth, m_iHeight, pBack->GetFormat());
-        EXPECT_EQ(device.GetRenderTargetData(pBack.Get(), pCopy.Get()), gfx::Result::Ok);
-        std::vector<uint32_t> pixels(pCopy->GetPixels().size() / 4);
-        std::memcpy(pixels.data(), pCopy->GetPixels().data(), pixels.size() * 4);
-        return pixels;
-    }
-
-    // The water target, as ReadScreen gives the back buffer.
     void CheckLampShadow(const char *szGroundFlags2);
 
-    std::vector<uint32_t> ReadTarget(EWaterTarget target) {
-        gfx::Device &device = *g_pD3DInterface;
-        gfx::Texture *pTarget = g_CubeShadowMgr.GetWaterTarget(target);
-        m_iWidth = m_iHeight = pTarget->GetDesc().iWidth;
-        const gfx::Ref<gfx::Surface> pCopy =
-            device.CreateSystemSurface("Water", m_iWidth, m_iHeight, gfx::Format::A8R8G8B8);
-        EXPECT_EQ(device.GetRenderTargetData(pTarget->GetSurface(0), pCopy.Get()), gfx::Result::Ok);
-        std::vector<uint32_t> pixels(pCopy->GetPixels().size() / 4);
-        std::memcpy(pixels.data(), pCopy->GetPixels().data(), pixels.size() * 4);
-        return pixels;
-    }
-
-    // The pixel where the world point lands, which must be on the screen.
-    uint32_t AtWorld(const std::vector<uint32_t> &pixels, const DV &vWorld) const {
-        const plat::Vec4 vClip =
-            plat::Vec4(vWorld, 1.0f) * g_Camera.GetView() * g_Camera.GetProjection();
-        const float fX = (vClip.x / vClip.w) * 0.5f + 0.5f;
-        const float fY = 0.5f - (vClip.y / vClip.w) * 0.5f;
-        EXPECT_TRUE(fX > 0.02f && fX < 0.98f && fY > 0.02f && fY < 0.98f)
-            << vWorld.x << " " << vWorld.y << " " << vWorld.z;
-        const int iX = std::clamp(static_cast<int>(fX * m_iWidth), 0, m_iWidth - 1);
-        const int iY = std::clamp(static_cast<int>(fY * m_iHeight), 0, m_iHeight - 1);
-        return pixels[iY * m_iWidth + iX];
-    }
-
-    // For a person, when a check fails.
-    void SavePicture(const std::vector<uint32_t> &pixels, const char *szName) const {
-        const std::string sPng = plat::EncodePng(
-            m_iWidth, m_iHeight,
-            {reinterpret_cast<const std::byte *>(pixels.data()), pixels.size() * 4});
-        const std::string sPath = SourcePath("build") + "/" + szName;
-        if (FILE *pFile = std::fopen(sPath.c_str(), "wb")) {
-            std::fwrite(sPng.data(), 1, sPng.size(), pFile);
-            std::fclose(pFile);
-            std::printf("The picture is in %s\n", sPath.c_str());
-        }
+    // The water target, as the back buffer is read.
+    static strPicture ReadTarget(EWaterTarget target) {
+        return ReadPicture(g_CubeShadowMgr.GetWaterTarget(target)->GetSurface(0));
     }
 
     // The same frame with the shadows on and off, straight to the screen: the eye's adaptation
@@ -203,22 +202,20 @@ protected:
         g_Config.DrawPostprocess = false;
         g_Config.DrawShadows = true;
         RunGameFrames(3);
-        m_Shadowed = ReadScreen();
+        m_Shadowed = ReadPicture();
         g_Config.DrawShadows = false;
         RunGameFrames(3);
-        m_Unshadowed = ReadScreen();
+        m_Unshadowed = ReadPicture();
         g_Config.DrawShadows = true;
     }
 
     // How much darker the point is with the shadows on.
     int Darkening(const DV &vWorld) const {
-        return Brightness(AtWorld(m_Unshadowed, vWorld)) - Brightness(AtWorld(m_Shadowed, vWorld));
+        return Brightness(m_Unshadowed.AtWorld(vWorld)) - Brightness(m_Shadowed.AtWorld(vWorld));
     }
 
-    int m_iWidth = 0;
-    int m_iHeight = 0;
-    std::vector<uint32_t> m_Shadowed;
-    std::vector<uint32_t> m_Unshadowed;
+    strPicture m_Shadowed;
+    strPicture m_Unshadowed;
 };
 
 TEST_F(ShadowPictureTest, ABoxDarkensTheGroundDownTheSkyLightAndNowhereElse) {
@@ -239,7 +236,7 @@ TEST_F(ShadowPictureTest, ABoxDarkensTheGroundDownTheSkyLightAndNowhereElse) {
         EXPECT_LE(std::abs(Darkening(vLit)), 6);
     }
     if (HasFailure()) {
-        SavePicture(m_Shadowed, "sky_shadow.png");
+        m_Shadowed.Save("sky_shadow.png");
     }
 
     // A box that casts no sky shadow leaves the ground lit once the static cascade is drawn anew.
@@ -269,7 +266,7 @@ void ShadowPictureTest::CheckLampShadow(const char *szGroundFlags2) {
         EXPECT_LE(std::abs(Darkening(vLit)), 6);
     }
     if (HasFailure()) {
-        SavePicture(m_Shadowed, "lamp_shadow.png");
+        m_Shadowed.Save("lamp_shadow.png");
     }
 }
 
@@ -291,16 +288,67 @@ TEST_F(ShadowPictureTest, TheReflectionTargetHoldsTheMirroredBoxWhereTheWaterSho
     // target holds the sky.
     const DV vMirror = {0.0f, 0.05f, 5.7f};
     const DV vAside = {5.0f, 0.05f, 5.7f};
-    const std::vector<uint32_t> withBox = ReadTarget(WATER_REFLECTION);
+    const strPicture withBox = ReadTarget(WATER_REFLECTION);
     g_Engine.SetObjectFlags(g_Engine.FindObject("mirrored", true), 0, FLAG_IN_REFLECTION);
     RunGameFrames(3);
-    const std::vector<uint32_t> withoutBox = ReadTarget(WATER_REFLECTION);
-    EXPECT_GT(std::abs(Brightness(AtWorld(withBox, vMirror)) - Brightness(AtWorld(withoutBox, vMirror))),
-              20);
-    EXPECT_LE(std::abs(Brightness(AtWorld(withBox, vAside)) - Brightness(AtWorld(withoutBox, vAside))),
-              3);
+    const strPicture withoutBox = ReadTarget(WATER_REFLECTION);
+    EXPECT_GT(BrightnessChange(withBox, withoutBox, vMirror), 20);
+    EXPECT_LE(BrightnessChange(withBox, withoutBox, vAside), 3);
     if (HasFailure()) {
-        SavePicture(withBox, "water_reflection.png");
+        withBox.Save("water_reflection.png");
+    }
+}
+
+// The farmer stands beyond the water: the reflection target shows him where the water mirrors his
+// chest, drawn by the skinned meshes' own pass, and only while he has the reflection's flag.
+TEST_F(ShadowPictureTest, TheReflectionTargetHoldsTheMirroredFarmerWhereTheWaterShowsHim) {
+    StartWorld(WorldOf(MIRRORED_FARMER_WORLD));
+    g_VideoOptions.DrawWaterReflections = true;
+    const HOBJECT hFarmer = g_Engine.FindObject("farmer", true);
+    ASSERT_TRUE(hFarmer);
+    g_Config.SkinMeshSpeed = 0.0f; // he holds his pose between the pictures compared
+    RunGameFrames(3);
+    ASSERT_TRUE(g_CubeShadowMgr.AreWaterTargetsDrawn()) << ConsoleLog();
+    const DV vChest = hFarmer->GetSkinMesh()->FindNode("Bip01_Spine1")->GetWorldPosition();
+    const DV vMirror = MirroredOnWater(g_Camera.GetPosition(), vChest, 0.05f);
+    const DV vAside = vMirror + DV(5.0f, 0.0f, 0.0f);
+    ASSERT_GT(vMirror.z, 0.5f);
+    ASSERT_LT(vMirror.z, 11.5f) << "the water shows his chest";
+
+    const strPicture withFarmer = ReadTarget(WATER_REFLECTION);
+    g_Engine.SetObjectFlags(hFarmer, 0, FLAG_IN_REFLECTION);
+    RunGameFrames(3);
+    const strPicture withoutFarmer = ReadTarget(WATER_REFLECTION);
+    EXPECT_GT(ColorDistance(withFarmer.AtWorld(vMirror), withoutFarmer.AtWorld(vMirror)), 30);
+    EXPECT_LE(ColorDistance(withFarmer.AtWorld(vAside), withoutFarmer.AtWorld(vAside)), 3);
+    if (HasFailure()) {
+        withFarmer.Save("water_farmer.png");
+    }
+}
+
+// The sky light falls 0.6 units towards the camera for every unit down: the farmer's chest shades
+// the ground in front of his feet by 0.6 of its height, through the cascade of what moves, and the
+// ground elsewhere keeps its light. The shadow is narrow, so the picture is larger than the others.
+TEST_F(ShadowPictureTest, TheFarmerDarkensTheGroundDownTheSkyLight) {
+    StartWorld(WorldOf(FARMER_WORLD), "ScreenWidth 320\nScreenHeight 240\n");
+    const HOBJECT hFarmer = g_Engine.FindObject("farmer", true);
+    ASSERT_TRUE(hFarmer);
+    const DV vSkyLight = {0.0f, -1.0f, -0.6f};
+    g_Environment.SetSkyLightDirection(&vSkyLight);
+    g_Config.SkinMeshSpeed = 0.0f; // he holds his pose between the pictures compared
+    ShootWithAndWithoutShadows();
+    ASSERT_NE(g_SkyShadowMaps.GetTexture(SKY_CASCADE_ANIMATED), nullptr) << ConsoleLog();
+
+    const DV vChest = hFarmer->GetSkinMesh()->FindNode("Bip01_Spine1")->GetWorldPosition();
+    const DV vShadow = {vChest.x, 0.0f, vChest.z - 0.6f * vChest.y};
+    EXPECT_GT(Darkening(vShadow), 60);
+    for (const DV &vLit : {vShadow + DV(1.5f, 0.0f, 0.0f), vShadow + DV(-1.5f, 0.0f, 0.0f),
+                           vShadow + DV(0.0f, 0.0f, -2.0f), vShadow + DV(2.0f, 0.0f, 2.0f)}) {
+        SCOPED_TRACE(vLit.x + vLit.z);
+        EXPECT_LE(std::abs(Darkening(vLit)), 6);
+    }
+    if (HasFailure()) {
+        m_Shadowed.Save("farmer_shadow.png");
     }
 }
 
@@ -314,25 +362,25 @@ TEST_F(ShadowPictureTest, AfterADeviceResetTheShadowsAndTheWaterAreDrawnAgainAsB
     g_Environment.SetSkyLightDirection(&vSkyLight);
     g_Config.DrawPostprocess = false;
     RunGameFrames(3);
-    const std::vector<uint32_t> before = ReadScreen();
+    const strPicture before = ReadPicture();
 
     g_pD3DInterface->InjectStatus(gfx::Result::DeviceNotReset);
     RunGameFrames(3);
     ASSERT_EQ(g_pD3DInterface->TestCooperativeLevel(), gfx::Result::Ok);
     ASSERT_NE(g_SkyShadowMaps.GetTexture(SKY_CASCADE_STATIC), nullptr);
     EXPECT_NE(g_CubeShadowMgr.GetWaterTarget(WATER_REFLECTION), nullptr);
-    const std::vector<uint32_t> after = ReadScreen();
-    EXPECT_GT(Brightness(AtWorld(before, {-1.5f, 0.0f, 4.0f})),
-              Brightness(AtWorld(before, {2.0f, 0.0f, 4.0f})) + 60)
+    const strPicture after = ReadPicture();
+    EXPECT_GT(Brightness(before.AtWorld({-1.5f, 0.0f, 4.0f})),
+              Brightness(before.AtWorld({2.0f, 0.0f, 4.0f})) + 60)
         << "the box's shadow is in the picture";
     // Below the console's lines, which fade on their own.
     int iDiffering = 0;
-    for (size_t i = static_cast<size_t>(m_iWidth * m_iHeight / 3); i < before.size(); ++i) {
-        iDiffering += std::abs(Brightness(before[i]) - Brightness(after[i])) > 3;
+    for (size_t i = before.pixels.size() / 3; i < before.pixels.size(); ++i) {
+        iDiffering += std::abs(Brightness(before.pixels[i]) - Brightness(after.pixels[i])) > 3;
     }
     EXPECT_EQ(iDiffering, 0);
     if (HasFailure()) {
-        SavePicture(after, "after_reset.png");
+        after.Save("after_reset.png");
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include <gmock/gmock.h>
 
-#include "platform/d3dx/PngWriter.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Recorder.h"
 #include "platform/gfx/Surface.h"
@@ -13,6 +12,7 @@
 #include "render/Renderer.h"
 #include "shell/Config.h"
 #include "tests/support/Application.h"
+#include "tests/support/Picture.h"
 #include "world/Engine.h"
 #include "world/ObjectFlags.h"
 
@@ -20,20 +20,6 @@ namespace {
 
 constexpr double FRAME_SECONDS = 1.0 / 60.0;
 constexpr int LOADING_FRAMES = 260; // past the loading screen and the level's start action
-
-struct strRgb {
-    int r, g, b;
-};
-
-strRgb RgbOf(uint32_t uPixel) {
-    return {static_cast<int>((uPixel >> 16) & 0xff), static_cast<int>((uPixel >> 8) & 0xff),
-            static_cast<int>(uPixel & 0xff)};
-}
-
-int Brightness(uint32_t uPixel) {
-    const strRgb c = RgbOf(uPixel);
-    return c.r + c.g + c.b;
-}
 
 // The demo world as the player sees it first, from the camera marker of its level start.
 class DemoWorldPictureTest : public ApplicationTest {
@@ -51,60 +37,11 @@ protected:
         }
     }
 
-    // The back buffer as 0xAARRGGBB rows from the top.
-    void ReadScreen() {
-        gfx::Device &device = *g_pD3DInterface;
-        const gfx::Ref<gfx::Surface> pBack = device.GetBackBuffer();
-        m_iWidth = pBack->GetWidth();
-        m_iHeight = pBack->GetHeight();
-        const gfx::Ref<gfx::Surface> pCopy =
-            device.CreateSystemSurface("Screen", m_iWidth, m_iHeight, pBack->GetFormat());
-        ASSERT_EQ(device.GetRenderTargetData(pBack.Get(), pCopy.Get()), gfx::Result::Ok);
-        m_Pixels.resize(pCopy->GetPixels().size() / 4);
-        std::memcpy(m_Pixels.data(), pCopy->GetPixels().data(), m_Pixels.size() * 4);
-    }
+    void ReadScreen() { m_Picture = ReadPicture(); }
+    uint32_t AtWorld(const DV &vWorld) const { return m_Picture.AtWorld(vWorld); }
 
-    // The pixel at a point given as fractions of the screen.
-    uint32_t At(float fX, float fY) const {
-        const int iX = std::clamp(static_cast<int>(fX * m_iWidth), 0, m_iWidth - 1);
-        const int iY = std::clamp(static_cast<int>(fY * m_iHeight), 0, m_iHeight - 1);
-        return m_Pixels[iY * m_iWidth + iX];
-    }
-
-    // Where the world point lands on the screen, as fractions.
-    static std::pair<float, float> Project(const DV &vWorld) {
-        const plat::Vec4 vClip =
-            plat::Vec4(vWorld, 1.0f) * g_Camera.GetView() * g_Camera.GetProjection();
-        return {(vClip.x / vClip.w) * 0.5f + 0.5f, 0.5f - (vClip.y / vClip.w) * 0.5f};
-    }
-
-    uint32_t AtWorld(const DV &vWorld) const {
-        const auto [fX, fY] = Project(vWorld);
-        return At(fX, fY);
-    }
-
-    // For a person, when a check fails.
-    void SavePicture(const char *szName) const {
-        const std::string sPng = plat::EncodePng(
-            m_iWidth, m_iHeight,
-            {reinterpret_cast<const std::byte *>(m_Pixels.data()), m_Pixels.size() * 4});
-        const std::string sPath = SourcePath("build") + "/" + szName;
-        if (FILE *pFile = std::fopen(sPath.c_str(), "wb")) {
-            std::fwrite(sPng.data(), 1, sPng.size(), pFile);
-            std::fclose(pFile);
-            std::printf("The picture is in %s\n", sPath.c_str());
-        }
-    }
-
-    int m_iWidth = 0;
-    int m_iHeight = 0;
-    std::vector<uint32_t> m_Pixels;
+    strPicture m_Picture;
 };
-
-int ColorDistance(uint32_t uA, uint32_t uB) {
-    const strRgb a = RgbOf(uA), b = RgbOf(uB);
-    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
-}
 
 TEST_F(DemoWorldPictureTest, TheDemoWorldShowsSkyFogGroundAndItsObjects) {
     StartDemo();
@@ -125,8 +62,10 @@ TEST_F(DemoWorldPictureTest, TheDemoWorldShowsSkyFogGroundAndItsObjects) {
     g_Environment.GetFogColor(&dwFog, 0);
 
     // The sky, high above the horizon ahead: the blue of the dome's top.
-    const strRgb sky = RgbOf(AtWorld(vEye + DV(vForward.x, 0.0f, vForward.z) * 5000.0f +
-                                     DV(0.0f, 2500.0f, 0.0f)));
+    // (At the picture's top edge when it lies above it.)
+    const auto [fSkyX, fSkyY] = ProjectToScreen(vEye + DV(vForward.x, 0.0f, vForward.z) * 5000.0f +
+                                                DV(0.0f, 2500.0f, 0.0f));
+    const strRgb sky = RgbOf(m_Picture.At(fSkyX, fSkyY));
     EXPECT_GT(sky.b, sky.r + 30);
 
     // The ground fades into the fog towards its far edge.
@@ -144,11 +83,13 @@ TEST_F(DemoWorldPictureTest, TheDemoWorldShowsSkyFogGroundAndItsObjects) {
     // colour shows nowhere below the horizon.
     int iMagenta = 0;
     int iClear = 0;
-    for (int iY = 0; iY < m_iHeight; ++iY) {
-        for (int iX = 0; iX < m_iWidth; ++iX) {
-            const strRgb c = RgbOf(m_Pixels[iY * m_iWidth + iX]);
+    const int iWidth = m_Picture.iWidth, iHeight = m_Picture.iHeight;
+    for (int iY = 0; iY < iHeight; ++iY) {
+        for (int iX = 0; iX < iWidth; ++iX) {
+            const uint32_t uPixel = m_Picture.pixels[static_cast<size_t>(iY * iWidth + iX)];
+            const strRgb c = RgbOf(uPixel);
             iMagenta += c.r > 200 && c.b > 200 && c.g < 60;
-            iClear += iY > m_iHeight * 2 / 3 && ColorDistance(m_Pixels[iY * m_iWidth + iX], dwFog) == 0;
+            iClear += iY > iHeight * 2 / 3 && ColorDistance(uPixel, dwFog) == 0;
         }
     }
     EXPECT_EQ(iMagenta, 0);
@@ -157,7 +98,7 @@ TEST_F(DemoWorldPictureTest, TheDemoWorldShowsSkyFogGroundAndItsObjects) {
     // The glass tints what is behind it, which still shows through.
     const DV vGlass = {-3.0f, 1.0f, 4.0f};
     const uint32_t uThroughGlass = AtWorld(vGlass);
-    const std::vector<uint32_t> withGlass = m_Pixels;
+    const strPicture withGlass = m_Picture;
     g_Engine.SetObjectFlags(g_Engine.FindObject("window_glass", true), 0, FLAG_VISIBLE);
     RunGameFrames(30); // past the next test of what is in view
     ReadScreen();
@@ -174,8 +115,7 @@ TEST_F(DemoWorldPictureTest, TheDemoWorldShowsSkyFogGroundAndItsObjects) {
     EXPECT_GT(Brightness(uLitFace), Brightness(AtWorld({14.0f - 0.6f, 0.5f, 15.2f})) + 40);
 
     if (HasFailure()) {
-        m_Pixels = withGlass;
-        SavePicture("demo_world.png");
+        withGlass.Save("demo_world.png");
     }
 }
 
@@ -199,7 +139,7 @@ TEST_F(DemoWorldPictureTest, TheFarmerIsDrawnInHisClothesAndLitByTheSky) {
         return AtWorld(Chest());
     };
     const uint32_t uLit = ChestLitFrom(1.0f);
-    const std::vector<uint32_t> lit = m_Pixels;
+    const strPicture lit = m_Picture;
     const uint32_t uUnlit = ChestLitFrom(-1.0f);
     EXPECT_GT(RgbOf(uLit).b, RgbOf(uLit).r + 20);
     EXPECT_GT(Brightness(uLit), Brightness(uUnlit) + 60);
@@ -210,8 +150,48 @@ TEST_F(DemoWorldPictureTest, TheFarmerIsDrawnInHisClothesAndLitByTheSky) {
     ReadScreen();
     EXPECT_GT(ColorDistance(AtWorld(Chest()), uUnlit), 30);
     if (HasFailure()) {
-        m_Pixels = lit;
-        SavePicture("demo_farmer.png");
+        lit.Save("demo_farmer.png");
+    }
+}
+
+// The lamp over the crate hangs high enough above the birdhouse beside it for the cube map's
+// bias: the birdhouse's shadow falls on the ground where the line from the lamp through it meets
+// the ground, and only the birdhouse's share of the lamp's map makes it.
+TEST_F(DemoWorldPictureTest, TheLampCastsTheBirdhousesShadowOnTheGround) {
+    StartDemo();
+    ASSERT_TRUE(g_Engine.m_bWorldRendering) << ConsoleLog();
+    const HOBJECT hLamp = g_Engine.FindObject("lamp", true);
+    const HOBJECT hBirdhouse = g_Engine.FindObject("birdhouse", true);
+    ASSERT_TRUE(hLamp && hBirdhouse);
+    g_Engine.SetBlinking(hLamp, nullptr); // a steady light for the pictures compared
+    hLamp->m_pParams->m_fLightIntensity = hLamp->m_pParams->power;
+    g_Config.DrawPostprocess = false;
+    RunGameFrames(30); // till the picture holds still
+    const auto Shoot = [&] {
+        hLamp->m_pParams->m_bShadowValid = false; // its cube map drawn again
+        RunGameFrames(3);
+        ReadScreen();
+        return m_Picture;
+    };
+    const strPicture withCaster = Shoot();
+    ASSERT_TRUE(hLamp->m_pParams->m_bHasShadowSlot) << ConsoleLog();
+    g_Engine.SetObjectFlags2(hBirdhouse, FLAG2_NO_LIGHT_SHADOW, FLAG2_NO_LIGHT_SHADOW);
+    const strPicture withoutCaster = Shoot();
+
+    const DV &vLamp = hLamp->m_vPosition;
+    const DV vThrough = hBirdhouse->m_vPosition - vLamp;
+    const DV vShadow = vLamp + vThrough * (vLamp.y / -vThrough.y);
+    const auto Darkening = [&](const DV &vGround) {
+        return Brightness(withoutCaster.AtWorld(vGround)) - Brightness(withCaster.AtWorld(vGround));
+    };
+    EXPECT_GT(Darkening(vShadow), 30);
+    for (const DV &vLit : {vShadow + DV(0.0f, 0.0f, 3.5f), vShadow + DV(0.0f, 0.0f, -3.5f),
+                           vShadow + DV(5.0f, 0.0f, 0.0f)}) {
+        SCOPED_TRACE(vLit.x + vLit.z);
+        EXPECT_LE(std::abs(Darkening(vLit)), 6);
+    }
+    if (HasFailure()) {
+        withCaster.Save("demo_lamp_shadow.png");
     }
 }
 

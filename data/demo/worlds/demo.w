@@ -15,6 +15,8 @@ mesh prefabs\demo\ground.x
 pesel 1 1001 0
 name ground
 flags 67108877
+object_light_control_params 1 0
+object_light_control2_light 0 lamp
 
 mesh prefabs\demo\box.x
 pesel 1 1002 1
@@ -110,7 +112,7 @@ light
 pesel 1 1008 3800
 name lamp
 xpos 10
-ypos 6
+ypos 9
 zpos 15
 flags 29
 range 40
@@ -386,3 +388,31 @@ ypos 1
 zpos -202
 scaling_axis 1 2 1
 flags 137
+
+mesh prefabs\demo\box.x
+pesel 1 1300 300
+name birdhouse
+xpos 7
+ypos 5
+zpos 15
+scaling_axis 0.6 0.6 0.6
+object_light_control_params 1 0
+object_light_control2_light 0 lamp
+
+mesh prefabs\demo\box.x
+pesel 1 1301 301
+name birdhouse_pole
+xpos 7
+ypos 2.2
+zpos 15
+scaling_axis 0.05 2.2 0.05
+object_light_control_params 1 0
+object_light_control2_light 0 lamp
+
+skinmesh models\farmer\farmer.x
+pesel 1 1302 302
+name angler
+xpos 12
+zpos 8
+rotation_angles 0 200 0
+flags 4194317

@@ -10,8 +10,8 @@
 #include "render/Environment.h"
 #include "render/Mesh.h"
 #include "render/MeshMgr.h"
-#include "render/Renderer.h"
 #include "render/RenderStateCache.h"
+#include "render/Renderer.h"
 #include "render/ScenePass.h"
 #include "shell/Config.h"
 #include "shell/Console.h"
@@ -125,10 +125,8 @@ void ResetWaterStates(HEFFECT hEffect) {
 }
 
 void EndWaterScene(HEFFECT hEffect) {
-    g_RenderStateCache.AlphaTestOff(hEffect);
-    g_RenderStateCache.TranslucentOff(hEffect);
     g_pD3DInterface->EditRenderStates().cullMode = gfx::Cull::CounterClockwise;
-    g_RenderStateCache.EndTechnique(hEffect->pEffect.get());
+    EndBlendedPass(hEffect);
 }
 
 // A texture's values, before its first user: transparent ones are cut out by their alpha.
@@ -282,8 +280,8 @@ void ECubeShadowMgr::RenderWaterMeshes(const strWaterView &water) {
 // The characters as the water shows them. They draw themselves with their bone palettes, so only
 // the scene's values are set here; their fog and ambient come from their presets.
 void ECubeShadowMgr::RenderWaterSkinMeshes(const strWaterView &water) {
-    const HEFFECT hEffect =
-        FindEffect("SimplestSkinmesh", "No SimpleSkinmesh HEFFECT", "No SimpleSkinmesh ID3DXEffect");
+    const HEFFECT hEffect = FindEffect("SimplestSkinmesh", "No SimpleSkinmesh HEFFECT",
+                                       "No SimpleSkinmesh ID3DXEffect");
     if (!hEffect) {
         return;
     }
@@ -296,7 +294,8 @@ void ECubeShadowMgr::RenderWaterSkinMeshes(const strWaterView &water) {
     CWaterObjectSender objects;
     const strtexture *pBound = nullptr;
     g_Renderer.DrawSkinMeshUsers(hEffect, [&](strtexture &texture, strObject &object) {
-        if (!IsSkinDrawnInWater(texture.description) || !IsSkinWaterUser(object, water.dwFlagMask)) {
+        if (!IsSkinDrawnInWater(texture.description) ||
+            !IsSkinWaterUser(object, water.dwFlagMask)) {
             return false;
         }
         if (&texture != pBound) {

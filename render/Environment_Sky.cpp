@@ -98,9 +98,7 @@ void EEnvironment::RenderSky() {
                 DrawSkySubset(hEffect, *pMesh, static_cast<int>(i), matWorld * matSkyView, vEye);
             }
         }
-        g_RenderStateCache.AlphaTestOff(hEffect);
-        g_RenderStateCache.TranslucentOff(hEffect);
-        g_RenderStateCache.EndTechnique(pEffect);
+        scene::EndBlendedPass(hEffect);
     }
     device.EditTransforms().matView = matSavedView;
     states.bZEnable = true;

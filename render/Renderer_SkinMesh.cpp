@@ -96,6 +96,29 @@ bool IsPlainSkinTexture(const strtexture &texture) {
     return !d.do_not_render && !d.transparent && !d.translucent && !d.additive && !d.stain;
 }
 
+// Whether a lit pass draws the texture: the blending textures have passes of their own, and a
+// translucent one waits for the translucent re-pass, which the skipped byte then calls.
+bool IsLitSkinTexture(const strtexture &texture, bool bTranslucent, bool *pbSkipped) {
+    const strTextureDescription &d = texture.description;
+    if (d.do_not_render || d.additive || d.stain) {
+        return false;
+    }
+    if (d.translucent && !bTranslucent) {
+        *pbSkipped = true;
+        return false;
+    }
+    return !bTranslucent || d.translucent;
+}
+
+// The record's start technique begun afresh, with neither blending nor the alpha test.
+void BeginRecordScene(HEFFECT hEffect) {
+    fx::Effect *pEffect = hEffect->pEffect.get();
+    g_RenderStateCache.EndTechnique(pEffect);
+    g_RenderStateCache.BeginTechnique(pEffect, hEffect->RenderScene, true);
+    g_RenderStateCache.TranslucentOff(hEffect);
+    g_RenderStateCache.AlphaTestOff(hEffect);
+}
+
 plat::Vec4 ForwardOf(const EOrientation &orientation) {
     return {orientation.m_vForward, 0.0f};
 }
@@ -305,17 +328,25 @@ void BeginSkinnedPass() {
     device.SetVertexDeclaration(g_pSkinVertexDeclaration);
 }
 
+// The skinned declaration, and the pass's effect, or null when there is nothing to draw: the
+// models are switched off, no character is in the frame, or the effect is missing.
+HEFFECT BeginLitSkinnedPass(const std::vector<strtexture *> &textures, const char *szEffect,
+                            const char *szNoRecord, const char *szNoEffect) {
+    BeginSkinnedPass();
+    if (!g_Config.DrawModels || textures.empty()) {
+        return nullptr;
+    }
+    return FindEffect(szEffect, szNoRecord, szNoEffect);
+}
+
 } // namespace
 
 // ---- Sky-lit
 
 void ERenderer::RenderSkinMeshSkyLight(bool bTranslucent, bool bMenu) {
-    BeginSkinnedPass();
-    if (!g_Config.DrawModels || m_pSkinMeshTextures.empty()) {
-        return;
-    }
-    const HEFFECT hEffect = FindEffect("SkyLightSkinmesh", "No SkyLightSkinmesh HEFFECT",
-                                       "No SkyLightSkinmesh ID3DXEffect");
+    const HEFFECT hEffect =
+        BeginLitSkinnedPass(m_pSkinMeshTextures, "SkyLightSkinmesh", "No SkyLightSkinmesh HEFFECT",
+                            "No SkyLightSkinmesh ID3DXEffect");
     if (!hEffect) {
         return;
     }
@@ -325,15 +356,7 @@ void ERenderer::RenderSkinMeshSkyLight(bool bTranslucent, bool bMenu) {
     CSkinObjectSender objects;
     int iHeldEnvironment = -1;
     for (strtexture *pTexture : m_pSkinMeshTextures) {
-        const strTextureDescription &d = pTexture->description;
-        if (d.do_not_render || d.additive || d.stain) {
-            continue;
-        }
-        if (d.translucent && !bTranslucent) {
-            m_Presence.bSkippedSkyLitSkinMeshes = true;
-            continue;
-        }
-        if (bTranslucent && !d.translucent) {
+        if (!IsLitSkinTexture(*pTexture, bTranslucent, &m_Presence.bSkippedSkyLitSkinMeshes)) {
             continue;
         }
         bool bBindNext = true;
@@ -397,21 +420,15 @@ void ERenderer::BindSkinTexture(strEffect *hEffect, strtexture *pTexture, const 
 }
 
 void ERenderer::RenderSkinMeshSkyLight20(bool bTranslucent) {
-    BeginSkinnedPass();
-    if (!g_Config.DrawModels || m_pSkinMeshTextures.empty()) {
-        return;
-    }
-    const HEFFECT hEffect = FindEffect("SkyLightSkinmesh", "No SkyLightSkinmesh HEFFECT",
-                                       "No SkyLightSkinmesh ID3DXEffect");
+    const HEFFECT hEffect =
+        BeginLitSkinnedPass(m_pSkinMeshTextures, "SkyLightSkinmesh", "No SkyLightSkinmesh HEFFECT",
+                            "No SkyLightSkinmesh ID3DXEffect");
     if (!hEffect) {
         return;
     }
     fx::Effect *pEffect = hEffect->pEffect.get();
     SetCascadeConstants(hEffect, 1, GetSkyLightDirection(), SkinSkyDiffuse(false));
-    g_RenderStateCache.EndTechnique(pEffect);
-    g_RenderStateCache.BeginTechnique(pEffect, hEffect->RenderScene, true);
-    g_RenderStateCache.TranslucentOff(hEffect);
-    g_RenderStateCache.AlphaTestOff(hEffect);
+    BeginRecordScene(hEffect);
     pEffect->SetBool(hEffect->g_bUseSkyLight, g_Config.UseSkyLight);
     pEffect->SetBool(hEffect->g_bFullyBrightINM, false);
     const bool bNoLights[MAX_SHADER_LIGHTS] = {};
@@ -423,15 +440,7 @@ void ERenderer::RenderSkinMeshSkyLight20(bool bTranslucent) {
     CTechniqueSwitch techniques;
     CSkinObjectSender objects;
     const auto Passes = [&](const strtexture &texture) {
-        const strTextureDescription &d = texture.description;
-        if (d.do_not_render || d.additive || d.stain) {
-            return false;
-        }
-        if (d.translucent && !bTranslucent) {
-            m_Presence.bSkippedSkyLitSkinMeshes = true;
-            return false;
-        }
-        return !bTranslucent || d.translucent;
+        return IsLitSkinTexture(texture, bTranslucent, &m_Presence.bSkippedSkyLitSkinMeshes);
     };
     const auto Takes = [](const strObject &object) {
         return !(object.m_dwFlags2 & FLAG2_NO_SKY_LIGHT) && IsVisible(object);
@@ -454,9 +463,7 @@ void ERenderer::RenderSkinMeshSkyLight20(bool bTranslucent) {
         DrawSkinUser(texture, user, hEffect);
     };
     ForEachSkinUser(m_pSkinMeshTextures, Passes, Takes, Draw);
-    g_RenderStateCache.AlphaTestOff(hEffect);
-    g_RenderStateCache.TranslucentOff(hEffect);
-    g_RenderStateCache.EndTechnique(pEffect);
+    EndBlendedPass(hEffect);
 }
 
 // ---- Point-lit
@@ -470,20 +477,14 @@ void ERenderer::RenderSkinMeshPointLit20(bool bTranslucent) {
 }
 
 void ERenderer::RenderSkinMeshPointLitPass(bool bTranslucent, bool bPS20) {
-    BeginSkinnedPass();
-    if (!g_Config.DrawModels || m_pSkinMeshTextures.empty()) {
-        return;
-    }
     const HEFFECT hEffect =
-        FindEffect("LightSkinmesh", "No light skinmesh HEFFECT", "No light skinmesh ID3DXEffect");
+        BeginLitSkinnedPass(m_pSkinMeshTextures, "LightSkinmesh", "No light skinmesh HEFFECT",
+                            "No light skinmesh ID3DXEffect");
     if (!hEffect) {
         return;
     }
     fx::Effect *pEffect = hEffect->pEffect.get();
-    g_RenderStateCache.EndTechnique(pEffect);
-    g_RenderStateCache.BeginTechnique(pEffect, hEffect->RenderScene, true);
-    g_RenderStateCache.TranslucentOff(hEffect);
-    g_RenderStateCache.AlphaTestOff(hEffect);
+    BeginRecordScene(hEffect);
     SetCamera(hEffect, 4);
     SetBackLight(*pEffect);
     if (!bPS20) {
@@ -496,15 +497,7 @@ void ERenderer::RenderSkinMeshPointLitPass(bool bTranslucent, bool bPS20) {
     CTechniqueSwitch techniques;
     CSkinObjectSender objects;
     const auto Passes = [&](const strtexture &texture) {
-        const strTextureDescription &d = texture.description;
-        if (d.do_not_render || d.additive || d.stain) {
-            return false;
-        }
-        if (d.translucent && !bTranslucent) {
-            m_Presence.bSkippedPointLitSkinMeshes = true;
-            return false;
-        }
-        return !bTranslucent || d.translucent;
+        return IsLitSkinTexture(texture, bTranslucent, &m_Presence.bSkippedPointLitSkinMeshes);
     };
     // Objects the sky light does not reach. That is what the object pass decides with the sky
     // flag, so with the sky light off every character is drawn here and none is lost.
@@ -543,21 +536,16 @@ void ERenderer::RenderSkinMeshPointLitPass(bool bTranslucent, bool bPS20) {
         DrawSkinUser(texture, user, hEffect);
     };
     ForEachSkinUser(m_pSkinMeshTextures, Passes, Takes, Draw);
-    g_RenderStateCache.AlphaTestOff(hEffect);
-    g_RenderStateCache.TranslucentOff(hEffect);
-    g_RenderStateCache.EndTechnique(pEffect);
+    EndBlendedPass(hEffect);
     SetMipBias({3, 4, 5, 14}, RENDERER_MIP_BIAS);
 }
 
 // ---- The fastest look
 
 void ERenderer::RenderSkinMeshSimple(const plat::Mat4 *pView, const plat::Mat4 *pProjection) {
-    BeginSkinnedPass();
-    if (!g_Config.DrawModels || m_pSkinMeshTextures.empty()) {
-        return;
-    }
     const HEFFECT hEffect =
-        FindEffect("SimpleSkinmesh", "No SimpleSkinmesh HEFFECT", "No SimpleSkinmesh ID3DXEffect");
+        BeginLitSkinnedPass(m_pSkinMeshTextures, "SimpleSkinmesh", "No SimpleSkinmesh HEFFECT",
+                            "No SimpleSkinmesh ID3DXEffect");
     if (!hEffect) {
         return;
     }
@@ -610,9 +598,7 @@ void ERenderer::RenderSkinMeshSimple(const plat::Mat4 *pView, const plat::Mat4 *
         DrawSkinUser(texture, user, hEffect);
     };
     ForEachSkinUser(m_pSkinMeshTextures, Passes, IsVisible, Draw);
-    g_RenderStateCache.AlphaTestOff(hEffect);
-    g_RenderStateCache.TranslucentOff(hEffect);
-    g_RenderStateCache.EndTechnique(pEffect);
+    EndBlendedPass(hEffect);
 }
 
 // ---- Blending textures and flashes
@@ -649,9 +635,7 @@ void ERenderer::RenderSkinMeshBlended(const char *szTechnique, const char *szMis
     };
     ForEachSkinUser(
         m_pSkinMeshTextures, Passes, [](const strObject &) { return true; }, Draw);
-    g_RenderStateCache.AlphaTestOff(hEffect);
-    g_RenderStateCache.TranslucentOff(hEffect);
-    g_RenderStateCache.EndTechnique(&effect);
+    EndBlendedPass(hEffect);
 }
 
 void ERenderer::RenderSkinMeshFlashes() {
@@ -683,9 +667,7 @@ void ERenderer::RenderSkinMeshFlashes() {
         DrawSkinUser(texture, user, hEffect);
     };
     ForEachSkinUser(m_pSkinMeshTextures, Passes, IsVisible, Draw);
-    g_RenderStateCache.AlphaTestOff(hEffect);
-    g_RenderStateCache.TranslucentOff(hEffect);
-    g_RenderStateCache.EndTechnique(&effect);
+    EndBlendedPass(hEffect);
 }
 
 // ---- Flat colour and depth
@@ -731,8 +713,8 @@ void ERenderer::RenderSkinMeshDepth() {
 
 // ---- For the passes of the shadow maps and the water
 
-void ERenderer::DrawSkinMeshUsers(
-    strEffect *hEffect, const std::function<bool(strtexture &, strObject &)> &prepare) {
+void ERenderer::DrawSkinMeshUsers(strEffect *hEffect,
+                                  const std::function<bool(strtexture &, strObject &)> &prepare) {
     if (!hEffect || !prepare) {
         return;
     }

@@ -320,9 +320,7 @@ bool ERenderer::RenderSkyLight(const strSkyLightMode &mode) {
         }
     }
     SetShadowStageFilter(gfx::Filter::Linear);
-    g_RenderStateCache.AlphaTestOff(hEffect);
-    g_RenderStateCache.TranslucentOff(hEffect);
-    g_RenderStateCache.EndTechnique(pEffect);
+    EndBlendedPass(hEffect);
     g_RenderStateCache.ResetCulling();
     return bSkippedLit && !mode.bLit;
 }
@@ -427,9 +425,7 @@ void ERenderer::RenderReducedSkyLight(const strReducedPass &pass) {
     if (!bFastest) {
         SetShadowStageFilter(gfx::Filter::Linear, 5);
     }
-    g_RenderStateCache.AlphaTestOff(hEffect);
-    g_RenderStateCache.TranslucentOff(hEffect);
-    g_RenderStateCache.EndTechnique(pEffect);
+    EndBlendedPass(hEffect);
     g_RenderStateCache.ResetCulling();
 }
 
@@ -515,9 +511,7 @@ void ERenderer::RenderGrass() {
     }
     pEffect->SetBool("g_bTrawa", false);
     SetShadowStageFilter(gfx::Filter::Linear);
-    g_RenderStateCache.AlphaTestOff(hEffect);
-    g_RenderStateCache.TranslucentOff(hEffect);
-    g_RenderStateCache.EndTechnique(pEffect);
+    EndBlendedPass(hEffect);
 }
 
 void ERenderer::BindLitTexture(strEffect *hEffect, strtexture *pTexture) {

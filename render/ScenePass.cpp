@@ -109,6 +109,12 @@ void SetBlendingMode(HEFFECT hEffect, const strtexture &texture) {
     }
 }
 
+void EndBlendedPass(HEFFECT hEffect) {
+    g_RenderStateCache.AlphaTestOff(hEffect);
+    g_RenderStateCache.TranslucentOff(hEffect);
+    g_RenderStateCache.EndTechnique(hEffect->pEffect.get());
+}
+
 void SetMaterial(HEFFECT hEffect, const strtexture &texture) {
     fx::Effect &effect = *hEffect->pEffect;
     const strTextureDescription &d = texture.description;

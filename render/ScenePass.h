@@ -59,6 +59,9 @@ void ForEachDrawnUser(const std::vector<strtexture *> &textures, Passes passes, 
     }
 }
 
+// The end of a pass that may have blended: alpha test and translucency off, the technique ended.
+void EndBlendedPass(HEFFECT hEffect);
+
 // The texture's blending mode, switched only on a change of the cache's bytes.
 void SetBlendingMode(HEFFECT hEffect, const strtexture &texture);
 

@@ -2,13 +2,13 @@
 
 #include <gmock/gmock.h>
 
+#include "characters/SkinMesh.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Recorder.h"
 #include "platform/gfx/Surface.h"
 #include "render/Camera.h"
 #include "render/D3DMain.h"
 #include "render/Environment.h"
-#include "characters/SkinMesh.h"
 #include "render/Renderer.h"
 #include "shell/Config.h"
 #include "tests/support/Application.h"

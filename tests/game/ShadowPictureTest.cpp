@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "characters/SkinMesh.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Recorder.h"
 #include "platform/gfx/Surface.h"
@@ -12,7 +13,6 @@
 #include "render/Environment.h"
 #include "render/SkyShadowMaps.h"
 #include "shell/Config.h"
-#include "characters/SkinMesh.h"
 #include "tests/support/Application.h"
 #include "tests/support/Picture.h"
 #include "world/Engine.h"
@@ -48,12 +48,7 @@ invisible_in_game 1
 )";
 
 // A box of 2 units floating with its centre at (0, 4, 4).
-constexpr const char *SKY_WORLD = R"(world_general_properties
-sky_mesh prefabs\demo\sky.x
-global_ambient_light 4210752
-sky_light_use 1
-sky_light_direction 45 30
-sky_light_color 16777215
+constexpr const char *SKY_WORLD = R"(global_ambient_light 4210752
 sky_light_projector 1024 64 400 1
 %s
 mesh prefabs\demo\box.x
@@ -65,9 +60,7 @@ zpos 4
 
 // A lamp 30 units above the ground at (0, 0, 4), and a flat box halfway down. The maps keep
 // casters 4.5 units nearer than they are, so the box hangs well clear of the ground.
-constexpr const char *LAMP_WORLD = R"(world_general_properties
-sky_mesh prefabs\demo\sky.x
-global_ambient_light 2105376
+constexpr const char *LAMP_WORLD = R"(global_ambient_light 2105376
 sky_light_use 0
 sky_light_color 0
 %s
@@ -91,20 +84,18 @@ object_light_control_params 1 0
 object_light_control2_light 0 lamp
 )";
 
-// Water 12 units wide from z 0 to 12, and a box beyond it that the water mirrors.
-constexpr const char *WATER_WORLD = R"(world_general_properties
-sky_mesh prefabs\demo\sky.x
-sky_light_use 1
-sky_light_direction 45 30
-sky_light_color 16777215
-%s
+// Water 12 units wide from z 0 to 12, to add to the stage.
+constexpr const char *POND = R"(
 mesh prefabs\demo\water_nocenter.x
 pesel 1 1307 3
 name water
 ypos 0.05
 zpos 6
 scaling_axis 0.03 1 0.03
+)";
 
+// A box beyond the pond, which the water mirrors.
+constexpr const char *WATER_WORLD = R"(%s
 mesh prefabs\demo\box.x
 pesel 1 1308 4
 name mirrored
@@ -114,12 +105,7 @@ flags 4194317
 )";
 
 // A farmer standing at (0, 0, 4), under the sky light with its shadows.
-constexpr const char *FARMER_WORLD = R"(world_general_properties
-sky_mesh prefabs\demo\sky.x
-global_ambient_light 4210752
-sky_light_use 1
-sky_light_direction 45 30
-sky_light_color 16777215
+constexpr const char *FARMER_WORLD = R"(global_ambient_light 4210752
 %s
 skinmesh models\farmer\farmer.x
 pesel 1 1310 3
@@ -127,21 +113,9 @@ name farmer
 zpos 4
 )";
 
-// Water 12 units wide from z 0 to 12, and the farmer beyond it, who the water mirrors.
-constexpr const char *MIRRORED_FARMER_WORLD = R"(world_general_properties
-sky_mesh prefabs\demo\sky.x
-global_ambient_light 8421504
-sky_light_use 1
-sky_light_direction 45 30
-sky_light_color 16777215
+// The farmer beyond the pond, who the water mirrors.
+constexpr const char *MIRRORED_FARMER_WORLD = R"(global_ambient_light 8421504
 %s
-mesh prefabs\demo\water_nocenter.x
-pesel 1 1311 3
-name water
-ypos 0.05
-zpos 6
-scaling_axis 0.03 1 0.03
-
 skinmesh models\farmer\farmer.x
 pesel 1 1312 4
 name farmer
@@ -150,11 +124,20 @@ rotation_angles 0 180 0
 flags 4194317
 )";
 
+// Every world has the sky and the sun; a world's own keys come after and may change them.
+constexpr const char *SUNNY_WORLD_KEYS = R"(world_general_properties
+sky_mesh prefabs\demo\sky.x
+sky_light_use 1
+sky_light_direction 45 30
+sky_light_color 16777215
+)";
+
+// The world's own keys and objects, with the stage (and what is added to it) where its %s is.
 std::string WorldOf(const char *szFormat, const std::string &sStageExtra = "") {
     std::string sStage = STAGE + sStageExtra;
     char szText[4096];
     std::snprintf(szText, sizeof(szText), szFormat, sStage.c_str());
-    return szText;
+    return SUNNY_WORLD_KEYS + std::string(szText);
 }
 
 // Where the ray from the eye to the point's mirror image below the plane at that height meets
@@ -280,7 +263,7 @@ TEST_F(ShadowPictureTest, ALampsBoxShadowsTheGroundOutOfTheSkyLightBelowIt) {
 
 // The reflection target holds the box's mirror image where the water shows it.
 TEST_F(ShadowPictureTest, TheReflectionTargetHoldsTheMirroredBoxWhereTheWaterShowsIt) {
-    StartWorld(WorldOf(WATER_WORLD));
+    StartWorld(WorldOf(WATER_WORLD, POND));
     g_VideoOptions.DrawWaterReflections = true;
     RunGameFrames(3);
     ASSERT_TRUE(g_CubeShadowMgr.AreWaterTargetsDrawn()) << ConsoleLog();
@@ -302,7 +285,7 @@ TEST_F(ShadowPictureTest, TheReflectionTargetHoldsTheMirroredBoxWhereTheWaterSho
 // The farmer stands beyond the water: the reflection target shows him where the water mirrors his
 // chest, drawn by the skinned meshes' own pass, and only while he has the reflection's flag.
 TEST_F(ShadowPictureTest, TheReflectionTargetHoldsTheMirroredFarmerWhereTheWaterShowsHim) {
-    StartWorld(WorldOf(MIRRORED_FARMER_WORLD));
+    StartWorld(WorldOf(MIRRORED_FARMER_WORLD, POND));
     g_VideoOptions.DrawWaterReflections = true;
     const HOBJECT hFarmer = g_Engine.FindObject("farmer", true);
     ASSERT_TRUE(hFarmer);

@@ -68,8 +68,8 @@ strPicture ReadPicture(gfx::Surface *pTarget) {
     strPicture picture;
     picture.iWidth = source.GetWidth();
     picture.iHeight = source.GetHeight();
-    const gfx::Ref<gfx::Surface> pCopy = device.CreateSystemSurface(
-        "Picture", picture.iWidth, picture.iHeight, source.GetFormat());
+    const gfx::Ref<gfx::Surface> pCopy =
+        device.CreateSystemSurface("Picture", picture.iWidth, picture.iHeight, source.GetFormat());
     EXPECT_EQ(device.GetRenderTargetData(&source, pCopy.Get()), gfx::Result::Ok);
     picture.pixels.resize(pCopy->GetPixels().size() / 4);
     std::memcpy(picture.pixels.data(), pCopy->GetPixels().data(), picture.pixels.size() * 4);

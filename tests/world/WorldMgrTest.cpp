@@ -469,8 +469,8 @@ TEST_F(WorldMgrTest, TheDemoWorldLoads) {
                             "knock_box_2", "knock_box_3", "verge_left", "verge_right", "wagon",
                             "camera_eye", "fence", "window_glass", "water", "crate_stack_a",
                             "crate_stack_b", "r0", "r1", "r2", "r3", "r4", "r5", "r6", "r7", "r8",
-                            "r9", "road_finish", "stacja_paliw", "farmer", "farmhand", "lamp",
-                            "cart_lamp", "yard_light"));
+                            "r9", "road_finish", "stacja_paliw", "birdhouse", "birdhouse_pole",
+                            "farmer", "farmhand", "angler", "lamp", "cart_lamp", "yard_light"));
     EXPECT_EQ(ErrorLog(), "");
     EXPECT_TRUE(g_Environment.IsFogOn());
 
@@ -490,7 +490,7 @@ TEST_F(WorldMgrTest, TheDemoWorldLoads) {
     EXPECT_TRUE(Find("cart")->m_pBezierMoving->bezier_moving_____params0.bOn);
 
     EXPECT_EQ(Find("lamp")->m_iSlot, FIRST_LIGHT_SLOT);
-    EXPECT_EQ(Find("lamp")->m_vPosition, DV(10.0f, 6.0f, 15.0f));
+    EXPECT_EQ(Find("lamp")->m_vPosition, DV(10.0f, 9.0f, 15.0f));
     EXPECT_TRUE(Find("lamp")->m_pBlinking->bOn);
 }
 

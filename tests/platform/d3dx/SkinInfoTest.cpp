@@ -8,6 +8,7 @@
 #include "platform/d3dx/Angle.h"
 #include "platform/d3dx/FrameHierarchy.h"
 #include "platform/os/Path.h"
+#include "tests/platform/d3dx/TwoBoneXFile.h"
 #include "tests/support/MathMatchers.h"
 #include "tests/support/Sandbox.h"
 #include "tools/demo_assets/SkinnedModelWriter.h"
@@ -60,24 +61,6 @@ public:
     bool m_bRefuseMeshes = false;
 };
 
-constexpr const char *SPLIT_BY_NORMALS = R"(xof 0303txt 0032
-Frame Hips {
-  Frame Spine {
-    FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, 0,5,0,1;; }
-  }
-  Mesh Body {
-    3; 0;0;0;, 1;0;0;, 0;1;0;;
-    2; 3;0,1,2;, 3;2,1,0;;
-    MeshNormals { 2; 0;0;-1;, 0;0;1;; 2; 3;0,1,1;, 3;0,0,0;; }
-    XSkinMeshHeader { 2; 4; 2; }
-    SkinWeights { "Hips"; 2; 0, 1; 1.0, 0.25;
-      1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1;; }
-    SkinWeights { "Spine"; 2; 1, 2; 0.75, 1.0;
-      1,0,0,0, 0,1,0,0, 0,0,1,0, 0,-5,0,1;; }
-  }
-}
-)";
-
 Frame *Build(const std::string &sFile, CountingAllocator *pAllocator, std::string *psError) {
     Frame *pRoot = nullptr;
     EXPECT_EQ(BuildMeshHierarchy(sFile, "m.x", pAllocator, &pRoot, psError), XResult::Ok)
@@ -99,7 +82,7 @@ uint32_t BoneOf(const SkinnedMesh &mesh, uint32_t uVertex, int i) {
 TEST(SkinInfoTest, WeightsFollowVerticesSplitByNormals) {
     CountingAllocator allocator;
     std::string sError;
-    Frame *pRoot = Build(SPLIT_BY_NORMALS, &allocator, &sError);
+    Frame *pRoot = Build(TWO_BONE_X, &allocator, &sError);
     ASSERT_TRUE(pRoot && pRoot->pMeshContainer);
     const MeshContainer &container = *pRoot->pMeshContainer;
     EXPECT_EQ(container.sName, "Body");
@@ -247,7 +230,7 @@ class FrameHierarchyTest : public SandboxTest {};
 TEST_F(FrameHierarchyTest, LoadsFromAFolderWithoutEnteringIt) {
     CountingAllocator allocator;
     std::string sError;
-    std::string sFile = SPLIT_BY_NORMALS;
+    std::string sFile = TWO_BONE_X;
     WriteFile("models\\hips\\hips.x", sFile);
     const std::string sBefore = CurrentDirectory();
     Frame *pRoot = nullptr;

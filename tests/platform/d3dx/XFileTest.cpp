@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "platform/d3dx/XMesh.h"
+#include "tests/platform/d3dx/TwoBoneXFile.h"
 #include "tests/support/Sandbox.h"
 
 namespace {
@@ -298,28 +299,10 @@ TEST(XFileTest, MalformedFilesAreRefusedWithTheirReason) {
     }
 }
 
-constexpr const char *SKINNED = R"(xof 0303txt 0032
-Frame Hips {
-  Frame Spine {
-    FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, 0,5,0,1;; }
-  }
-  Mesh Body {
-    3; 0;0;0;, 1;0;0;, 0;1;0;;
-    2; 3;0,1,2;, 3;2,1,0;;
-    MeshNormals { 2; 0;0;-1;, 0;0;1;; 2; 3;0,1,1;, 3;0,0,0;; }
-    XSkinMeshHeader { 2; 4; 2; }
-    SkinWeights { "Hips"; 2; 0, 1; 1.0, 0.25;
-      1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1;; }
-    SkinWeights { "Spine"; 2; 1, 2; 0.75, 1.0;
-      1,0,0,0, 0,1,0,0, 0,0,1,0, 0,-5,0,1;; }
-  }
-}
-)";
-
 TEST(XFileTest, FramesAndSkinsAreKept) {
     std::string sError;
     const std::optional<plat::XFileTree> tree =
-        plat::ReadXFile(std::string_view(SKINNED), "s.x", &sError);
+        plat::ReadXFile(std::string_view(TWO_BONE_X), "s.x", &sError);
     ASSERT_TRUE(tree) << sError;
     plat::XFrame root;
     ASSERT_TRUE(plat::ReadFrameHierarchy(*tree, "s.x", &root, &sError)) << sError;
@@ -341,7 +324,7 @@ TEST(XFileTest, FramesAndSkinsAreKept) {
     // Vertices 1 and 2 are used with two normals each; their copies tell where their weights are.
     EXPECT_EQ(body.sourceVertices, (std::vector<uint32_t>{0, 1, 2, 2, 1}));
 
-    std::string sBad = SKINNED;
+    std::string sBad = TWO_BONE_X;
     sBad.replace(sBad.find("1, 2; 0.75"), 4, "1, 9");
     const std::optional<plat::XFileTree> bad = plat::ReadXFile(sBad, "s.x", &sError);
     ASSERT_TRUE(bad);

@@ -71,7 +71,12 @@ strPicture ReadPicture(gfx::Surface *pTarget) {
     const gfx::Ref<gfx::Surface> pCopy =
         device.CreateSystemSurface("Picture", picture.iWidth, picture.iHeight, source.GetFormat());
     EXPECT_EQ(device.GetRenderTargetData(&source, pCopy.Get()), gfx::Result::Ok);
-    picture.pixels.resize(pCopy->GetPixels().size() / 4);
-    std::memcpy(picture.pixels.data(), pCopy->GetPixels().data(), picture.pixels.size() * 4);
+    picture.pixels = PixelsOf(*pCopy);
     return picture;
+}
+
+std::vector<uint32_t> PixelsOf(const gfx::Surface &copy) {
+    std::vector<uint32_t> pixels(copy.GetPixels().size() / 4);
+    std::memcpy(pixels.data(), copy.GetPixels().data(), pixels.size() * 4);
+    return pixels;
 }

@@ -37,3 +37,6 @@ struct strPicture {
 
 // The back buffer, or a render target with four bytes to the pixel (null for the back buffer).
 strPicture ReadPicture(gfx::Surface *pTarget = nullptr);
+
+// The pixels of a system-memory copy with four bytes to the pixel, as a picture holds them.
+std::vector<uint32_t> PixelsOf(const gfx::Surface &copy);

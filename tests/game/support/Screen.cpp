@@ -1,7 +1,6 @@
 #include "tests/game/support/Screen.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -10,6 +9,7 @@
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Surface.h"
 #include "render/D3DMain.h"
+#include "tests/support/Picture.h"
 
 strScreen ReadScreen(const std::string &sName) {
     gfx::Device &device = *g_pD3DInterface;
@@ -18,8 +18,7 @@ strScreen ReadScreen(const std::string &sName) {
     gfx::Ref<gfx::Surface> pCopy = device.CreateSystemSurface(
         "Screen", pBack->GetWidth(), pBack->GetHeight(), pBack->GetFormat());
     EXPECT_EQ(device.GetFrontBufferData(pCopy.Get()), gfx::Result::Ok);
-    screen.pixels.resize(pCopy->GetPixels().size() / 4);
-    std::memcpy(screen.pixels.data(), pCopy->GetPixels().data(), screen.pixels.size() * 4);
+    screen.pixels = PixelsOf(*pCopy);
     if (const char *szSave = std::getenv("QUARLEN_SAVE_SCREENS")) {
         std::ofstream(std::string(szSave) + sName + ".bmp", std::ios::binary) << plat::EncodeBmp(
             screen.iWidth, screen.iHeight,

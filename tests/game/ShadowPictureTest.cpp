@@ -84,6 +84,39 @@ object_light_control_params 1 0
 object_light_control2_light 0 lamp
 )";
 
+// A low lamp in front of the farmer, who stands at (0, 0, 4), and a wall 8 units behind him whose
+// face towards them is at z 11.8: he is far enough in front of it for the maps' bias.
+constexpr const char *LAMP_AND_FARMER_WORLD = R"(global_ambient_light 2105376
+sky_light_use 0
+sky_light_color 0
+%s
+light
+pesel 1 1313 3800
+name lamp
+ypos 1.5
+zpos -2
+flags 29
+range 30
+power 2
+diffuse 1 1 1
+
+skinmesh models\farmer\farmer.x
+pesel 1 1314 3
+name farmer
+zpos 4
+object_light_control_params 1 0
+object_light_control2_light 0 lamp
+
+mesh prefabs\demo\box.x
+pesel 1 1315 4
+name wall
+ypos 3
+zpos 12
+scaling_axis 6 3 0.2
+object_light_control_params 1 0
+object_light_control2_light 0 lamp
+)";
+
 // Water 12 units wide from z 0 to 12, to add to the stage.
 constexpr const char *POND = R"(
 mesh prefabs\demo\water_nocenter.x
@@ -333,6 +366,37 @@ TEST_F(ShadowPictureTest, TheFarmerDarkensTheGroundDownTheSkyLight) {
     if (HasFailure()) {
         m_Shadowed.Save("farmer_shadow.png");
     }
+}
+
+// The farmer is drawn into the lamp's cube map: the wall behind him is dark where the line from
+// the lamp through his chest meets it, and keeps the lamp's light beside that.
+TEST_F(ShadowPictureTest, TheLampCastsTheFarmersShadowOnTheWallBehindHim) {
+    StartWorld(WorldOf(LAMP_AND_FARMER_WORLD));
+    const HOBJECT hLamp = g_Engine.FindObject("lamp", true);
+    const HOBJECT hFarmer = g_Engine.FindObject("farmer", true);
+    ASSERT_TRUE(hLamp && hFarmer);
+    g_Config.SkinMeshSpeed = 0.0f; // he holds his pose between the pictures compared
+    ShootWithAndWithoutShadows();
+    EXPECT_TRUE(hLamp->m_pParams->m_bHasShadowSlot) << ConsoleLog();
+
+    const DV &vLamp = hLamp->m_vPosition;
+    const DV vChest = hFarmer->GetSkinMesh()->FindNode("Bip01_Spine1")->GetWorldPosition();
+    const DV vShadow = vLamp + (vChest - vLamp) * ((11.8f - vLamp.z) / (vChest.z - vLamp.z));
+    EXPECT_GT(Darkening(vShadow), 30);
+    for (const DV &vLit : {vShadow + DV(3.0f, 0.0f, 0.0f), vShadow + DV(-3.0f, 0.0f, 0.0f),
+                           vShadow + DV(0.0f, 3.5f, 0.0f)}) {
+        SCOPED_TRACE(vLit.x + vLit.y);
+        EXPECT_LE(std::abs(Darkening(vLit)), 6);
+    }
+    if (HasFailure()) {
+        m_Shadowed.Save("farmer_lamp_shadow.png");
+    }
+
+    // Kept out of the lamp's maps, he leaves the wall lit once the map is drawn again.
+    g_Engine.SetObjectFlags2(hFarmer, FLAG2_NO_LIGHT_SHADOW, FLAG2_NO_LIGHT_SHADOW);
+    hLamp->m_pParams->m_bShadowValid = false;
+    ShootWithAndWithoutShadows();
+    EXPECT_LE(std::abs(Darkening(vShadow)), 6);
 }
 
 // The water lies behind the camera, so that its waves keep out of the picture.

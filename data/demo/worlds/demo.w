@@ -408,11 +408,3 @@ zpos 15
 scaling_axis 0.05 2.2 0.05
 object_light_control_params 1 0
 object_light_control2_light 0 lamp
-
-skinmesh models\farmer\farmer.x
-pesel 1 1302 302
-name angler
-xpos 12
-zpos 8
-rotation_angles 0 200 0
-flags 4194317

@@ -505,7 +505,9 @@ TEST_F(WholeGameTest, AFarmerWithASavedProfileWinsThePlainRun) {
     WriteFile("save\\0.prf", made.m_sBytes);
 
     ASSERT_EQ(PlayScript("saved_farmer_run.txt"), 0) << ReadFile(TRACE_FILE);
-    const std::vector<strTraceLine> trace = ReadTrace(ReadLines(TRACE_FILE));
+    const std::vector<std::string> traceLines = ReadLines(TRACE_FILE);
+    const std::string sSaved = ReadFile("save\\0.prf");
+    const std::vector<strTraceLine> trace = ReadTrace(traceLines);
     ASSERT_FALSE(trace.empty());
     EXPECT_EQ(trace.back().sEvent, "quit");
     EXPECT_THAT(EventsOf(trace, "screen "), ElementsAre("9", "10", "30", "12", "14", "10", "8"));
@@ -521,6 +523,13 @@ TEST_F(WholeGameTest, AFarmerWithASavedProfileWinsThePlainRun) {
     EXPECT_NEAR(profile.BestTime(1), result.fClock, 0.01f);
     EXPECT_EQ(profile.Money(), 5000 - PLAIN_RUN_FEE + PRIZES[0] + KnockPay(trace));
     EXPECT_THAT(ConsoleLog(), HasSubstr("Start turnieju: worlds\\demo.w"));
+
+    // The same profile and script play the same game again, now with the caches the first run
+    // wrote: the same trace and the same saved bytes.
+    WriteFile("save\\0.prf", made.m_sBytes);
+    ASSERT_EQ(PlayScript("saved_farmer_run.txt"), 0) << ReadFile(TRACE_FILE);
+    EXPECT_EQ(ReadLines(TRACE_FILE), traceLines);
+    EXPECT_TRUE(ReadFile("save\\0.prf") == sSaved) << "the saved profile differs";
 }
 
 } // namespace

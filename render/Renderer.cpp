@@ -368,7 +368,8 @@ void ERenderer::RenderFull() {
     }
     CaptureDepthAndBlackAndWhite();
     ClearPolygonCounts();
-    // TODO: the light page of the debug pages while DebugLights is on.
+    // The debug pages' light page (DebugLights) is drawn by EDebug::DrawPages with the other
+    // pages, once the scene is finished.
 }
 
 void ERenderer::DrawTranslucentPasses() {

@@ -33,6 +33,7 @@ void WriteWorld() {
         CopyDemoEffect(szEffect);
     }
     CopyDemoInclude("scene.fxh");
+    SaveText(WHITE_TEXTURE, EncodeTga(SolidPicture(4, 4, 0xffffffff)));
     SaveText("box.tga", EncodeTga(SolidPicture(4, 4, 0xff806040)));
     SaveText("water.tga", EncodeTga(SolidPicture(4, 4, 0xff204080)));
     SaveText("scripts\\textures.txt", "texture water.tga\nwater\n");

@@ -64,24 +64,31 @@ bool DriveDemoTrack(plat::FakeClock &clock, plat::Message *pMessage) {
     return g_Player.m_bRacing && g_Player.m_pTruck;
 }
 
-// The frame time stays at a sixtieth: the player's update and the step see the same time.
-void RaceFrame(benchmark::State &state) {
+// Starts the game straight into the first row's race in the demo and drives it to its start;
+// false (with the benchmark's error said) when it does not get there.
+bool StartDemoRace(benchmark::State &state, plat::FakeClock &clock, plat::Message *pMessage) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    const TempStartDirectory directory;
     CopyDemoData();
-    plat::SaveFile("px.cfg", [](FILE *pFile) {
-        std::fputs("StartMenu 0\nOstatniaTrasa 0\nScreenWidth 320\nScreenHeight 240\n", pFile);
-    });
-    plat::FakeClock clock;
-    plat::Message message;
+    SaveText("px.cfg", "StartMenu 0\nOstatniaTrasa 0\nScreenWidth 320\nScreenHeight 240\n");
     if (StartApplication() != StartResult::Running) {
         state.SkipWithError("The game did not start");
-        return;
+        return false;
     }
     g_Engine.AcquireKeyboard();
-    if (!DriveDemoTrack(clock, &message)) {
+    if (!DriveDemoTrack(clock, pMessage)) {
         state.SkipWithError("The race did not start");
         FinishApplication();
+        return false;
+    }
+    return true;
+}
+
+// The frame time stays at a sixtieth: the player's update and the step see the same time.
+void RaceFrame(benchmark::State &state) {
+    const TempStartDirectory directory;
+    plat::FakeClock clock;
+    plat::Message message;
+    if (!StartDemoRace(state, clock, &message)) {
         return;
     }
     double dPlayer = 0.0;
@@ -118,20 +125,10 @@ double TimeRaceFrame(bool bCars) {
 // The first row's race with every one of the eight slots an opponent, then the same race with the
 // cars released: the player's frame alone.
 void RaceFrameWithEightCars(benchmark::State &state) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
     const TempStartDirectory directory;
-    CopyDemoData();
-    SaveText("px.cfg", "StartMenu 0\nOstatniaTrasa 0\nScreenWidth 320\nScreenHeight 240\n");
     plat::FakeClock clock;
     plat::Message message;
-    if (StartApplication() != StartResult::Running) {
-        state.SkipWithError("The game did not start");
-        return;
-    }
-    g_Engine.AcquireKeyboard();
-    if (!DriveDemoTrack(clock, &message)) {
-        state.SkipWithError("The race did not start");
-        FinishApplication();
+    if (!StartDemoRace(state, clock, &message)) {
         return;
     }
     for (int i = 0; i < MAX_RACE_CARS; i++) {

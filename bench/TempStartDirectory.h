@@ -47,11 +47,21 @@ inline void CopyDemoData() {
 }
 
 // The demo's effect file of that name, from the sources into "fx\" of the start directory.
+// Copies one of the demo's effect files with the files it includes, and theirs: an effect whose
+// include is missing does not load, and the benchmark would time a frame without it.
 inline void CopyDemoInclude(const char *szFileName) {
     std::ifstream file(std::string(QUARLEN_SOURCE_DIR) + "/data/demo/fx/" + szFileName);
     std::stringstream text;
     text << file.rdbuf();
     SaveText(std::string("fx\\") + szFileName, text.str());
+    std::string sLine;
+    while (std::getline(text, sLine)) {
+        const std::string sKey = "include \"";
+        const size_t uEnd = sLine.rfind('"');
+        if (sLine.starts_with(sKey) && uEnd > sKey.size()) {
+            CopyDemoInclude(sLine.substr(sKey.size(), uEnd - sKey.size()).c_str());
+        }
+    }
 }
 
 inline void CopyDemoEffect(const char *szName) {

@@ -40,6 +40,7 @@ public:
     void CheckFinishMarker();
     void FinishRace(); // the result is applied once: a second call does nothing
     void LoseRace();
+    bool EndRace(); // stops the race and its engine sound; false when it was already over
     float GetStartingTimeLeft() const;
 
     // The farmer and the tractor's details (Player_Farmer.cpp).

@@ -179,14 +179,22 @@ void CPlayer::CheckFinishMarker() {
     }
 }
 
-void CPlayer::FinishRace() {
+// A race already decided keeps its result: it is neither lost after a win nor ended twice.
+bool CPlayer::EndRace() {
     if (m_bRaceOver) {
-        return;
+        return false;
     }
     m_bRaceOver = true;
     m_bRacing = false;
     g_JoystickMgr.StopSurfaceEffect();
     PlaySound(nullptr, &m_pEngineLoop, false, false);
+    return true;
+}
+
+void CPlayer::FinishRace() {
+    if (!EndRace()) {
+        return;
+    }
 
     const strTrack *pTrack = g_TrackList.GetCurrent();
     const int iRow = g_TrackList.m_iCurrent;
@@ -231,14 +239,9 @@ void CPlayer::FinishRace() {
 }
 
 void CPlayer::LoseRace() {
-    // A race already decided keeps its result: it is neither lost after a win nor twice.
-    if (m_bRaceOver) {
+    if (!EndRace()) {
         return;
     }
-    m_bRaceOver = true;
-    m_bRacing = false;
-    g_JoystickMgr.StopSurfaceEffect();
-    PlaySound(nullptr, &m_pEngineLoop, false, false);
     g_RaceCarMgr.Release();
     g_SkidMarks.Release();
     SetLostTexts(m_szResult);

@@ -12,6 +12,7 @@
 #include "game/Player.h"
 #include "game/ProfileMgr.h"
 #include "platform/os/Path.h"
+#include "platform/os/Random.h"
 #include "platform/window/Keys.h"
 #include "render/Camera.h"
 #include "render/D3DMain.h"
@@ -153,7 +154,7 @@ void CMenu::Open(int iScreen, bool bFullMode) {
         g_MusicPlaylist.Start();
         if (g_MusicPlaylist.m_dwTracks > 0) {
             // The next track played is a random one of the first ten.
-            const uint32_t dwSkipped = static_cast<uint32_t>(std::rand() % SKIPPED_MUSIC_TRACKS);
+            const uint32_t dwSkipped = static_cast<uint32_t>(plat::Random() % SKIPPED_MUSIC_TRACKS);
             g_MusicPlaylist.m_dwActualTrack =
                 (dwSkipped + g_MusicPlaylist.m_dwTracks - 1) % g_MusicPlaylist.m_dwTracks;
         }

@@ -124,27 +124,24 @@ void PrepareScene() {
         PrepareRendererFrame();
         return;
     }
-    g_Profiler.Start(PROFILE_PRERENDER);
+    const EProfiler::Scope profile(g_Profiler, PROFILE_PRERENDER);
     g_Engine.UpdateCamera();
     PrepareRendererFrame();
     g_SpriteMgr.Update();
     g_FXMgr.PrepareRender();
-    g_Profiler.Stop(PROFILE_PRERENDER);
 }
 
 void RenderScene() {
     if (g_pGame->IsMenuActive()) {
-        g_Profiler.Start(PROFILE_GAME_RENDER);
+        const EProfiler::Scope profile(g_Profiler, PROFILE_GAME_RENDER);
         g_pGame->RenderMenu();
-        g_Profiler.Stop(PROFILE_GAME_RENDER);
     } else if (g_Engine.m_bWorldRunning) {
-        g_Profiler.Start(PROFILE_ENGINE_RENDER);
-        g_Engine.Render();
-        g_Profiler.Stop(PROFILE_ENGINE_RENDER);
-
-        g_Profiler.Start(PROFILE_GAME_RENDER);
+        {
+            const EProfiler::Scope profile(g_Profiler, PROFILE_ENGINE_RENDER);
+            g_Engine.Render();
+        }
+        const EProfiler::Scope profile(g_Profiler, PROFILE_GAME_RENDER);
         g_pGame->Render();
-        g_Profiler.Stop(PROFILE_GAME_RENDER);
     }
 }
 
@@ -382,20 +379,21 @@ void D3DMain::DrawFrame() {
     gfx::Device &device = *g_pD3DInterface;
     const gfx::Color clearColor = g_Engine.m_bWorldRunning ? g_Camera.GetBackgroundColor() : 0;
 
-    g_Profiler.Start(PROFILE_RENDER);
-    const bool bClearPostProcess = g_Config.DrawPostprocess && !g_pGame->IsMenuActive();
-    if (bClearPostProcess) {
-        g_PostProcess.BindClearTargets();
-    }
-    device.Clear(gfx::CLEAR_ALL, clearColor, 1.0f, 0);
-    if (bClearPostProcess) {
-        g_PostProcess.UnbindClearTargets();
-    }
+    {
+        const EProfiler::Scope profile(g_Profiler, PROFILE_RENDER);
+        const bool bClearPostProcess = g_Config.DrawPostprocess && !g_pGame->IsMenuActive();
+        if (bClearPostProcess) {
+            g_PostProcess.BindClearTargets();
+        }
+        device.Clear(gfx::CLEAR_ALL, clearColor, 1.0f, 0);
+        if (bClearPostProcess) {
+            g_PostProcess.UnbindClearTargets();
+        }
 
-    device.BeginScene();
-    RenderScene();
-    g_Console.Render();
-    g_Profiler.Stop(PROFILE_RENDER);
+        device.BeginScene();
+        RenderScene();
+        g_Console.Render();
+    }
     g_Profiler.EndFrame();
     g_Profiler.Draw();
     device.EndScene();

@@ -134,15 +134,13 @@ void RunFrame() {
         const EPerformanceTimer update(&g_Debug.m_Performance.dUpdate);
         {
             const EPerformanceTimer engine(&g_Debug.m_Performance.dEngine);
-            g_Profiler.Start(PROFILE_ENGINE_UPDATE);
+            const EProfiler::Scope profile(g_Profiler, PROFILE_ENGINE_UPDATE);
             g_Engine.Update();
-            g_Profiler.Stop(PROFILE_ENGINE_UPDATE);
         }
         const EPerformanceTimer game(&g_Debug.m_Performance.dMainGame);
-        g_Profiler.Start(PROFILE_GAME_UPDATE);
+        const EProfiler::Scope profile(g_Profiler, PROFILE_GAME_UPDATE);
         g_pGame->Update();
         g_LensFlare.Update();
-        g_Profiler.Stop(PROFILE_GAME_UPDATE);
     }
 
     if (g_Engine.m_bWorldRendering || g_pGame->IsMenuActive()) {

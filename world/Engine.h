@@ -70,6 +70,8 @@ public:
     void Init(plat::WindowHandle hWnd);
     void Shutdown();
     void Quit() { m_bQuit = true; }
+    // The engine holds no device resources of its own: the renderer's managers release and
+    // rebuild theirs around this call, which stays as the hook for any the engine gains.
     void OnDeviceLostOrReset() {}
 
     bool UpdateFrameTime(); // true when a frame is due
@@ -133,7 +135,7 @@ public:
     void SetObjectPositionAndOrientation(HOBJECT hObject, const DV *pvPos,
                                          const EOrientation *pOrientation, bool bTemporary);
     void SetObjectScale(HOBJECT hObject, const DV *pvScale);
-    void GetObjectPosition(HOBJECT hObject, DV *pvPos);
+    void GetObjectPosition(HOBJECT hObject, DV *pvPos) const;
     void GetObjectOrientation(HOBJECT hObject, EOrientation *pOrientation) const;
     void GetObjectScale(HOBJECT hObject, DV *pvScale) const;
 

@@ -122,7 +122,7 @@ void EEngine::SetObjectScale(HOBJECT hObject, const DV *pvScale) {
     g_SpriteMgr.SetScale(hObject, pvScale);
 }
 
-void EEngine::GetObjectPosition(HOBJECT hObject, DV *pvPos) {
+void EEngine::GetObjectPosition(HOBJECT hObject, DV *pvPos) const {
     if (!IsLive(hObject)) {
         return;
     }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/LineFaults.h"
 #include "shell/Text.h"
 
 namespace {
@@ -20,12 +21,18 @@ struct strKeyName {
 };
 
 constexpr strKeyName KEY_NAMES[] = {
-    {"Escape", plat::SCAN_ESCAPE},     {"Enter", plat::SCAN_ENTER},
-    {"Space", plat::SCAN_SPACE},       {"Backspace", plat::SCAN_BACKSPACE},
-    {"Tab", plat::SCAN_TAB},           {"Up", plat::SCAN_UP},
-    {"Down", plat::SCAN_DOWN},         {"Left", plat::SCAN_LEFT},
-    {"Right", plat::SCAN_RIGHT},       {"LeftShift", plat::SCAN_LEFT_SHIFT},
-    {"LeftControl", plat::SCAN_LEFT_CONTROL}, {"F1", plat::SCAN_F1},
+    {"Escape", plat::SCAN_ESCAPE},
+    {"Enter", plat::SCAN_ENTER},
+    {"Space", plat::SCAN_SPACE},
+    {"Backspace", plat::SCAN_BACKSPACE},
+    {"Tab", plat::SCAN_TAB},
+    {"Up", plat::SCAN_UP},
+    {"Down", plat::SCAN_DOWN},
+    {"Left", plat::SCAN_LEFT},
+    {"Right", plat::SCAN_RIGHT},
+    {"LeftShift", plat::SCAN_LEFT_SHIFT},
+    {"LeftControl", plat::SCAN_LEFT_CONTROL},
+    {"F1", plat::SCAN_F1},
 };
 
 // The letters and digits in the order of their keys' rows.
@@ -119,7 +126,8 @@ bool CGameScript::Parse(const std::string &sText) {
 }
 
 bool CGameScript::Refuse(int iLine, const std::string &sLine, const char *szWhy) {
-    m_sError = "Script line " + std::to_string(iLine) + " \"" + sLine + "\": " + szWhy;
+    m_sError =
+        "Script line " + std::to_string(iLine) + " \"" + QuotableLineStart(sLine) + "\": " + szWhy;
     return false;
 }
 
@@ -246,7 +254,7 @@ bool CGameScript::ParseLine(int iLine, const std::string &sLine) {
             return Refuse(iLine, sLine,
                           "needs screen N, levelframe N or race_over, then a time-out in frames");
         }
-        event.kind = bRace                   ? EScriptEvent::WaitRaceOver
+        event.kind = bRace                  ? EScriptEvent::WaitRaceOver
                      : words[1] == "screen" ? EScriptEvent::WaitScreen
                                             : EScriptEvent::WaitLevelFrame;
         return Add(event);

@@ -57,15 +57,25 @@ void ReportLineErrorText(const char *szFormat, const char *szText) {
     Report(true, szFormat, szText ? szText : "");
 }
 
-void ReportFaultyLine(const char *szFile, int iLine, const char *szFault, const char *szLine) {
-    // Enough of the line to recognise it; a damaged line may be of any length.
-    constexpr int MAX_QUOTED_TEXT = 60;
+std::string QuotableLineStart(std::string_view line) {
+    constexpr size_t MAX_QUOTED_TEXT = 60;
 
+    std::string sQuoted;
+    for (const char c : line.substr(0, MAX_QUOTED_TEXT)) {
+        const auto uByte = static_cast<unsigned char>(c);
+        sQuoted +=
+            (uByte < 0x20 || uByte == 0x7f) ? plat::Format("\\x%02x", uByte) : std::string(1, c);
+    }
+    return sQuoted;
+}
+
+void ReportFaultyLine(const char *szFile, int iLine, const char *szFault, const char *szLine) {
     if (t_pCurrentFaults) {
         t_pCurrentFaults->SetLine(iLine);
     }
     Report(false, szFault,
-           plat::Format("%s(%d): %s: \"%.*s\"", szFile, iLine, szFault, MAX_QUOTED_TEXT, szLine));
+           plat::Format("%s(%d): %s: \"%s\"", szFile, iLine, szFault,
+                        QuotableLineStart(szLine).c_str()));
 }
 
 ELineFaults::ELineFaults(const char *szFile)

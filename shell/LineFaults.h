@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/os/NoCopy.h"
@@ -17,6 +18,10 @@ void ReportLineFault(const char *szFormat, ...) __attribute__((format(printf, 1,
 void ReportLineError(const char *szFormat, ...) __attribute__((format(printf, 1, 2)));
 // A serious fault already formatted, of the kind of the format it came from.
 void ReportLineErrorText(const char *szFormat, const char *szText);
+// The start of a damaged line, fit to quote in a message: cut to a length that is enough to
+// recognise it, with control bytes shown as \xNN, since a damaged line may be of any length and
+// hold anything.
+std::string QuotableLineStart(std::string_view line);
 // The common form of a reader's fault, "file(line): fault: "start of the line"", counted by the
 // fault's text: szFault is one of the reader's own fixed texts.
 void ReportFaultyLine(const char *szFile, int iLine, const char *szFault, const char *szLine);

@@ -55,7 +55,9 @@ LockResult LockFile::Acquire(const char *szName) {
     if (iError == EWOULDBLOCK) {
         return LockResult::HeldElsewhere;
     }
-    Log("Cannot lock \"%s\": %s", sPath.c_str(), std::strerror(iError));
+    Log("Cannot lock \"%s\": %s; a second copy will not be kept from starting (%s names the "
+        "folder of the lock files)",
+        sPath.c_str(), std::strerror(iError), LOCK_DIRECTORY_VARIABLE);
     return LockResult::Failed;
 }
 

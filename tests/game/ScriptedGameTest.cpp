@@ -114,6 +114,16 @@ TEST(GameScriptTest, RefusesAMalformedScriptNamingTheLineAtFault) {
     EXPECT_THAT(pScript->GetError(), HasSubstr("more than 4096 events"));
 }
 
+TEST(GameScriptTest, AHugeBadLineIsQuotedCutAndWithItsControlBytesShown) {
+    const auto pScript = std::make_unique<CGameScript>();
+    const std::string sBad = "jump\x1b[2J\x07" + std::string(10 * 1024 * 1024, 'x');
+
+    EXPECT_FALSE(pScript->Parse(sBad + "\n"));
+    EXPECT_THAT(pScript->GetError(), HasSubstr("\"jump\\x1b[2J\\x07xxx"));
+    EXPECT_LT(pScript->GetError().size(), 200u);
+    EXPECT_EQ(pScript->GetError().find('\x1b'), std::string::npos);
+}
+
 TEST(GameScriptTest, TheCommandLineNeedsAScriptAndKnownOptions) {
     const std::vector<std::vector<const char *>> BAD_COMMANDS = {
         {"quarlen", "--script"},

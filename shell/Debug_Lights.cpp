@@ -9,6 +9,7 @@
 #include "render/Mesh.h"
 #include "render/MeshMgr.h"
 #include "shell/Console.h"
+#include "shell/ViewLines.h"
 #include "world/Engine.h"
 #include "world/HitFilters.h"
 #include "world/Object.h"
@@ -43,6 +44,17 @@ const char *GetLightState(HOBJECT hLight) {
 
 bool IsLitByGround(HOBJECT hObject) {
     return (hObject->m_dwFlags2 & FLAG2_LIT_BY_GROUND) != 0;
+}
+
+// Where the object last looked for the lights of the ground under it, marked in the world by an
+// arrow and a spark.
+void ShowLightPoint(HOBJECT hObject) {
+    constexpr uint32_t ARROW_COLOR = 0xffffffff;
+    constexpr const char *LIGHT_POINT_EFFECT = "iskra_test";
+
+    const DV &vLightPoint = hObject->m_pParams->m_vLastProbePos;
+    g_ViewLines.DrawArrow(&hObject->m_vPosition, &vLightPoint, ARROW_COLOR, nullptr);
+    g_FXMgr.SpawnByName(LIGHT_POINT_EFFECT, &vLightPoint, nullptr);
 }
 
 } // namespace
@@ -122,6 +134,7 @@ void EDebug::CheckParticularMesh(HOBJECT hObject) const {
     g_Console.Print2("CheckParticularMesh ", hObject->m_pParams->m_szName);
     if (IsLitByGround(hObject)) {
         hObject->m_pParams->m_bProbeDone = false;
+        ShowLightPoint(hObject);
     }
     for (const std::string &sLine : GetObjectDetail(hObject)) {
         g_Console.Print(sLine.c_str());

@@ -1,5 +1,6 @@
 // In place of libFuzzer's main in the test build: runs every file of the folders and files named
-// on the command line through the target once, so that the seed corpora are tested without clang.
+// on the command line through the target named first, once, so that the seed corpora are tested
+// without clang.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -7,17 +8,39 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t uSize);
+namespace {
+
+struct strFuzzTarget {
+    const char *szName;
+    int (*pfnTestOneInput)(const uint8_t *pData, size_t uSize);
+};
+
+} // namespace
+
+// Every target of fuzz/, written by the build.
+#include "FuzzTargets.inc"
 
 namespace {
+
+using FuzzEntry = int (*)(const uint8_t *pData, size_t uSize);
+
+FuzzEntry FindTarget(std::string_view name) {
+    for (const strFuzzTarget &target : FUZZ_TARGETS) {
+        if (name == target.szName) {
+            return target.pfnTestOneInput;
+        }
+    }
+    return nullptr;
+}
 
 namespace fs = std::filesystem;
 
 std::vector<fs::path> ListInputs(int argc, char **argv) {
     std::vector<fs::path> inputs;
-    for (int i = 1; i < argc; i++) {
+    for (int i = 2; i < argc; i++) {
         std::error_code error;
         if (!fs::is_directory(argv[i], error)) {
             inputs.emplace_back(argv[i]);
@@ -42,6 +65,12 @@ int main(int argc, char **argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
 
+    const FuzzEntry pfnTestOneInput = argc > 1 ? FindTarget(argv[1]) : nullptr;
+    if (!pfnTestOneInput) {
+        std::fprintf(stderr,
+                     "Usage: fuzz_replay TARGET INPUT...: TARGET is a file name of fuzz/\n");
+        return EXIT_FAILURE;
+    }
     const std::vector<fs::path> inputs = ListInputs(argc, argv);
     if (inputs.empty()) {
         std::fprintf(stderr, "No inputs: a target needs a seed corpus\n");
@@ -55,7 +84,7 @@ int main(int argc, char **argv) {
         }
         const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
         std::printf("%s\n", input.filename().c_str());
-        LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+        pfnTestOneInput(bytes.data(), bytes.size());
     }
     std::printf("%zu inputs ran\n", inputs.size());
     return EXIT_SUCCESS;

@@ -55,4 +55,17 @@ TEST_F(DebugLightsTest, ThePageListsTheLightsOfTheObjectInTheMiddleOfTheView) {
     EXPECT_EQ(g_Debug.FindViewedObject(), nullptr);
 }
 
+TEST_F(DebugLightsTest, AnObjectLitByTheGroundLooksForItsLightsAgainAndMarksWhereItLooked) {
+    const HOBJECT hCrate = Add(OT_MESH, "crate", DV(-1.0f, -0.5f, 30.0f));
+    hCrate->m_dwFlags2 |= FLAG2_LIT_BY_GROUND;
+    hCrate->m_pParams->m_bProbeDone = true;
+    hCrate->m_pParams->m_vLastProbePos = DV(-1.0f, -5.0f, 30.0f);
+
+    g_Debug.CheckParticularMesh(hCrate);
+    EXPECT_FALSE(hCrate->m_pParams->m_bProbeDone);
+    EXPECT_THAT(ConsoleLog(), testing::HasSubstr("Effect iskra_test not found"));
+    EXPECT_THAT(g_Debug.GetObjectDetail(hCrate),
+                testing::Contains(testing::StartsWith("AutomaticLightSource. Ambient == ")));
+}
+
 } // namespace

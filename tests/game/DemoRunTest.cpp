@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr double FRAME_SECONDS = 1.0 / 60.0;
 
 class DemoRunTest : public ApplicationTest {
 protected:
@@ -25,7 +24,7 @@ protected:
 
     void RunGameFrames(int iCount) {
         for (int i = 0; i < iCount; ++i) {
-            m_Clock.Advance(FRAME_SECONDS - INPUT_STEP);
+            m_Clock.Advance(GAME_FRAME_SECONDS - INPUT_STEP);
             RunFrames(1);
         }
     }

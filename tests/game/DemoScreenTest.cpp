@@ -11,19 +11,11 @@
 
 namespace {
 
-constexpr double FRAME_SECONDS = 1.0 / 60.0;
 
 // The demo world started as the player would: the console's loading screen, then the world with
 // the newest console lines over it.
 class DemoScreenTest : public ApplicationTest {
 protected:
-    void RunGameFrames(int iCount) {
-        for (int i = 0; i < iCount; ++i) {
-            m_Clock.Advance(FRAME_SECONDS);
-            RunFrames(1);
-        }
-    }
-
     // What the screen shows, as 0xAARRGGBB rows from the top.
     std::vector<uint32_t> Screen(int *piWidth) {
         strScreen screen = ReadScreen("demo" + std::to_string(m_iSaved++));

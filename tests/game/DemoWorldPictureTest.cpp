@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr double FRAME_SECONDS = 1.0 / 60.0;
 constexpr int LOADING_FRAMES = 260; // past the loading screen and the level's start action
 
 // The demo world as the player sees it first, from the camera marker of its level start.
@@ -28,13 +27,6 @@ protected:
         CopyDemoData(); // its track list starts with the demo world
         Start("OstatniaTrasa 0\nScreenWidth 320\nScreenHeight 240\n");
         RunGameFrames(LOADING_FRAMES);
-    }
-
-    void RunGameFrames(int iCount) {
-        for (int i = 0; i < iCount; ++i) {
-            m_Clock.Advance(FRAME_SECONDS);
-            RunFrames(1);
-        }
     }
 
     void ReadScreen() { m_Picture = ReadPicture(); }

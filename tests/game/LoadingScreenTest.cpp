@@ -18,7 +18,6 @@ using testing::IsEmpty;
 
 namespace {
 
-constexpr double FRAME_SECONDS = 1.0 / 60.0;
 constexpr const char *NARRATED_ROW = "OstatniaTrasa 6\n"; // "worlds\test.w"
 constexpr int VOICE_LINES = 3;
 
@@ -33,7 +32,7 @@ class LoadingScreenTest : public ApplicationTest {
 protected:
     void RunGameFrames(int iCount) {
         for (int i = 0; i < iCount; ++i) {
-            m_Clock.Advance(FRAME_SECONDS);
+            m_Clock.Advance(GAME_FRAME_SECONDS);
             RunFrames(1);
             Listen();
         }

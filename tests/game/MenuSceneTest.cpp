@@ -27,17 +27,9 @@
 
 namespace {
 
-constexpr double FRAME_SECONDS = 1.0 / 60.0;
 
 class MenuSceneTest : public ApplicationTest {
 protected:
-    void RunGameFrames(int iCount) {
-        for (int i = 0; i < iCount; ++i) {
-            m_Clock.Advance(FRAME_SECONDS);
-            RunFrames(1);
-        }
-    }
-
     strScreen Screen() { return ReadScreen("menu" + std::to_string(m_iSaved++)); }
 
     // A profile that owns the second tractor, chosen, with its looks done.

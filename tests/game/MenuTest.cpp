@@ -35,7 +35,6 @@ namespace {
 using testing::ElementsAreArray;
 using testing::HasSubstr;
 
-constexpr double FRAME_SECONDS = 1.0 / 60.0;
 constexpr float LAYOUT_WIDTH = 1024.0f, LAYOUT_HEIGHT = 768.0f;
 
 // The tractors' names of the profiles' defaults, as ProfileBytes::Defaults has them.
@@ -51,7 +50,7 @@ protected:
         WriteFile(TEXT_KEYS_FILE, ReadFile(TEXT_KEYS_FILE) + TRACTOR_NAMES);
         g_TextMgr.Init();
         Start("StartMenu 1\nScreenWidth 1024\nScreenHeight 768\n" + sConfig);
-        Frames(2);
+        RunGameFrames(2);
     }
 
     // A profile that has done what a new one must do first, chosen, on the main menu.
@@ -67,14 +66,7 @@ protected:
         profile.m_bLooksChosen = true;
         g_ProfileMgr.SelectProfile(0);
         g_Menu.ShowScreen(MENU_SCREEN_MAIN);
-        Frames(2);
-    }
-
-    void Frames(int iCount) {
-        for (int i = 0; i < iCount; ++i) {
-            m_Clock.Advance(FRAME_SECONDS);
-            RunFrames(1);
-        }
+        RunGameFrames(2);
     }
 
     // In the 1024 x 768 layout, whatever the screen's size.
@@ -90,11 +82,11 @@ protected:
 
     void Click(float fX, float fY) {
         MoveTo(fX, fY);
-        Frames(2);
+        RunGameFrames(2);
         SetButton(true);
-        Frames(2);
+        RunGameFrames(2);
         SetButton(false);
-        Frames(2);
+        RunGameFrames(2);
     }
 
     // The middle of an item's box, in the layout.
@@ -115,14 +107,14 @@ protected:
         PressKey(scanCode);
         ReleaseKey(scanCode);
         HandleMessages();
-        Frames(1);
+        RunGameFrames(1);
     }
 
     // Right as often as needed, each slide left to end, then Enter.
     void ChooseCarouselEntry(int iIndex) {
         for (int i = 1; i < iIndex; ++i) {
             TapKey(plat::SCAN_RIGHT);
-            Frames(20);
+            RunGameFrames(20);
         }
         TapKey(plat::SCAN_ENTER);
     }
@@ -202,7 +194,7 @@ TEST_F(MenuTest, ItemsAndBackButtonsLeadToTheirScreens) {
     };
     for (const auto &move : moves) {
         g_Menu.ShowScreen(move.iFrom);
-        Frames(2);
+        RunGameFrames(2);
         switch (move.how) {
         case How::Click:
             ClickItem(move.iItem);
@@ -232,67 +224,67 @@ TEST_F(MenuTest, TheRaceEntryNeedsATractorAndTheCarouselStopsAtItsEnds) {
 
     // Left on the first entry does nothing; Right on the last neither.
     TapKey(plat::SCAN_LEFT);
-    Frames(20);
+    RunGameFrames(20);
     EXPECT_EQ(g_Menu.m_iCurrentButton, 0);
     for (int i = 0; i < 8; ++i) {
         TapKey(plat::SCAN_RIGHT);
-        Frames(20);
+        RunGameFrames(20);
     }
     EXPECT_EQ(g_Menu.m_iCurrentButton, 5);
 
     // Holding the button on the left arrow slides entry after entry, a quarter second each.
     MoveTo(370, 700);
     SetButton(true);
-    Frames(16);
+    RunGameFrames(16);
     EXPECT_EQ(g_Menu.m_iCurrentButton, 4);
-    Frames(16);
+    RunGameFrames(16);
     EXPECT_EQ(g_Menu.m_iCurrentButton, 3);
     SetButton(false);
     const int iEnd = g_Menu.m_bSliding ? 2 : 3; // a slide that has begun ends
-    Frames(40);
+    RunGameFrames(40);
     EXPECT_EQ(g_Menu.m_iCurrentButton, iEnd);
 }
 
 TEST_F(MenuTest, ItemsActWhenTheButtonIsLetGoOverThem) {
     StartWithFarmer();
     g_Menu.ShowScreen(MENU_SCREEN_QUIT);
-    Frames(2);
+    RunGameFrames(2);
     float fNoX = 0.0f, fNoY = 0.0f;
     ItemMiddle(2, &fNoX, &fNoY);
 
     // Pressed over "No", let go beside it: nothing.
     MoveTo(fNoX, fNoY);
-    Frames(2);
+    RunGameFrames(2);
     SetButton(true);
-    Frames(2);
+    RunGameFrames(2);
     MoveTo(fNoX, fNoY + 100);
-    Frames(2);
+    RunGameFrames(2);
     SetButton(false);
-    Frames(2);
+    RunGameFrames(2);
     EXPECT_EQ(g_Menu.m_iScreen, MENU_SCREEN_QUIT);
 
     // Pressed beside it, let go over it: "No" acts.
     SetButton(true);
-    Frames(2);
+    RunGameFrames(2);
     MoveTo(fNoX, fNoY);
-    Frames(2);
+    RunGameFrames(2);
     SetButton(false);
-    Frames(2);
+    RunGameFrames(2);
     EXPECT_EQ(g_Menu.m_iScreen, MENU_SCREEN_MAIN);
 }
 
 TEST_F(MenuTest, AButtonHeldIntoAScreenThatWaitsForItsReleaseDoesNothing) {
     StartWithFarmer();
     SetButton(true);
-    Frames(2);
+    RunGameFrames(2);
     g_Menu.ShowScreen(MENU_SCREEN_DIFFICULTY); // waits for the release
     float fX = 0.0f, fY = 0.0f;
     ItemMiddle(2, &fX, &fY);
     MoveTo(fX, fY);
-    Frames(3);
+    RunGameFrames(3);
     EXPECT_EQ(g_Menu.m_pPressedItem, nullptr);
     SetButton(false);
-    Frames(2);
+    RunGameFrames(2);
     EXPECT_EQ(g_Menu.m_iScreen, MENU_SCREEN_DIFFICULTY);
 
     Click(fX, fY);
@@ -309,7 +301,7 @@ TEST_F(MenuTest, OfOverlappingItemsTheOldestIsHovered) {
     g_Menu.AddItem(MENU_ITEM_BUTTON, "newer", 100, 100, false, false, false);
     g_Menu.AddItem(MENU_ITEM_BUTTON, "grey", 100, 100, false, true, false);
     MoveTo(105, 105);
-    Frames(2);
+    RunGameFrames(2);
     ASSERT_TRUE(g_Menu.m_pHoveredItem);
     EXPECT_EQ(g_Menu.m_pHoveredItem->iIndex, iOld);
 
@@ -418,7 +410,7 @@ TEST_F(MenuTest, PauseAndResultLeadBackToTheRaceTheMenuOrTheSameTrackWithoutAFee
         g_Menu.Close();
         g_MainGame.m_dwFrame = 1000; // a new world starts it again
         g_Menu.Open(choice.iScreen, false);
-        Frames(2);
+        RunGameFrames(2);
         ClickItem(choice.iItem);
         EXPECT_EQ(g_Menu.m_bActive, choice.bActiveAfter) << choice.iScreen << " " << choice.iItem;
         if (choice.bActiveAfter) {
@@ -436,7 +428,7 @@ TEST_F(MenuTest, PauseAndResultLeadBackToTheRaceTheMenuOrTheSameTrackWithoutAFee
     // Out of a race, Escape goes back to it.
     g_Menu.Close();
     g_Menu.Open(MENU_SCREEN_PAUSE, false);
-    Frames(1);
+    RunGameFrames(1);
     TapKey(plat::SCAN_ESCAPE);
     EXPECT_FALSE(g_Menu.m_bActive);
 }
@@ -454,11 +446,11 @@ TEST_F(MenuTest, TheResultScreenShowsTheRacesLinesOverItsPictureAndTheTyreOfItsP
     profile.m_bOwned[0] = true;
     profile.m_iCurrentTractor = 0;
     g_ProfileMgr.SelectProfile(0);
-    Frames(230);
+    RunGameFrames(230);
     ASSERT_TRUE(IsLive(g_Player.m_hVehicle)) << ConsoleLog();
     // The menu opens once the look at the track is over.
     for (int i = 0; i < 60 * 60 && g_Engine.IsForcedLookActive(); ++i) {
-        Frames(1);
+        RunGameFrames(1);
     }
     ASSERT_FALSE(g_Engine.IsForcedLookActive());
     const strTrack &track = *g_TrackList.GetCurrent();
@@ -500,7 +492,7 @@ TEST_F(MenuTest, TheResultScreenShowsTheRacesLinesOverItsPictureAndTheTyreOfItsP
         } else {
             g_Player.LoseRace();
         }
-        Frames(3);
+        RunGameFrames(3);
         ASSERT_TRUE(g_Menu.m_bActive && g_Menu.m_iScreen == MENU_SCREEN_RESULT);
         const std::vector<std::string> texts = ItemTexts();
         ASSERT_EQ(texts.size(), 7u);
@@ -559,14 +551,14 @@ TEST_F(MenuTest, TheFarmersLooksCycleAndAreSaved) {
 TEST_F(MenuTest, SlidersFollowTheDraggedKnob) {
     StartWithFarmer();
     g_Menu.ShowScreen(MENU_SCREEN_PICTURE_SOUND);
-    Frames(2);
+    RunGameFrames(2);
     MoveTo(384 + 64, 288 + 32 + 18); // a quarter along the effects slider
-    Frames(2);
+    RunGameFrames(2);
     SetButton(true);
-    Frames(2);
+    RunGameFrames(2);
     SetButton(false);
     EXPECT_NEAR(g_CommandMgr.m_SoundOptions.fEffectsVolume, 0.25f, 0.01f);
-    Frames(2);
+    RunGameFrames(2);
     EXPECT_NEAR(g_Menu.m_fMenuGamma, 1.0f / 3.0f, 1e-4f); // the other sliders stayed
 
     // No effects are heard in the menu; closing it brings the option's volume back.
@@ -580,7 +572,7 @@ protected:
     MenuKeysTest() {
         StartWithFarmer();
         g_Menu.ShowScreen(MENU_SCREEN_KEYS);
-        Frames(2);
+        RunGameFrames(2);
     }
 
     static void CellMiddle(int iRow, int iColumn, float *pfX, float *pfY) {
@@ -597,10 +589,10 @@ protected:
     void HoldKey(plat::ScanCode scanCode) {
         PressKey(scanCode);
         PollInput();
-        Frames(2);
+        RunGameFrames(2);
         ReleaseKey(scanCode);
         PollInput();
-        Frames(2);
+        RunGameFrames(2);
     }
 
     static int32_t Binding(const std::string &sFile, int iCommand, int iColumn) {
@@ -621,7 +613,7 @@ TEST_F(MenuKeysTest, ACellTakesTheNextKeyFromEveryOtherCommandAndOkSavesTheFile)
     EXPECT_EQ(g_CommandMgr.m_Bindings[38][0], INPUT_NONE);
     std::vector<std::string> drawn;
     g_Font.m_pDrawnTexts = &drawn;
-    Frames(1);
+    RunGameFrames(1);
     g_Font.m_pDrawnTexts = nullptr;
     // Row by row, two cells each after the OK, behind the scene's own texts: the horn's first
     // cell lost its key.
@@ -673,7 +665,7 @@ TEST_F(MenuTest, APictureThatIsMissingIsSaidAndTheMenuStillWorks) {
     WriteFile(TEXT_KEYS_FILE, ReadFile(TEXT_KEYS_FILE) + TRACTOR_NAMES);
     g_TextMgr.Init();
     Start("StartMenu 1\n");
-    Frames(2);
+    RunGameFrames(2);
     EXPECT_THAT(ConsoleLog(), HasSubstr("Nie ma tekstury hud_kursor.tga"));
     EXPECT_FALSE(g_Engine.m_bQuit);
     ClickItem(1);
@@ -683,7 +675,7 @@ TEST_F(MenuTest, APictureThatIsMissingIsSaidAndTheMenuStillWorks) {
 TEST_F(MenuTest, TheMainMenuDrawsItsCarouselBackButtonTextsAndCursor) {
     StartWithFarmer();
     MoveTo(200, 300);
-    Frames(3);
+    RunGameFrames(3);
     const strScreen screen = ReadScreen("menu");
     const auto at = [&](int iX, int iY) { return screen.RgbAt(iX, iY); };
     EXPECT_EQ(at(524, 722), 0x40a040u); // the race icon, current, in the middle

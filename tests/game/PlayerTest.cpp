@@ -41,18 +41,11 @@
 
 namespace {
 
-constexpr double FRAME_SECONDS = 1.0 / 60.0;
 constexpr int FRAMES_A_SECOND = 60;
 constexpr const char *SMALL_SCREEN = "OstatniaTrasa 0\nScreenWidth 320\nScreenHeight 240\n";
 
 class PlayerTest : public ApplicationTest {
 protected:
-    void RunGameFrames(int iCount) {
-        for (int i = 0; i < iCount; ++i) {
-            m_Clock.Advance(FRAME_SECONDS);
-            RunFrames(1);
-        }
-    }
     void RunUntilFrame(uint32_t dwFrame) {
         while (g_MainGame.m_dwFrame < dwFrame) {
             RunGameFrames(1);

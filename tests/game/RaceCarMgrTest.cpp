@@ -39,7 +39,6 @@ int CountHudLabels() {
 using testing::HasSubstr;
 using testing::Not;
 
-constexpr double FRAME_SECONDS = 1.0 / 60.0;
 constexpr int TRAFFIC_ROW = 7;
 
 int CountOf(const std::string &sText, const std::string &sPart) {
@@ -52,12 +51,6 @@ int CountOf(const std::string &sText, const std::string &sPart) {
 
 class RaceCarMgrTest : public ApplicationTest {
 protected:
-    void RunGameFrames(int iCount) {
-        for (int i = 0; i < iCount; ++i) {
-            m_Clock.Advance(FRAME_SECONDS);
-            RunFrames(1);
-        }
-    }
     void RunToFrame(uint32_t dwFrame) {
         while (g_MainGame.m_dwFrame < dwFrame) {
             RunGameFrames(1);

@@ -19,7 +19,6 @@ namespace {
 using testing::ElementsAreArray;
 using testing::HasSubstr;
 
-constexpr double FRAME_SECONDS = 1.0 / 60.0;
 constexpr int LOADING_FRAMES = 260;
 
 // The demo's meshes and textures in a world of each kind of texture: ground and road, a crate, a
@@ -96,10 +95,7 @@ protected:
         WriteFile("worlds\\small.w", szWorld);
         WriteFile("scripts\\trasy.txt", "trasa worlds\\small.w\n");
         Start("OstatniaTrasa 0\nScreenWidth 160\nScreenHeight 120\n");
-        for (int i = 0; i < LOADING_FRAMES; ++i) {
-            m_Clock.Advance(FRAME_SECONDS);
-            RunFrames(1);
-        }
+        RunGameFrames(LOADING_FRAMES);
     }
 
     // The scene's techniques of one frame, each after its effect and with the target it drew into,
@@ -107,7 +103,7 @@ protected:
     // the console.
     std::vector<std::string> RecordFrame() {
         gfx::Recorder recorder(*g_pD3DInterface);
-        m_Clock.Advance(FRAME_SECONDS);
+        m_Clock.Advance(GAME_FRAME_SECONDS);
         RunFrames(1);
         EXPECT_THAT(recorder.GetFaults(), testing::IsEmpty());
         std::vector<std::string> sequence;
@@ -286,7 +282,7 @@ TEST_F(SceneRendererTest, ALevelWithoutWaterSpecularLightsOnlyItsWaterWithoutThe
     StartWorld(SMALL_WORLD);
     gfx::Recorder recorder(*g_pD3DInterface);
     recorder.KeepParameters(true);
-    m_Clock.Advance(FRAME_SECONDS);
+    m_Clock.Advance(GAME_FRAME_SECONDS);
     RunFrames(1);
     const auto SkyLight = [&](const char *szTechnique) {
         const std::vector<gfx::Event> draws = recorder.GetDraws(szTechnique);
@@ -312,7 +308,7 @@ TEST_F(SceneRendererTest, APaintedSubsetDrawsItsPaintSlotsAndAnUnpaintedOneDoesN
     StartWorld(sWorld.c_str());
     gfx::Recorder recorder(*g_pD3DInterface);
     recorder.KeepParameters(true);
-    m_Clock.Advance(FRAME_SECONDS);
+    m_Clock.Advance(GAME_FRAME_SECONDS);
     RunFrames(1);
     int iPainted = 0, iPlain = 0;
     for (const gfx::Event &draw : recorder.GetDraws("RenderScene100")) {
@@ -337,7 +333,7 @@ TEST_F(SceneRendererTest, APaintedSubsetDrawsItsPaintSlotsAndAnUnpaintedOneDoesN
 
     g_Config.DrawMultitextures = false;
     recorder.Forget();
-    m_Clock.Advance(FRAME_SECONDS);
+    m_Clock.Advance(GAME_FRAME_SECONDS);
     RunFrames(1);
     for (const gfx::Event &draw : recorder.GetDraws("RenderScene100")) {
         EXPECT_EQ(draw.parameters.at("g_bTextureColor")[0], 0.0f);
@@ -351,7 +347,7 @@ TEST_F(SceneRendererTest, TheShadowCubeMapsOfTheDemoLampsAreDrawnWithoutAFault) 
     Start("OstatniaTrasa 0\nScreenWidth 160\nScreenHeight 120\n");
     gfx::Recorder recorder(*g_pD3DInterface);
     for (int i = 0; i < LOADING_FRAMES; ++i) {
-        m_Clock.Advance(FRAME_SECONDS);
+        m_Clock.Advance(GAME_FRAME_SECONDS);
         RunFrames(1);
     }
     EXPECT_THAT(recorder.GetFaults(), testing::IsEmpty());

@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr double FRAME_SECONDS = 1.0 / 60.0;
 constexpr int LOADING_FRAMES = 300; // past the loading screen and the fade of the HUD
 
 // The ground, and a camera that looks from above and behind at the spot (0, 1, 4).
@@ -196,13 +195,6 @@ protected:
         Start("OstatniaTrasa 0\n" + sScreen + "DrawDust 0\n");
         RunGameFrames(LOADING_FRAMES);
         ASSERT_TRUE(g_Engine.m_bWorldRendering) << ConsoleLog();
-    }
-
-    void RunGameFrames(int iCount) {
-        for (int i = 0; i < iCount; ++i) {
-            m_Clock.Advance(FRAME_SECONDS);
-            RunFrames(1);
-        }
     }
 
     void CheckLampShadow(const char *szGroundFlags2);

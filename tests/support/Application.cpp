@@ -55,6 +55,13 @@ void ApplicationTest::RunFrames(int iCount) {
     }
 }
 
+void ApplicationTest::RunGameFrames(int iCount) {
+    for (int i = 0; i < iCount; ++i) {
+        m_Clock.Advance(GAME_FRAME_SECONDS);
+        RunFrames(1);
+    }
+}
+
 void ApplicationTest::PressKey(plat::ScanCode scanCode) {
     plat::InjectKey(g_hWnd, scanCode, plat::KeyAction::Press);
 }

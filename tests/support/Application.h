@@ -10,6 +10,8 @@
 // Time stands still unless the test, or one of the helpers, moves it.
 class ApplicationTest : public SandboxTest {
 protected:
+    static constexpr double GAME_FRAME_SECONDS = 1.0 / 60.0;
+
     ApplicationTest();
     ~ApplicationTest() override;
 
@@ -24,6 +26,8 @@ protected:
     bool HandleMessages(); // the waiting ones, and no frame; false when the loop is over
     void PollInput();      // lets the input timer fire once, and runs no frame
     void RunFrames(int iCount);
+    // Passes of the loop a game frame apart, as the program's own clock would run them.
+    void RunGameFrames(int iCount);
 
     static void PressKey(plat::ScanCode scanCode);
     static void ReleaseKey(plat::ScanCode scanCode);

@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr double FRAME_SECONDS = 1.0 / 60.0;
 
 // The demo's ground is all road; the path runs straight along +Z from the origin.
 constexpr const char *LONG_WORLD = "mesh prefabs\\demo\\ground.x\n"
@@ -60,13 +59,6 @@ void RaceTrackTest::StartRow(int iRow, const std::string &sConfig, unsigned uUpT
     profile.m_bOwned[0] = true;
     g_ProfileMgr.SelectProfile(0);
     RunUntilFrame(uUpToFrame);
-}
-
-void RaceTrackTest::RunGameFrames(int iCount) {
-    for (int i = 0; i < iCount; ++i) {
-        m_Clock.Advance(FRAME_SECONDS);
-        RunFrames(1);
-    }
 }
 
 void RaceTrackTest::RunUntilFrame(unsigned uFrame) {

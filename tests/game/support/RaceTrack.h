@@ -20,6 +20,5 @@ protected:
     // Starts the row with a profile that drives tractor 0, and runs the level start up to
     // the given level frame.
     void StartRow(int iRow, const std::string &sConfig = "", unsigned uUpToFrame = 100);
-    void RunGameFrames(int iCount);
     void RunUntilFrame(unsigned uFrame);
 };

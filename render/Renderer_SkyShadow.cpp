@@ -23,6 +23,12 @@ HEFFECT FindSkyDepth() {
     return FindEffect(SKY_DEPTH_EFFECT, nullptr, nullptr);
 }
 
+// The characters' casters say when their depth effect is missing; the static casters stay silent.
+HEFFECT FindSkinnedSkyDepth() {
+    constexpr const char *NO_SKINNED_DEPTH = "No skinnedmesh depth effect!";
+    return FindEffect(SKY_DEPTH_EFFECT, NO_SKINNED_DEPTH, NO_SKINNED_DEPTH);
+}
+
 // A static mesh that may cast a sky shadow; movable ones only into the animated cascade. Hidden
 // objects cast none: markers and blockers are boxes around whole parts of the world.
 const EMesh *CasterMesh(const strObject &object, bool bMovable) {
@@ -117,7 +123,9 @@ void ERenderer::RenderSkyShadowMap(int iCascade) {
         (g_SkyShadowMaps.IsUpToDate(iCascade) && g_SkyShadowMaps.GetTexture(iCascade))) {
         return;
     }
-    const HEFFECT hEffect = FindSkyDepth();
+    // The cascade of what moves holds the characters, whose casters name the missing effect.
+    const HEFFECT hEffect =
+        iCascade == SKY_CASCADE_ANIMATED ? FindSkinnedSkyDepth() : FindSkyDepth();
     if (!hEffect) {
         return;
     }
@@ -192,7 +200,7 @@ void ERenderer::RenderSkyShadowAlphaTested(const plat::Mat4 &view) {
 
 // The characters in view, posed by their palettes; the cascade's view and projection are set.
 void ERenderer::RenderSkyShadowSkinned(const plat::Mat4 &) {
-    const HEFFECT hEffect = FindSkyDepth();
+    const HEFFECT hEffect = FindSkinnedSkyDepth();
     if (!hEffect || !g_RenderStateCache.BeginTechniqueByName(hEffect->pEffect.get(),
                                                              "RenderSkinMeshShadow", true)) {
         return;

@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 
 #include "platform/gfx/Device.h"
-#include "platform/os/File.h"
 #include "platform/gfx/Recorder.h"
+#include "platform/os/File.h"
 #include "render/D3DMain.h"
 #include "render/PostProcess.h"
 #include "render/Renderer.h"
@@ -154,7 +154,8 @@ TEST_F(SceneRendererTest, EachSetOfSwitchesDrawsItsPassesInTheFixedOrder) {
             steps.insert(steps.end(),
                          {"skylight:RenderSky > Water", "SimplestMesh:RenderScene > Water",
                           "SimplestSkinmesh:RenderScene > Water", "skylight:RenderSky > Water",
-                          "SimplestMesh:RenderScene > Water", "SimplestSkinmesh:RenderScene > Water",
+                          "SimplestMesh:RenderScene > Water",
+                          "SimplestSkinmesh:RenderScene > Water",
                           "SimplestMesh:RenderSceneRefractionDepth > Water"});
         }
         steps.insert(steps.end(),
@@ -233,8 +234,9 @@ TEST_F(SceneRendererTest, EachSetOfSwitchesDrawsItsPassesInTheFixedOrder) {
         SCOPED_TRACE(bPS20 ? "no sky light, pixel shader 2.0" : "no sky light");
         g_VideoOptions.ForcePS20 = bPS20;
         const std::vector<std::string> sequence = RecordFrame();
-        EXPECT_THAT(sequence, testing::Contains(bPS20 ? "LightSkinmesh:RenderAmbient20 > PostProcess.HDR"
-                                                      : "LightSkinmesh:RenderAmbient0 > PostProcess.HDR"));
+        EXPECT_THAT(sequence,
+                    testing::Contains(bPS20 ? "LightSkinmesh:RenderAmbient20 > PostProcess.HDR"
+                                            : "LightSkinmesh:RenderAmbient0 > PostProcess.HDR"));
         EXPECT_THAT(sequence, testing::Not(testing::Contains(HasSubstr("SkyLightSkinmesh"))));
     }
     // The farmer's texture has no normal map: the point-lit pass says so, and binds the image.
@@ -253,8 +255,8 @@ TEST_F(SceneRendererTest, AWorldWithoutSkyAMeshWithoutMaterialsAndAMissingEffect
     ASSERT_TRUE(plat::RemoveFile("fx\\SkyLightSkinmesh.fxc"));
     ASSERT_TRUE(plat::RemoveFile("fx\\SimplestSkinmesh.fxc"));
     std::string sWorld = SMALL_WORLD;
-    sWorld.erase(sWorld.find("sky_mesh"), sWorld.find('\n', sWorld.find("sky_mesh")) + 1 -
-                                              sWorld.find("sky_mesh"));
+    sWorld.erase(sWorld.find("sky_mesh"),
+                 sWorld.find('\n', sWorld.find("sky_mesh")) + 1 - sWorld.find("sky_mesh"));
     // The crate out of the sky light draws with the point-lit effect, which is gone.
     sWorld += "\nmesh prefabs\\bare.x\npesel 1 2008 7\nname bare\nxpos 1\nzpos 3\n";
     sWorld.insert(sWorld.find("name crate\n") + 11, "flag2 8\n");
@@ -288,7 +290,8 @@ TEST_F(SceneRendererTest, ALevelWithoutWaterSpecularLightsOnlyItsWaterWithoutThe
         const std::vector<gfx::Event> draws = recorder.GetDraws(szTechnique);
         return draws.empty() ? std::vector<float>{} : draws[0].parameters.at("g_SkyLightDiffuse");
     };
-    EXPECT_THAT(SkyLight("RenderSceneAmbientWaterReflection"), ElementsAreArray({0.0f, 0.0f, 0.0f, 1.0f}));
+    EXPECT_THAT(SkyLight("RenderSceneAmbientWaterReflection"),
+                ElementsAreArray({0.0f, 0.0f, 0.0f, 1.0f}));
     const std::vector<float> ground = SkyLight("RenderScene100");
     ASSERT_GE(ground.size(), 3u);
     EXPECT_GT(ground[0] + ground[1] + ground[2], 2.0f); // the sky light's near-white 16774368
@@ -352,6 +355,17 @@ TEST_F(SceneRendererTest, TheShadowCubeMapsOfTheDemoLampsAreDrawnWithoutAFault) 
     }
     EXPECT_THAT(recorder.GetFaults(), testing::IsEmpty());
     EXPECT_THAT(recorder.GetDraws("GenShadowMap"), testing::Not(testing::IsEmpty()));
+}
+
+// The moving farmer's cascade is drawn every frame, so its casters say when the effect is gone.
+TEST_F(SceneRendererTest, TheCharactersSkyCastersSayWhenTheirDepthEffectIsMissing) {
+    CopyDemoData();
+    ASSERT_TRUE(plat::RemoveFile("fx\\SkyDepth.fxc"));
+    StartWorld(SMALL_WORLD);
+    ASSERT_TRUE(g_Engine.m_bWorldRendering) << ConsoleLog();
+
+    EXPECT_THAT(RecordFrame(), testing::Not(testing::Contains(HasSubstr("SkyDepth"))));
+    EXPECT_THAT(ConsoleLog(), HasSubstr("No skinnedmesh depth effect!"));
 }
 
 } // namespace

@@ -56,6 +56,9 @@ void EMesh::Create(const char *szFileName) {
         g_Console.Print2("*** Mesh already created! *** ", szFileName);
         Release();
     }
+    // Each mesh of a world moves the loading screen on, so the bar shows meshes still to come.
+    g_Console.AdvanceLoadingStep();
+    g_Console.AddLoadingProgress(1);
     m_sFileName = szFileName;
     if (!TakeGeometry()) {
         return;

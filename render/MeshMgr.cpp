@@ -79,6 +79,14 @@ void ComputeBounds(const plat::Mesh &mesh, strmesh *pRecord) {
 
 } // namespace
 
+void CleanAndWeld(plat::Mesh *pMesh, const char *szCleanFailed) {
+    std::string sError;
+    if (!plat::CleanMesh(pMesh, &sError)) {
+        g_Console.Print(szCleanFailed);
+    }
+    plat::WeldVertices(pMesh, {WELD_EPSILON, WELD_EPSILON});
+}
+
 EMeshBody::EMeshBody(plat::Mesh mesh) : m_Mesh(std::move(mesh)) {}
 
 EMeshBody::~EMeshBody() = default;
@@ -169,12 +177,9 @@ bool EMeshMgr::BuildFromSource(strmesh *pRecord, const char *szPath) {
         g_Console.Print("CloneMesh failed");
         return false;
     }
+    CleanAndWeld(&mesh, "D3DXCleanMesh failed!");
     std::string sError;
-    if (!plat::CleanMesh(&mesh, &sError)) {
-        g_Console.Print("D3DXCleanMesh failed!");
-    }
-    plat::WeldVertices(&mesh, {WELD_EPSILON, WELD_EPSILON});
-    if (!ValidateAfterWeld(&mesh, &sError)) {
+    if (!plat::ValidateMesh(mesh, &sError)) {
         g_Console.Printf("D3DXValidMesh %s failed", szPath);
         g_Console.Print(pRecord->name);
         if (mesh.GetFaceCount() == 0) {

@@ -97,5 +97,7 @@ private:
 
 extern EMeshMgr g_MeshMgr;
 
-// A mesh that welding left with a bowtie is cleaned once more before it is judged.
-bool ValidateAfterWeld(plat::Mesh *pMesh, std::string *psError);
+// Cleans, then welds, as every mesh built from a file is; a failed clean shows szCleanFailed.
+// Validation follows and only reports: nothing is split again, so a mesh keeps at most the
+// vertices it was loaded with and the copies of this one clean.
+void CleanAndWeld(plat::Mesh *pMesh, const char *szCleanFailed);

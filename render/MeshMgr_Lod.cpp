@@ -20,7 +20,6 @@
 namespace {
 
 constexpr int MAX_THRESHOLD_TRIES = 10;
-constexpr float LOD_WELD_EPSILON = 0.1f;
 
 struct strLodTarget {
     float fStart;
@@ -75,15 +74,6 @@ bool CountTrialFaces(const char *szFile, size_t *puFaces) {
 }
 
 } // namespace
-
-// Welding a clustered mesh can join two fans at one vertex; cleaning once more parts them, as it
-// did before the weld.
-bool ValidateAfterWeld(plat::Mesh *pMesh, std::string *psError) {
-    if (plat::ValidateMesh(*pMesh, psError)) {
-        return true;
-    }
-    return plat::CleanMesh(pMesh, psError) && plat::ValidateMesh(*pMesh, psError);
-}
 
 void EMeshMgr::PrepareLODs(HOBJECT hObject) {
     EMesh *pMesh = GetUsedMesh(hObject);
@@ -187,14 +177,15 @@ void EMeshMgr::CreateAndSaveLod(HOBJECT hObject, int iLevel) {
     if (!CloneLod(loaded, LOD_WORK_FILE, "CreateAndSaveLod: CloneMesh failed", &mesh)) {
         return;
     }
+    CleanAndWeld(&mesh, "CreateAndSaveLod:D3DXCleanMesh failed!");
+    // A level that welding left with a bowtie still draws whole, so it is kept like a full mesh:
+    // dropping it would leave the object without this level and try again at every start.
     std::string sError;
-    if (!plat::CleanMesh(&mesh, &sError)) {
-        g_Console.Print("CreateAndSaveLod:D3DXCleanMesh failed!");
-    }
-    plat::WeldVertices(&mesh, {LOD_WELD_EPSILON, LOD_WELD_EPSILON});
-    if (!ValidateAfterWeld(&mesh, &sError)) {
+    if (!plat::ValidateMesh(mesh, &sError)) {
         g_Console.Printf("CreateAndSaveLod: D3DXValidMesh %s failed", LOD_WORK_FILE);
-        return;
+        if (mesh.GetFaceCount() == 0) {
+            return;
+        }
     }
     PrepareLodMesh(&mesh);
     const std::string sFile = GetLodFileName(pMesh->GetFileName(), iLevel);

@@ -2,6 +2,7 @@
 // 32 KiB of contents, each a raw deflate stream behind its two sizes and the mark "CK", with the
 // contents of the blocks before it as its dictionary.
 #include <algorithm>
+#include <string>
 
 #include <zlib.h>
 
@@ -52,7 +53,13 @@ std::optional<std::string> InflateMsZip(std::span<const char> blocks, size_t uMa
         *psError = "the compressed size is cut short";
         return std::nullopt;
     }
-    const size_t uLimit = std::min<size_t>(uFileBytes, uMaxBytes);
+    if (uFileBytes > uMaxBytes + X_HEADER_BYTES) {
+        *psError = "the compressed file says it inflates to " + std::to_string(uFileBytes) +
+                   " bytes, more than the " + std::to_string(uMaxBytes) +
+                   " of MAX_X_INFLATED_BYTES";
+        return std::nullopt;
+    }
+    const size_t uLimit = uFileBytes;
     std::string sOut;
     while (!reader.IsAtEnd()) {
         uint16_t uBytes, uCompressed;

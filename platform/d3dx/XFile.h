@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace plat {
@@ -48,12 +49,23 @@ struct XFileTree {
 };
 
 constexpr int MAX_X_DEPTH = 64;
-constexpr size_t MAX_X_FILE_BYTES = size_t(256) << 20; // also for a compressed file's contents
+constexpr size_t MAX_X_FILE_BYTES = size_t(256) << 20;
+// What a compressed file says it inflates to is held to this before anything is allocated for it,
+// and what it really inflates to is held to what it says: far more than any mesh the engine
+// draws needs, far less than a small file built to explode asks for.
+constexpr size_t MAX_X_INFLATED_BYTES = size_t(64) << 20;
+
+// Which objects a reader keeps: those of the templates named, at any depth, and with
+// bDropEmptyFrames no frame that holds neither a mesh nor a frame. An empty list keeps all.
+struct XTreeFilter {
+    std::span<const std::string_view> templates;
+    bool bDropEmptyFrames = false;
+};
 
 // Nothing, with "<name>: <reason>" in *psError, for a file that breaks the format: a count or an
 // index is never trusted before it is checked.
 std::optional<XFileTree> ReadXFile(std::span<const char> file, const char *szName,
-                                   std::string *psError);
+                                   std::string *psError, const XTreeFilter &filter = {});
 
 // Takes an object's values in order; every read checks that the value is there and of its kind,
 // and the first failure leaves the reason in the error and fails every later read.
@@ -125,7 +137,8 @@ private:
     std::vector<float> m_PendingFloats;
 };
 
-// The compressed forms' contents; exposed for the reader and its tests.
+// The compressed forms' contents; exposed for the reader and its tests. A file that says it holds
+// more than uMaxBytes is refused before any block is inflated.
 std::optional<std::string> InflateMsZip(std::span<const char> blocks, size_t uMaxBytes,
                                         std::string *psError);
 std::string DeflateMsZip(const std::string &sBody);

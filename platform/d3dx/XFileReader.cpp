@@ -1,5 +1,6 @@
 // The two token streams of ".x" files, text and binary, and the one parser that builds the tree.
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -106,8 +107,13 @@ bool IsNameChar(char c) {
     return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
 }
 
-bool IsNumberChar(char c) {
-    return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// An exponent only continues a number, so a word such as "emissiveColor" or "E1" is a name.
+bool IsNumberStart(char c) {
+    return IsDigit(c) || c == '-' || c == '+' || c == '.';
 }
 
 class TextLexer {
@@ -152,10 +158,19 @@ void TextLexer::SkipSpaceAndComments() {
 
 bool TextLexer::ReadNumber(Token *pToken) {
     const size_t uStart = m_uPos;
-    bool bFloat = false;
-    while (m_uPos < m_sText.size() && IsNumberChar(m_sText[m_uPos])) {
+    const auto IsAt = [&](auto isChar) {
+        return m_uPos < m_sText.size() && isChar(m_sText[m_uPos]);
+    };
+    const auto IsSign = [](char c) { return c == '-' || c == '+'; };
+    m_uPos += IsAt(IsSign) ? 1 : 0;
+    bool bFloat = false, bExponent = false;
+    const auto IsExponent = [](char c) { return c == 'e' || c == 'E'; };
+    while (IsAt([](char c) { return IsDigit(c) || c == '.'; }) ||
+           (!bExponent && IsAt(IsExponent))) {
         const char c = m_sText[m_uPos++];
-        bFloat |= c == '.' || c == 'e' || c == 'E';
+        bExponent |= IsExponent(c);
+        bFloat |= c == '.' || bExponent;
+        m_uPos += IsExponent(c) && IsAt(IsSign) ? 1 : 0;
     }
     const char *pFirst = m_sText.data() + uStart;
     const char *pLast = m_sText.data() + m_uPos;
@@ -221,7 +236,7 @@ bool TextLexer::Next(Token *pToken) {
         m_uPos += 3;
         return true;
     }
-    if (IsNumberChar(c)) {
+    if (IsNumberStart(c)) {
         return ReadNumber(pToken);
     }
     if (!IsNameStart(c)) {
@@ -360,8 +375,8 @@ bool BinaryLexer::Next(Token *pToken) {
 template <typename Lexer>
 class XParser {
 public:
-    XParser(Lexer &lexer, XFileTree &tree, size_t uFloatBytes)
-        : m_Lexer(lexer), m_Tree(tree), m_uFloatBytes(uFloatBytes) {}
+    XParser(Lexer &lexer, XFileTree &tree, size_t uFloatBytes, const XTreeFilter &filter)
+        : m_Lexer(lexer), m_Tree(tree), m_uFloatBytes(uFloatBytes), m_Filter(filter) {}
 
     bool ParseFile();
     const std::string &GetError() const { return m_sError; }
@@ -372,16 +387,19 @@ private:
         m_sError = m_Lexer.Where() + ": " + sReason;
         return false;
     }
-    bool IsKnownTemplate(std::string_view sName) const;
+    std::optional<std::string_view> FindTemplate(std::string_view sName) const;
     bool SkipTemplate();
     bool OpenObject(std::string_view sTemplate, XData &data, int iDepth);
     bool ParseObject(std::string_view sTemplate, XData &data, int iDepth);
+    bool ParseKeptObject(std::string_view sTemplate, std::vector<XData> &objects, int iDepth);
+    bool Keeps(const XData &data) const;
     bool ParseReference(XData &data);
     void AppendList(const Token &token, XData &data) const;
 
     Lexer &m_Lexer;
     XFileTree &m_Tree;
     size_t m_uFloatBytes;
+    const XTreeFilter &m_Filter;
     std::string m_sError;
 };
 
@@ -398,7 +416,7 @@ bool XParser<Lexer>::ParseFile() {
             }
             break;
         case TokenKind::Name:
-            if (!ParseObject(token.text, m_Tree.objects.emplace_back(), 1)) {
+            if (!ParseKeptObject(token.text, m_Tree.objects, 1)) {
                 return false;
             }
             break;
@@ -413,10 +431,28 @@ bool XParser<Lexer>::ParseFile() {
     return false;
 }
 
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    return std::ranges::equal(a, b, [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) ==
+               std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+// Exporters spell the standard names in their own case ("TextureFileName"); the tree keeps the
+// standard spelling, so readers compare names exactly.
 template <typename Lexer>
-bool XParser<Lexer>::IsKnownTemplate(std::string_view sName) const {
-    return std::ranges::find(STANDARD_TEMPLATES, sName) != std::end(STANDARD_TEMPLATES) ||
-           std::ranges::find(m_Tree.declaredTemplates, sName) != m_Tree.declaredTemplates.end();
+std::optional<std::string_view> XParser<Lexer>::FindTemplate(std::string_view sName) const {
+    for (const std::string_view sStandard : STANDARD_TEMPLATES) {
+        if (EqualsNoCase(sStandard, sName)) {
+            return sStandard;
+        }
+    }
+    for (const std::string &sDeclared : m_Tree.declaredTemplates) {
+        if (EqualsNoCase(sDeclared, sName)) {
+            return sDeclared;
+        }
+    }
+    return std::nullopt;
 }
 
 template <typename Lexer>
@@ -486,6 +522,35 @@ bool XParser<Lexer>::ParseReference(XData &data) {
     return token.kind == TokenKind::CloseBrace || Fail("a reference is not closed");
 }
 
+// An object the reader does not need is read whole, so that its errors still count, then let go
+// at once: a file's animations or effect parameters take no memory while its mesh is read.
+template <typename Lexer>
+bool XParser<Lexer>::ParseKeptObject(std::string_view sTemplate, std::vector<XData> &objects,
+                                     int iDepth) {
+    if (!ParseObject(sTemplate, objects.emplace_back(), iDepth)) {
+        return false;
+    }
+    if (!Keeps(objects.back())) {
+        objects.pop_back();
+    }
+    return true;
+}
+
+template <typename Lexer>
+bool XParser<Lexer>::Keeps(const XData &data) const {
+    if (m_Filter.templates.empty()) {
+        return true;
+    }
+    if (std::ranges::find(m_Filter.templates, data.sTemplate) == m_Filter.templates.end()) {
+        return false;
+    }
+    const auto IsPlaced = [](const XData &child) {
+        return child.sTemplate == "Mesh" || child.sTemplate == "Frame";
+    };
+    return !m_Filter.bDropEmptyFrames || data.sTemplate != "Frame" ||
+           std::ranges::any_of(data.children, IsPlaced);
+}
+
 template <typename Lexer>
 bool XParser<Lexer>::OpenObject(std::string_view sTemplate, XData &data, int iDepth) {
     if (iDepth > MAX_X_DEPTH) {
@@ -505,8 +570,12 @@ bool XParser<Lexer>::OpenObject(std::string_view sTemplate, XData &data, int iDe
     if (token.kind != TokenKind::OpenBrace) {
         return Fail("a '{' should follow " + data.sTemplate);
     }
-    return IsKnownTemplate(data.sTemplate) ||
-           Fail("the template " + data.sTemplate + " is missing");
+    const std::optional<std::string_view> sKnown = FindTemplate(data.sTemplate);
+    if (!sKnown) {
+        return Fail("the template " + data.sTemplate + " is missing");
+    }
+    data.sTemplate = *sKnown;
+    return true;
 }
 
 template <typename Lexer>
@@ -546,7 +615,7 @@ bool XParser<Lexer>::ParseObject(std::string_view sTemplate, XData &data, int iD
         case TokenKind::Guid:
             break;
         case TokenKind::Name:
-            if (!ParseObject(token.text, data.children.emplace_back(), iDepth + 1)) {
+            if (!ParseKeptObject(token.text, data.children, iDepth + 1)) {
                 return false;
             }
             break;
@@ -579,8 +648,8 @@ std::optional<XFormat> ReadFormat(std::string_view sFormat) {
 }
 
 template <typename Lexer>
-bool Parse(Lexer &lexer, XFileTree &tree, std::string *psError) {
-    XParser<Lexer> parser(lexer, tree, tree.bDoubleFloats ? 8 : 4);
+bool Parse(Lexer &lexer, XFileTree &tree, const XTreeFilter &filter, std::string *psError) {
+    XParser<Lexer> parser(lexer, tree, tree.bDoubleFloats ? 8 : 4, filter);
     if (!parser.ParseFile()) {
         *psError = parser.GetError();
         return false;
@@ -607,7 +676,7 @@ const XData *XFileTree::FindByName(const std::string &sName) const {
 }
 
 std::optional<XFileTree> ReadXFile(std::span<const char> file, const char *szName,
-                                   std::string *psError) {
+                                   std::string *psError, const XTreeFilter &filter) {
     const auto Refuse = [&](const std::string &sReason) {
         *psError = szName + (sReason[0] == '(' ? sReason : ": " + sReason);
         return std::nullopt;
@@ -634,7 +703,7 @@ std::optional<XFileTree> ReadXFile(std::span<const char> file, const char *szNam
     std::optional<std::string> inflated;
     if (tree.format == XFormat::CompressedText || tree.format == XFormat::CompressedBinary) {
         std::string sError;
-        inflated = InflateMsZip(std::span(sBody), MAX_X_FILE_BYTES, &sError);
+        inflated = InflateMsZip(std::span(sBody), MAX_X_INFLATED_BYTES, &sError);
         if (!inflated) {
             return Refuse(sError);
         }
@@ -644,10 +713,10 @@ std::optional<XFileTree> ReadXFile(std::span<const char> file, const char *szNam
     bool bParsed;
     if (tree.format == XFormat::Text || tree.format == XFormat::CompressedText) {
         TextLexer lexer(sBody);
-        bParsed = Parse(lexer, tree, &sError);
+        bParsed = Parse(lexer, tree, filter, &sError);
     } else {
         BinaryLexer lexer(std::as_bytes(std::span(sBody)), tree.bDoubleFloats);
-        bParsed = Parse(lexer, tree, &sError);
+        bParsed = Parse(lexer, tree, filter, &sError);
     }
     if (!bParsed) {
         return Refuse(sError);

@@ -21,6 +21,19 @@ constexpr uint32_t DECL_USAGE_TESS_FACTOR = 8;
 constexpr uint32_t NO_MATERIAL = 0xffffffff;
 constexpr uint32_t DECL_TYPE_DWORDS[] = {1, 2, 3, 4, 1, 1, 1, 2, 1, 1, 2, 1, 2, 1, 1, 1, 2};
 
+// What a merged mesh is made of; animations, effects, skins and empty frames are let go as soon
+// as they are read.
+constexpr std::string_view MESH_TEMPLATES[] = {"Frame",
+                                               "FrameTransformMatrix",
+                                               "Mesh",
+                                               "MeshNormals",
+                                               "MeshTextureCoords",
+                                               "MeshVertexColors",
+                                               "MeshMaterialList",
+                                               "Material",
+                                               "TextureFilename",
+                                               "DeclData"};
+
 // The file's own tables before vertices are split by their normals.
 struct MeshSource {
     uint32_t uVertices = 0;
@@ -561,7 +574,8 @@ bool ReadMeshObject(const XData &mesh, const XFileTree &tree, const char *szFile
 
 XResult ReadMeshFromX(std::span<const char> file, const char *szName, LoadedMesh *pMesh,
                       std::string *psError) {
-    const std::optional<XFileTree> tree = ReadXFile(file, szName, psError);
+    const std::optional<XFileTree> tree =
+        ReadXFile(file, szName, psError, {.templates = MESH_TEMPLATES, .bDropEmptyFrames = true});
     if (!tree) {
         return XResult::InvalidData;
     }

@@ -59,7 +59,8 @@ std::optional<std::string> InflateMsZip(std::span<const char> blocks, size_t uMa
                    " of MAX_X_INFLATED_BYTES";
         return std::nullopt;
     }
-    const size_t uLimit = uFileBytes;
+    // The size counts the file's header, which is not compressed.
+    const size_t uLimit = uFileBytes - std::min<size_t>(uFileBytes, X_HEADER_BYTES);
     std::string sOut;
     while (!reader.IsAtEnd()) {
         uint16_t uBytes, uCompressed;

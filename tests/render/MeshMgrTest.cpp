@@ -1,7 +1,11 @@
 #include "render/MeshMgr.h"
 
+#include <cmath>
+
 #include <gmock/gmock.h>
 
+#include "platform/d3dx/MeshOperations.h"
+#include "platform/d3dx/XMesh.h"
 #include "platform/os/File.h"
 #include "render/Mesh.h"
 #include "render/Renderer.h"
@@ -152,9 +156,11 @@ TEST_F(MeshMgrTest, AnObjectTakesItsSubsetsAndTexturesFromTheMesh) {
     shape.materials.push_back({}); // a subset without faces
     WriteFile("prefabs\\two.x", WriteShapeX(shape));
 
+    const int iProgress = g_Console.m_iProgress;
     const HOBJECT hObject =
         g_Engine.CreateObject(OT_MESH, "prefabs\\two.x", DEFAULT_OBJECT_FLAGS, 0, nullptr, nullptr);
     ASSERT_NE(hObject, nullptr);
+    EXPECT_EQ(g_Console.m_iProgress, iProgress + 1); // the loading screen moves on
     const EMesh &mesh = *hObject->GetMesh();
     EXPECT_TRUE(mesh.IsSubsetUsed(0));
     EXPECT_FALSE(mesh.IsSubsetUsed(1));
@@ -169,6 +175,93 @@ TEST_F(MeshMgrTest, AnObjectTakesItsSubsetsAndTexturesFromTheMesh) {
 
     g_Engine.DeleteObject(hObject);
     EXPECT_TRUE(g_Renderer.GetTexture(1)->meshUsers.empty());
+}
+
+// A patch of iSide x iSide vertices at the spacing given, as an exporter writes it: comma lists,
+// one normal for every vertex, and its own coordinates.
+struct strGridText {
+    std::string sVertices, sFaces, sNormals, sFaceNormals, sCoords;
+    int iVertices = 0, iFaces = 0;
+
+    void AddVertex(float x, float y, float z, float u, float v) {
+        const std::string sComma = iVertices > 0 ? ",\n" : "";
+        sVertices +=
+            sComma + std::to_string(x) + ";" + std::to_string(y) + ";" + std::to_string(z) + ";";
+        sNormals += sComma + "0.0;1.0;0.0;";
+        sCoords += sComma + std::to_string(u) + ";" + std::to_string(v) + ";";
+        ++iVertices;
+    }
+    void AddFace(int a, int b, int c) {
+        const std::string sComma = iFaces > 0 ? ",\n" : "";
+        const std::string sCorners =
+            "3;" + std::to_string(a) + "," + std::to_string(b) + "," + std::to_string(c) + ";";
+        sFaces += sComma + sCorners;
+        sFaceNormals += sComma + sCorners;
+        ++iFaces;
+    }
+    void AddPatch(float fX, float fSpacing, int iSide, float fU) {
+        const int iFirst = iVertices;
+        for (int z = 0; z < iSide; ++z) {
+            for (int x = 0; x < iSide; ++x) {
+                const float px = fX + x * fSpacing, pz = z * fSpacing;
+                const float fHeight = std::sin(px * 0.3f) * std::cos(pz * 0.2f) * fSpacing;
+                AddVertex(px, fHeight, pz, fU + x * 0.01f, z * 0.01f);
+            }
+        }
+        for (int z = 0; z + 1 < iSide; ++z) {
+            for (int x = 0; x + 1 < iSide; ++x) {
+                const int i = iFirst + z * iSide + x;
+                AddFace(i, i + iSide, i + iSide + 1);
+                AddFace(i, i + iSide + 1, i + 1);
+            }
+        }
+    }
+    std::string Text() const {
+        return "xof 0303txt 0032\nMesh {\n" + std::to_string(iVertices) + ";\n" + sVertices +
+               ";\n" + std::to_string(iFaces) + ";\n" + sFaces + ";\nMeshNormals {\n" +
+               std::to_string(iVertices) + ";\n" + sNormals + ";\n" + std::to_string(iFaces) +
+               ";\n" + sFaceNormals + ";\n}\nMeshTextureCoords {\n" + std::to_string(iVertices) +
+               ";\n" + sCoords +
+               ";\n}\nMeshMaterialList { 1; 1; 0;; Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; "
+               "TextureFilename { \"crate.tga\"; } } }\n}\n";
+    }
+};
+
+// Two patches a metre apart to the vertex meet at a seam of their texture, a fine patch of 5 cm
+// welds together, and two faces share one vertex alone.
+TEST_F(MeshMgrTest, TheBuildKeepsAtMostTheLoadedVerticesAndTheCleaningCopies) {
+    strGridText grid;
+    grid.AddPatch(0.0f, 1.0f, 40, 0.0f);
+    grid.AddPatch(39.0f, 1.0f, 40, 0.5f); // its first column lies on the other's last
+    grid.AddPatch(100.0f, 0.05f, 30, 0.0f);
+    const int iBowtie = grid.iVertices;
+    grid.AddVertex(200, 0, 0, 0, 0);
+    grid.AddVertex(201, 0, 0, 0, 0);
+    grid.AddVertex(201, 0, 1, 0, 0);
+    grid.AddVertex(199, 0, 0, 0, 0);
+    grid.AddVertex(199, 0, -1, 0, 0);
+    grid.AddFace(iBowtie, iBowtie + 2, iBowtie + 1);
+    grid.AddFace(iBowtie, iBowtie + 4, iBowtie + 3);
+    WriteFile("seams.x", grid.Text());
+    ASSERT_GT(grid.iVertices, 4000);
+
+    plat::LoadedMesh loaded;
+    ASSERT_EQ(plat::LoadMeshFromX("seams.x", &loaded), plat::XResult::Ok);
+    ASSERT_EQ(loaded.vertices.size(), size_t(grid.iVertices));
+    plat::Mesh cleaned;
+    ASSERT_TRUE(plat::CloneToPxMesh(loaded, &cleaned));
+    std::string sError;
+    ASSERT_TRUE(plat::CleanMesh(&cleaned, &sError));
+    EXPECT_EQ(cleaned.vertices.size(), loaded.vertices.size() + 1); // the bowtie's copy
+
+    g_Config.UseOPT = false;
+    const strmesh *pRecord = g_MeshMgr.GetMeshRecord(g_MeshMgr.Load("seams.x"));
+    ASSERT_NE(pRecord, nullptr);
+    const plat::Mesh &built = pRecord->m_pMesh->GetMesh();
+    EXPECT_LE(built.vertices.size(), cleaned.vertices.size());
+    // The coarse patches lose nothing: their seam keeps both its columns, the bowtie its copy.
+    EXPECT_GE(built.vertices.size(), size_t(2 * 40 * 40 + 5 + 1));
+    EXPECT_GE(built.GetFaceCount(), size_t(2 * 2 * 39 * 39 + 2));
 }
 
 TEST_F(MeshMgrTest, AMaterialNamingAMissingTextureEndsTheProgram) {

@@ -378,6 +378,49 @@ TEST(XFileTest, ExtraObjectsTravelWithTheirDeclaredTemplate) {
     }
 }
 
+// The size a compressed file says it inflates to is its first word after the header.
+std::string WithDeclaredSize(std::string sFile, uint32_t uBytes) {
+    sFile.replace(16, 4, reinterpret_cast<const char *>(&uBytes), 4);
+    return sFile;
+}
+
+TEST(XFileTest, ACompressedFileIsHeldToTheSizeItMayInflateTo) {
+    plat::XWriter writer(false);
+    writer.BeginObject("Header");
+    writer.Integer(1);
+    writer.EndObject();
+    const std::string sSmall = writer.Finish(true);
+    // One block of 32 KiB of zeros, repeated until the contents pass the limit by one block.
+    const std::string sZeros = plat::DeflateMsZip(std::string(32768, '\0'));
+    const std::string sBlock = sZeros.substr(4);
+    std::string sBomb = sSmall.substr(0, 20);
+    for (size_t uBytes = 0; uBytes <= plat::MAX_X_INFLATED_BYTES; uBytes += 32768) {
+        sBomb += sBlock;
+    }
+    const char JUNK_BLOCK[] = {16, 0, 8, 0, 'C', 'K', 'j', 'u', 'n', 'k', '!', '!'};
+    const std::string sJunk = sSmall.substr(0, 20) + std::string(JUNK_BLOCK, sizeof JUNK_BLOCK);
+    const uint32_t uLimit = static_cast<uint32_t>(plat::MAX_X_INFLATED_BYTES + 16);
+    struct strCase {
+        const char *szName;
+        std::string sFile;
+        const char *szReason;
+    };
+    const strCase CASES[] = {
+        // Refused on its word alone: the junk after it is never inflated.
+        {"says too much", WithDeclaredSize(sJunk, uLimit + 1), "more than the 67108864 of MAX_X_"},
+        {"says too little", WithDeclaredSize(sSmall, 20), "larger than the file says"},
+        {"inflates past the limit", WithDeclaredSize(sBomb, uLimit), "larger than the file says"},
+    };
+    for (const strCase &test : CASES) {
+        SCOPED_TRACE(test.szName);
+        std::string sError;
+        EXPECT_FALSE(plat::ReadXFile(test.sFile, "zip.x", &sError));
+        EXPECT_THAT(sError, HasSubstr(test.szReason));
+    }
+    std::string sError;
+    EXPECT_TRUE(plat::ReadXFile(WithDeclaredSize(sSmall, uLimit), "zip.x", &sError)) << sError;
+}
+
 class XFileOnDiskTest : public SandboxTest {};
 
 TEST_F(XFileOnDiskTest, MeshesAreSavedAndLoadedByDataPath) {

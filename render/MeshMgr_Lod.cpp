@@ -1,7 +1,9 @@
 // The levels of detail of static meshes: generated once into the cache folder, then loaded.
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/d3dx/MeshOperations.h"
 #include "platform/d3dx/XMesh.h"
@@ -62,15 +64,27 @@ bool CloneLod(const plat::LoadedMesh &loaded, const char *szFile, const char *sz
 }
 
 // A trial that collapsed to nothing is expected on the way, so it is no error of its own.
-bool CountTrialFaces(const char *szFile, size_t *puFaces) {
+bool ReadTrial(const char *szFile, plat::LoadedMesh *pTrial) {
     const std::optional<std::string> file = plat::ReadWholeFile(szFile);
-    plat::LoadedMesh trial;
     std::string sError;
-    if (!file || plat::ReadMeshFromX(*file, szFile, &trial, &sError) != plat::XResult::Ok) {
+    return file && plat::ReadMeshFromX(*file, szFile, pTrial, &sError) == plat::XResult::Ok;
+}
+
+bool CountTrialFaces(const char *szFile, size_t *puFaces) {
+    plat::LoadedMesh trial;
+    if (!ReadTrial(szFile, &trial)) {
         return false;
     }
     *puFaces = trial.attributes.size();
     return true;
+}
+
+// A level-0 file of a mesh too small to lose faces: a ".x" file that holds nothing, so that the
+// mesh is tried once, not at every start.
+constexpr std::string_view NO_LEVELS_FILE = "xof 0303txt 0032\n";
+
+bool IsNoLevelsFile(const std::string &sFile) {
+    return plat::ReadWholeFile(sFile.c_str()) == std::optional<std::string>(NO_LEVELS_FILE);
 }
 
 } // namespace
@@ -98,7 +112,7 @@ bool EMeshMgr::LoadLODs(HOBJECT hObject) {
     if (!pRecord) {
         return false;
     }
-    if (pRecord->lods[0]) {
+    if (pRecord->lods[0] || IsNoLevelsFile(GetLodFileName(pMesh->GetFileName(), 0))) {
         return true;
     }
     if (!LoadLOD(hObject, 0)) {
@@ -159,17 +173,14 @@ void EMeshMgr::CreateAndSaveLod(HOBJECT hObject, int iLevel) {
         return;
     }
     // A mesh too small to lose faces keeps its full detail at this level: that is no error.
-    size_t uFaces = 0;
-    if (!CountTrialFaces(LOD_WORK_FILE, &uFaces) || uFaces == 0) {
-        g_Console.Printf("%s has no level of detail %d", pMesh->GetFileName(), iLevel);
-        return;
-    }
     plat::LoadedMesh loaded;
-    if (const plat::XResult result = plat::LoadMeshFromX(LOD_WORK_FILE, &loaded);
-        result != plat::XResult::Ok) {
-        g_Console.Printf("Reading LOD D3DXLoadMeshFromX %s failed", LOD_WORK_FILE);
-        if (result == plat::XResult::InvalidCall) {
-            g_Console.Print("D3DERR_INVALIDCALL");
+    if (!ReadTrial(LOD_WORK_FILE, &loaded)) {
+        g_Console.Printf("%s has no level of detail %d", pMesh->GetFileName(), iLevel);
+        if (iLevel == 0) {
+            const std::string sFile = GetLodFileName(pMesh->GetFileName(), 0);
+            plat::SaveFile(sFile.c_str(), [](FILE *pFile) {
+                std::fwrite(NO_LEVELS_FILE.data(), 1, NO_LEVELS_FILE.size(), pFile);
+            });
         }
         return;
     }

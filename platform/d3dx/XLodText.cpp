@@ -1,8 +1,10 @@
 #include "platform/d3dx/XLodText.h"
 
 #include <array>
+#include <charconv>
 #include <cstdarg>
 #include <cstdio>
+#include <span>
 
 namespace plat {
 
@@ -18,6 +20,31 @@ void AppendLine(std::string *psText, const char *szFormat, ...) {
     std::vsnprintf(line, sizeof(line), szFormat, args);
     va_end(args);
     *psText += line;
+    *psText += '\n';
+}
+
+// The element lines go through these rather than printf, which spends most of a level's
+// generation on them; they give the same characters as "%d" and "%.6lf".
+void AppendInt(std::string *psText, int64_t iValue) {
+    char digits[24];
+    const std::to_chars_result result = std::to_chars(std::begin(digits), std::end(digits), iValue);
+    psText->append(digits, result.ptr);
+}
+
+void AppendFixed(std::string *psText, double dValue) {
+    char digits[400]; // the longest double has 309 digits before its point
+    const std::to_chars_result result =
+        std::to_chars(std::begin(digits), std::end(digits), dValue, std::chars_format::fixed, 6);
+    psText->append(digits, result.ptr);
+}
+
+// Values each followed by ';', then the list's separator and the line's end.
+void AppendFixedLine(std::string *psText, std::span<const double> values, const char *szEnd) {
+    for (const double dValue : values) {
+        AppendFixed(psText, dValue);
+        *psText += ';';
+    }
+    *psText += szEnd;
     *psText += '\n';
 }
 
@@ -52,8 +79,8 @@ void AppendVectors(const XLodMesh &mesh, Vector vector, int iEmptyLines, std::st
     AppendLine(psText, "   %d;", static_cast<int>(mesh.vertices.size()));
     for (size_t i = 0; i < mesh.vertices.size(); i++) {
         const std::array<double, 3> v = vector(mesh.vertices[i]);
-        AppendLine(psText, "   %.6lf;%.6lf;%.6lf;%s", v[0], v[1], v[2],
-                   GetSeparator(i, mesh.vertices.size()));
+        *psText += "   ";
+        AppendFixedLine(psText, v, GetSeparator(i, mesh.vertices.size()));
     }
     AppendEmptyLines(psText, iEmptyLines);
 }
@@ -62,8 +89,15 @@ void AppendFaces(const XLodMesh &mesh, int iEmptyLines, std::string *psText) {
     AppendLine(psText, "   %d;", static_cast<int>(mesh.faces.size()));
     for (size_t i = 0; i < mesh.faces.size(); i++) {
         const int32_t *c = mesh.faces[i].corners;
-        AppendLine(psText, "   3;%d,%d,%d;%s", c[0], c[1], c[2],
-                   GetSeparator(i, mesh.faces.size()));
+        *psText += "   3;";
+        AppendInt(psText, c[0]);
+        *psText += ',';
+        AppendInt(psText, c[1]);
+        *psText += ',';
+        AppendInt(psText, c[2]);
+        *psText += ';';
+        *psText += GetSeparator(i, mesh.faces.size());
+        *psText += '\n';
     }
     AppendEmptyLines(psText, iEmptyLines);
 }
@@ -73,7 +107,10 @@ void AppendMaterialList(const XLodMesh &mesh, std::string *psText) {
     AppendLine(psText, "   %d;", static_cast<int>(mesh.textureNames.size()));
     AppendLine(psText, "   %d;", static_cast<int>(mesh.faces.size()));
     for (size_t i = 0; i < mesh.faces.size(); i++) {
-        AppendLine(psText, "   %d%s", mesh.faces[i].iMaterial, GetSeparator(i, mesh.faces.size()));
+        *psText += "   ";
+        AppendInt(psText, mesh.faces[i].iMaterial);
+        *psText += GetSeparator(i, mesh.faces.size());
+        *psText += '\n';
     }
     for (size_t i = 0; i < mesh.textureNames.size(); i++) {
         AppendLine(psText, "   { material_%04d }", static_cast<int>(i));
@@ -87,8 +124,11 @@ void AppendColors(const XLodMesh &mesh, std::string *psText) {
     AppendLine(psText, "   %d;", static_cast<int>(mesh.vertices.size()));
     for (size_t i = 0; i < mesh.vertices.size(); i++) {
         const XLodVertex &v = mesh.vertices[i];
-        AppendLine(psText, "   %d;%.6lf;%.6lf;%.6lf;%.6lf;;%s", static_cast<int>(i), v.r, v.g, v.b,
-                   v.a, GetSeparator(i, mesh.vertices.size()));
+        *psText += "   ";
+        AppendInt(psText, static_cast<int>(i));
+        *psText += ';';
+        const bool bLast = i + 1 == mesh.vertices.size();
+        AppendFixedLine(psText, std::array{v.r, v.g, v.b, v.a}, bLast ? ";;" : ";,");
     }
     AppendLine(psText, "   }");
     AppendEmptyLines(psText, 1);
@@ -98,8 +138,9 @@ void AppendTextureCoords(const XLodMesh &mesh, std::string *psText) {
     AppendLine(psText, "   MeshTextureCoords {");
     AppendLine(psText, "   %d;", static_cast<int>(mesh.vertices.size()));
     for (size_t i = 0; i < mesh.vertices.size(); i++) {
-        AppendLine(psText, "   %.6lf;%.6lf;%s", mesh.vertices[i].u, mesh.vertices[i].v,
-                   GetSeparator(i, mesh.vertices.size()));
+        *psText += "   ";
+        AppendFixedLine(psText, std::array{mesh.vertices[i].u, mesh.vertices[i].v},
+                        GetSeparator(i, mesh.vertices.size()));
     }
     AppendLine(psText, "   }");
     AppendEmptyLines(psText, 1);
@@ -110,6 +151,7 @@ void AppendTextureCoords(const XLodMesh &mesh, std::string *psText) {
 std::string WriteLodXText(const XLodMesh &mesh, std::string_view sHeader) {
     // Without it no reader would take the file.
     std::string sText = sHeader.starts_with("xof ") ? "" : "xof 0303txt 0032\n";
+    sText.reserve(sHeader.size() + 256 * mesh.vertices.size() + 64 * mesh.faces.size());
     sText += sHeader;
     AppendEmptyLines(&sText, 5);
     AppendMaterials(mesh, &sText);

@@ -139,13 +139,17 @@ private:
     std::string m_sError;
 };
 
+// Separators carry nothing that the tree keeps, and exporters differ in them (";;", ",", none
+// before a closing brace), so the text lexer passes over them with the spaces: most of a mesh
+// file is separators.
 void TextLexer::SkipSpaceAndComments() {
     while (m_uPos < m_sText.size()) {
         const char c = m_sText[m_uPos];
         if (c == '\n') {
             m_iLine++;
             m_uPos++;
-        } else if (c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v') {
+        } else if (c == ' ' || c == ';' || c == ',' || c == '\t' || c == '\r' || c == '\f' ||
+                   c == '\v') {
             m_uPos++;
         } else if (c == '#' || (c == '/' && m_sText.substr(m_uPos, 2) == "//")) {
             const size_t uEnd = m_sText.find('\n', m_uPos);
@@ -158,20 +162,25 @@ void TextLexer::SkipSpaceAndComments() {
 
 bool TextLexer::ReadNumber(Token *pToken) {
     const size_t uStart = m_uPos;
-    const auto IsAt = [&](auto isChar) {
-        return m_uPos < m_sText.size() && isChar(m_sText[m_uPos]);
-    };
-    const auto IsSign = [](char c) { return c == '-' || c == '+'; };
-    m_uPos += IsAt(IsSign) ? 1 : 0;
+    const char *p = m_sText.data() + m_uPos;
+    const char *const pEnd = m_sText.data() + m_sText.size();
+    const auto IsSignAt = [&](const char *q) { return q < pEnd && (*q == '-' || *q == '+'); };
+    p += IsSignAt(p) ? 1 : 0;
     bool bFloat = false, bExponent = false;
-    const auto IsExponent = [](char c) { return c == 'e' || c == 'E'; };
-    while (IsAt([](char c) { return IsDigit(c) || c == '.'; }) ||
-           (!bExponent && IsAt(IsExponent))) {
-        const char c = m_sText[m_uPos++];
-        bExponent |= IsExponent(c);
-        bFloat |= c == '.' || bExponent;
-        m_uPos += IsExponent(c) && IsAt(IsSign) ? 1 : 0;
+    for (; p < pEnd; p++) {
+        if (IsDigit(*p)) {
+            continue;
+        }
+        if (*p == '.') {
+            bFloat = true;
+        } else if ((*p == 'e' || *p == 'E') && !bExponent) {
+            bFloat = bExponent = true;
+            p += IsSignAt(p + 1) ? 1 : 0;
+        } else {
+            break;
+        }
     }
+    m_uPos = static_cast<size_t>(p - m_sText.data());
     const char *pFirst = m_sText.data() + uStart;
     const char *pLast = m_sText.data() + m_uPos;
     if (*pFirst == '+') {
@@ -212,14 +221,11 @@ bool TextLexer::Next(Token *pToken) {
     switch (c) {
     case '{':
     case '}':
-    case ',':
-    case ';':
     case '[':
     case ']':
-        pToken->kind = c == '{'               ? TokenKind::OpenBrace
-                       : c == '}'             ? TokenKind::CloseBrace
-                       : c == ',' || c == ';' ? TokenKind::Separator
-                                              : TokenKind::Other;
+        pToken->kind = c == '{'   ? TokenKind::OpenBrace
+                       : c == '}' ? TokenKind::CloseBrace
+                                  : TokenKind::Other;
         m_uPos++;
         return true;
     case '"':
@@ -231,7 +237,7 @@ bool TextLexer::Next(Token *pToken) {
     default:
         break;
     }
-    if (m_sText.substr(m_uPos, 3) == "...") {
+    if (c == '.' && m_sText.substr(m_uPos, 3) == "...") {
         pToken->kind = TokenKind::Other;
         m_uPos += 3;
         return true;

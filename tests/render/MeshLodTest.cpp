@@ -9,9 +9,9 @@
 #include "shell/Config.h"
 #include "shell/Console.h"
 #include "tests/support/RunningEngine.h"
-#include "world/EngineObject.h"
 #include "tools/demo_assets/MeshShapes.h"
 #include "tools/demo_assets/TextureWriter.h"
+#include "world/EngineObject.h"
 
 namespace {
 
@@ -175,6 +175,39 @@ TEST_F(MeshLodTest, LevelsAreGeneratedOnceAndSwitched) {
     hHill = AddHill();
     EXPECT_NE(hHill->GetMesh()->GetMeshRecord()->lods[2], nullptr);
     EXPECT_TRUE(plat::FileSize(EMeshMgr::GetLodFileName(HILL, 2).c_str()));
+}
+
+// One sliver of a face, two corners 15 cm apart and the third 100 m away: the first level's
+// radius already joins the near two, so no level keeps a face.
+TEST_F(MeshLodTest, AMeshTooSmallForLevelsIsTriedOnceNotAtEveryStart) {
+    strMeshShape sliver = MakeHill(1);
+    sliver.mesh.vertices.resize(3);
+    sliver.mesh.vertices[0].position = {0, 0, 0};
+    sliver.mesh.vertices[1].position = {0.15f, 0, 0};
+    sliver.mesh.vertices[2].position = {100, 0, 1};
+    sliver.mesh.indices = {0, 2, 1};
+    sliver.mesh.attributes = {0};
+    WriteFile("prefabs\\sliver.x", WriteShapeX(sliver));
+    g_Config.UseLod = true;
+    const auto AddSliver = [] {
+        return g_Engine.CreateObject(OT_MESH, "prefabs\\sliver.x", DEFAULT_OBJECT_FLAGS, 0, nullptr,
+                                     nullptr);
+    };
+    HOBJECT hSliver = AddSliver();
+    ASSERT_NE(hSliver, nullptr);
+    EXPECT_EQ(hSliver->GetMesh()->GetMeshRecord()->lods[0], nullptr);
+    EXPECT_THAT(ConsoleLog(), HasSubstr("prefabs\\sliver.x has no level of detail 0"));
+
+    g_Engine.DeleteObject(hSliver);
+    g_MeshMgr.ReleaseAll();
+    plat::RemoveFile(LOD_WORK_FILE);
+    const size_t uLogBytes = ConsoleLog().size();
+    hSliver = AddSliver();
+    ASSERT_NE(hSliver, nullptr);
+    EXPECT_FALSE(plat::FileSize(LOD_WORK_FILE)); // no try was made
+    EXPECT_THAT(ConsoleLog().substr(uLogBytes), testing::Not(HasSubstr("level of detail")));
+    g_MeshMgr.SetLOD(hSliver, 0);
+    EXPECT_EQ(hSliver->GetMesh()->GetLevelShown(), 0);
 }
 
 TEST_F(MeshLodTest, WithoutTheSwitchNoLevelIsMadeOrShown) {

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -241,15 +242,27 @@ void BM_LodGenerationOf16kVertexMesh(benchmark::State &state) {
     const LodHillEngine engine;
     strmesh *pRecord = engine.m_hObject->GetMesh()->GetMeshRecord();
     g_Config.UseLod = true;
+    // The baseline, timed beside every generation so that the machine's load weighs on both:
+    // the mesh built from its source by a manager of its own.
+    const auto pBaseline = std::make_unique<EMeshMgr>();
+    double dLoadSeconds = 0.0, dLodSeconds = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         for (int iLevel = 0; iLevel < NUM_LOD_LEVELS; ++iLevel) {
             pRecord->lods[iLevel].reset();
             plat::RemoveFile(EMeshMgr::GetLodFileName(LodHillEngine::FILE_NAME, iLevel).c_str());
         }
+        const BenchClock::time_point loadStart = BenchClock::now();
+        pBaseline->ReleaseAll();
+        benchmark::DoNotOptimize(pBaseline->Load(LodHillEngine::FILE_NAME));
+        dLoadSeconds += SecondsSince(loadStart);
         state.ResumeTiming();
+        const BenchClock::time_point lodStart = BenchClock::now();
         g_MeshMgr.PrepareLODs(engine.m_hObject);
+        dLodSeconds += SecondsSince(lodStart);
     }
+    pBaseline->ReleaseAll();
+    state.counters["times_load"] = dLodSeconds / dLoadSeconds;
     state.counters["vertices"] = double(pRecord->m_pMesh->GetMesh().vertices.size());
     for (int iLevel = 0; iLevel < NUM_LOD_LEVELS; ++iLevel) {
         state.counters["faces" + std::to_string(iLevel)] =

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "render/CreateXFile.h"
@@ -18,29 +17,51 @@ struct strDVec3 {
 };
 
 // Cells as large as the radius, so that a vertex's partners lie in the 27 cells around its own.
+// The vertices are kept sorted by cell, and the cells in an open-addressed table of their own:
+// the 27 lookups of every seed are what the clustering spends its time on.
 class CVertexGrid {
 public:
     CVertexGrid(const std::vector<plat::PxVertex> &vertices, double dCell)
         : m_Vertices(vertices), m_dCell(dCell) {
+        std::vector<std::pair<uint64_t, uint32_t>> byCell(vertices.size());
         for (uint32_t i = 0; i < vertices.size(); ++i) {
-            m_Cells[KeyOf(CellOf(vertices[i].position))].push_back(i);
+            byCell[i] = {KeyOf(CellOf(vertices[i].position)), i};
         }
+        std::ranges::sort(byCell);
+        size_t uSlots = 16;
+        while (uSlots < byCell.size() * 2) {
+            uSlots *= 2;
+        }
+        m_Slots.assign(uSlots, NO_CELL);
+        for (size_t i = 0; i < byCell.size(); ++i) {
+            m_Members.push_back(byCell[i].second);
+            if (i == 0 || byCell[i].first != byCell[i - 1].first) {
+                m_CellKeys.push_back(byCell[i].first);
+                m_CellStarts.push_back(static_cast<uint32_t>(i));
+                m_Slots[FindSlot(byCell[i].first)] = static_cast<uint32_t>(m_CellKeys.size() - 1);
+            }
+        }
+        m_CellStarts.push_back(static_cast<uint32_t>(byCell.size()));
     }
 
     // Untaken vertices within dRadius of vertex uSeed, itself included, in vertex order; they
     // are taken.
-    std::vector<uint32_t> TakeCluster(uint32_t uSeed, double dRadius, std::vector<bool> *pTaken) {
-        std::vector<uint32_t> members;
+    void TakeCluster(uint32_t uSeed, double dRadius, std::vector<bool> *pTaken,
+                     std::vector<uint32_t> *pMembers) const {
+        std::vector<uint32_t> &members = *pMembers;
+        members.clear();
         const plat::Vec3 &seed = m_Vertices[uSeed].position;
         const auto cell = CellOf(seed);
         for (int dz = -1; dz <= 1; ++dz) {
             for (int dy = -1; dy <= 1; ++dy) {
                 for (int dx = -1; dx <= 1; ++dx) {
-                    const auto it = m_Cells.find(KeyOf({cell[0] + dx, cell[1] + dy, cell[2] + dz}));
-                    if (it == m_Cells.end()) {
+                    const uint32_t uCell =
+                        m_Slots[FindSlot(KeyOf({cell[0] + dx, cell[1] + dy, cell[2] + dz}))];
+                    if (uCell == NO_CELL) {
                         continue;
                     }
-                    for (const uint32_t j : it->second) {
+                    for (uint32_t m = m_CellStarts[uCell]; m < m_CellStarts[uCell + 1]; ++m) {
+                        const uint32_t j = m_Members[m];
                         if (!(*pTaken)[j] && Distance(seed, m_Vertices[j].position) <= dRadius) {
                             members.push_back(j);
                         }
@@ -52,11 +73,11 @@ public:
         for (const uint32_t j : members) {
             (*pTaken)[j] = true;
         }
-        return members;
     }
 
 private:
     using Cell = std::array<int64_t, 3>;
+    static constexpr uint32_t NO_CELL = 0xffffffff;
 
     Cell CellOf(const plat::Vec3 &v) const {
         return {static_cast<int64_t>(std::floor(v.x / m_dCell)),
@@ -68,6 +89,15 @@ private:
                static_cast<uint64_t>(cell[1] & 0x1fffff) << 21 |
                static_cast<uint64_t>(cell[2] & 0x1fffff) << 42;
     }
+    // The slot of that cell, or the empty one where it would go.
+    size_t FindSlot(uint64_t uKey) const {
+        const size_t uMask = m_Slots.size() - 1;
+        size_t uSlot = static_cast<size_t>((uKey * 0x9E3779B97F4A7C15ull) >> 20) & uMask;
+        while (m_Slots[uSlot] != NO_CELL && m_CellKeys[m_Slots[uSlot]] != uKey) {
+            uSlot = (uSlot + 1) & uMask;
+        }
+        return uSlot;
+    }
     static double Distance(const plat::Vec3 &a, const plat::Vec3 &b) {
         const double dx = double(a.x) - b.x, dy = double(a.y) - b.y, dz = double(a.z) - b.z;
         return std::sqrt(dx * dx + dy * dy + dz * dz);
@@ -75,7 +105,10 @@ private:
 
     const std::vector<plat::PxVertex> &m_Vertices;
     double m_dCell;
-    std::unordered_map<uint64_t, std::vector<uint32_t>> m_Cells;
+    std::vector<uint32_t> m_Members; // vertex numbers, cell by cell
+    std::vector<uint64_t> m_CellKeys;
+    std::vector<uint32_t> m_CellStarts; // into m_Members, one more than there are cells
+    std::vector<uint32_t> m_Slots;      // cell numbers
 };
 
 plat::XLodVertex Average(const std::vector<plat::PxVertex> &vertices,
@@ -157,11 +190,12 @@ plat::XLodMesh CLOD_Generator::Simplify(const EMeshBody &body, const strmesh &re
     CVertexGrid grid(mesh.vertices, std::max({dRadius, dDiagonal * 1e-4, 1e-6}));
     std::vector<bool> taken(mesh.vertices.size(), false);
     std::vector<int32_t> clusterOf(mesh.vertices.size(), -1);
+    std::vector<uint32_t> members;
     for (uint32_t i = 0; i < mesh.vertices.size(); ++i) {
         if (taken[i]) {
             continue;
         }
-        const std::vector<uint32_t> members = grid.TakeCluster(i, dRadius, &taken);
+        grid.TakeCluster(i, dRadius, &taken, &members);
         for (const uint32_t j : members) {
             clusterOf[j] = static_cast<int32_t>(out.vertices.size());
         }
@@ -169,6 +203,7 @@ plat::XLodMesh CLOD_Generator::Simplify(const EMeshBody &body, const strmesh &re
     }
 
     std::unordered_set<uint64_t> faces;
+    faces.reserve(mesh.GetFaceCount());
     for (size_t uFace = 0; uFace < mesh.GetFaceCount(); ++uFace) {
         const uint16_t *pCorner = &mesh.indices[uFace * 3];
         const int32_t a = clusterOf[pCorner[0]], b = clusterOf[pCorner[1]],

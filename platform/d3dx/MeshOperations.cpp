@@ -24,13 +24,27 @@ bool IsWithin(const Vec3 &a, const Vec3 &b, float fEpsilon) {
 }
 
 // Points in cubes of the epsilon's side, so that a point is only compared with those of the 27
-// cubes around its own.
+// cubes around its own. The cubes sit in an open-addressed table, each the head of a list of its
+// points: welding asks for 27 cubes a vertex, and a general hash map spent most of the build there.
 class PointGrid {
 public:
-    explicit PointGrid(float fEpsilon) : m_fCell(std::max(fEpsilon, 1e-6f)) {}
+    explicit PointGrid(float fEpsilon) : m_fCell(std::max(fEpsilon, 1e-6f)) { m_Slots.resize(64); }
 
     void Add(const Vec3 &v, uint32_t uId) {
-        m_Cells[GetKey(Cell(v.x), Cell(v.y), Cell(v.z))].push_back(uId);
+        if ((m_uUsed + 1) * 2 > m_Slots.size()) {
+            Grow();
+        }
+        const uint64_t uKey = GetKey(Cell(v.x), Cell(v.y), Cell(v.z));
+        Slot &slot = m_Slots[FindSlot(uKey)];
+        if (slot.uHead == NO_POINT) {
+            slot.uKey = uKey;
+            m_uUsed++;
+        }
+        if (uId >= m_Next.size()) {
+            m_Next.resize(uId + 1, NO_POINT);
+        }
+        m_Next[uId] = slot.uHead;
+        slot.uHead = uId;
     }
 
     template <typename Visit>
@@ -39,11 +53,9 @@ public:
         for (int64_t dz = -1; dz <= 1; dz++) {
             for (int64_t dy = -1; dy <= 1; dy++) {
                 for (int64_t dx = -1; dx <= 1; dx++) {
-                    const auto it = m_Cells.find(GetKey(x + dx, y + dy, z + dz));
-                    if (it != m_Cells.end()) {
-                        for (const uint32_t uId : it->second) {
-                            visit(uId);
-                        }
+                    const Slot &slot = m_Slots[FindSlot(GetKey(x + dx, y + dy, z + dz))];
+                    for (uint32_t uId = slot.uHead; uId != NO_POINT; uId = m_Next[uId]) {
+                        visit(uId);
                     }
                 }
             }
@@ -51,6 +63,12 @@ public:
     }
 
 private:
+    static constexpr uint32_t NO_POINT = 0xffffffff;
+    struct Slot {
+        uint64_t uKey = 0;
+        uint32_t uHead = NO_POINT; // no point: the slot is free
+    };
+
     int64_t Cell(float f) const {
         const double fCell = std::floor(double(f) / m_fCell);
         return std::isfinite(fCell) ? static_cast<int64_t>(std::clamp(fCell, -1e15, 1e15)) : 0;
@@ -58,9 +76,29 @@ private:
     static uint64_t GetKey(int64_t x, int64_t y, int64_t z) {
         return uint64_t(x) * 73856093u ^ uint64_t(y) * 19349663u ^ uint64_t(z) * 83492791u;
     }
+    // The slot of that key, or the free one where it would go.
+    size_t FindSlot(uint64_t uKey) const {
+        const size_t uMask = m_Slots.size() - 1;
+        size_t uSlot = static_cast<size_t>((uKey * 0x9E3779B97F4A7C15ull) >> 24) & uMask;
+        while (m_Slots[uSlot].uHead != NO_POINT && m_Slots[uSlot].uKey != uKey) {
+            uSlot = (uSlot + 1) & uMask;
+        }
+        return uSlot;
+    }
+    void Grow() {
+        std::vector<Slot> old(m_Slots.size() * 2);
+        old.swap(m_Slots);
+        for (const Slot &slot : old) {
+            if (slot.uHead != NO_POINT) {
+                m_Slots[FindSlot(slot.uKey)] = slot;
+            }
+        }
+    }
 
     float m_fCell;
-    std::unordered_map<uint64_t, std::vector<uint32_t>> m_Cells;
+    std::vector<Slot> m_Slots;
+    size_t m_uUsed = 0;
+    std::vector<uint32_t> m_Next; // by point: the next point of its cube
 };
 
 struct PositionKey {

@@ -17,6 +17,7 @@
 #include "platform/os/NoCopy.h"
 #include "shell/DV.h"
 
+class ERagDollDesc;
 class ESkinMesh;
 struct strCollisionTriangle;
 struct strFinder;
@@ -102,18 +103,17 @@ public:
 
     // The folder is the model's folder followed by "\death". False when "particles.txt" cannot be
     // read or does not name every particle the body needs; the owner then keeps no rag doll.
+    // The files are read for this rag doll alone; a model's characters share one description
+    // through LoadFromDesc.
     bool Load(const char *szFolder, ESkinMesh *pOwner);
+    // The particles and constraints of a description read before (RagDollDesc.h), with this
+    // rag doll's own positions and lengths. False for a null description.
+    bool LoadFromDesc(std::shared_ptr<const ERagDollDesc> pDesc, ESkinMesh *pOwner);
     void Release();
 
-    bool AddParticle(const char *szName, const char *szNodeName, bool bFlag, float fValue,
-                     const char *szName2);
+    // Found through the description's tables, not by walking the lists.
     ZParticle *FindParticle(const char *szName);
-    bool AddDistanceConstraint(const char *szA, const char *szB, float fColumn3, float fColumn4,
-                               bool bColumn5, int iColumn6, float fColumn7, const char *szColumn8);
-    strDistanceConstraint *FindDistanceConstraint(const char *szA, const char *szB) const;
-    bool AddSelfCollisionConstraint(const char *szA, const char *szB, float fColumn3,
-                                    float fColumn4, const char *szC, const char *szD,
-                                    float fExtraLength);
+    const strDistanceConstraint *FindDistanceConstraint(const char *szA, const char *szB) const;
     bool BindParticleNames();
     void BuildDistanceTable();
     void BuildSelfCollisionTable();
@@ -217,9 +217,8 @@ public:
     int GetHeadLimitCounter() const { return m_iJointLimitCounters[1]; }
 
 private:
-    bool ReadParticles(const char *szPath);
-    void ReadDistanceConstraints(const char *szPath);
-    void ReadSelfCollisionConstraints(const char *szPath);
+    void CopyParticles();
+    void CopyConstraints();
     void FreeConstraints();
     void CopyLengthsToRows();
     static void AssignRows(std::vector<strConstraintRow> *pTable,
@@ -249,6 +248,7 @@ private:
     bool CrossesMarked(const DV &vA, const DV &vB, int iMark) const;
     void CollideSegment(strDistanceConstraint *pConstraint);
 
+    std::shared_ptr<const ERagDollDesc> m_pDesc;
     ESkinMesh *m_pOwner = nullptr;
     float m_fScale = 1.0f;
     float m_fTimeAccumulator = 0.0f;
@@ -259,13 +259,21 @@ private:
     ZParticle *m_pFirstParticle = nullptr;
     int m_iNumParticles = 0;
     ZParticle m_Particles[MAX_PARTICLES_IN_RAGDOLL];
+    // The lists run through these arrays, newest line first.
+    std::vector<strDistanceConstraint> m_DistanceConstraints;
+    std::vector<strSelfCollisionConstraint> m_SelfCollisionConstraints;
     strDistanceConstraint *m_pDistanceConstraints = nullptr;
     std::vector<strConstraintRow> m_SDCTable;
     strSelfCollisionConstraint *m_pSelfCollisionConstraints = nullptr;
     std::vector<strConstraintRow> m_SSCDCTable;
     strFinder *m_pWorldFinder = nullptr;
     int m_iNumTriangles = 0;
-    std::unique_ptr<strCollisionTriangle[]> m_pCharacterCollisionTrojkaty;
+    // Gathering writes the triangles before anything reads them, so the buffer is left as it
+    // comes: clearing it for every character would cost more than the character.
+    struct strFreeStorage {
+        void operator()(strCollisionTriangle *p) const { ::operator delete(p); }
+    };
+    std::unique_ptr<strCollisionTriangle[], strFreeStorage> m_pCharacterCollisionTrojkaty;
     // The number of the constraint that last moved out of each triangle, -1 after gathering.
     std::unique_ptr<int[]> m_TriangleMarks;
     int m_iConstraintMark = 0;

@@ -117,6 +117,7 @@ void ESkinMesh::Create(const char *szFileName) {
         m_iAktNodeIdx = 0;
         FillNodesTable(m_pBase->GetFrameRoot(), -1, 0);
     }
+    m_pBase->IndexNodeNames(m_Nodes);
     CreateMeshEntries();
     RefreshLinkFields();
     m_Channel = {};
@@ -249,12 +250,8 @@ const strSkinMeshNode *ESkinMesh::FindNode(const char *szName) const {
     if (!szName || !*szName) {
         return nullptr;
     }
-    for (const strSkinMeshNode &node : m_Nodes) {
-        if (CompareNoCase(node.szName, szName) == 0) {
-            return &node;
-        }
-    }
-    return nullptr;
+    const int iIndex = m_pBase ? m_pBase->FindNodeIndex(szName) : -1;
+    return iIndex >= 0 && iIndex < GetNumNodes() ? &m_Nodes[iIndex] : nullptr;
 }
 
 void ESkinMesh::RefreshLinkFields() {
@@ -282,10 +279,13 @@ bool ESkinMesh::CheckRagDollNodes() const {
 }
 
 void ESkinMesh::CreateRagDoll() {
+    std::shared_ptr<const ERagDollDesc> pDesc = m_pBase->ShareRagDollDesc(*this);
+    if (!pDesc) {
+        return;
+    }
     auto pRagDoll = std::make_unique<ECharacterRagDoll>();
     g_Debug.AddAllocation("ECharacterRagDoll");
-    const std::string sFolder = std::string(m_pBase->GetFolder()) + "\\death";
-    if (pRagDoll->Load(sFolder.c_str(), this)) {
+    if (pRagDoll->LoadFromDesc(std::move(pDesc), this)) {
         m_pRagDoll = std::move(pRagDoll);
         return;
     }

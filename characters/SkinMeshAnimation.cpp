@@ -100,6 +100,16 @@ struct KeyPair {
     float fWeight = 0.0f;
 };
 
+// The pair from key i: the next key, or i itself at the end, and the weight of k between them.
+KeyPair PairFrom(const std::vector<float> &times, uint32_t i, float k) {
+    KeyPair pair;
+    pair.i = i;
+    pair.j = std::min(i + 1, static_cast<uint32_t>(times.size()) - 1);
+    const float fGap = times[pair.j] - times[pair.i];
+    pair.fWeight = pair.i == pair.j || fGap == 0.0f ? 0.0f : (k - times[pair.i]) / fGap;
+    return pair;
+}
+
 KeyPair FindKeys(const std::vector<float> &times, float k) {
     const auto c = static_cast<int>(times.size());
     const float fFirst = times.front();
@@ -122,29 +132,40 @@ KeyPair FindKeys(const std::vector<float> &times, float k) {
         for (i = 0; !Matches(i); i++) {
         }
     }
-    KeyPair pair;
-    pair.i = static_cast<uint32_t>(i);
-    pair.j = static_cast<uint32_t>(std::min(i + 1, c - 1));
-    const float fGap = times[pair.j] - times[pair.i];
-    pair.fWeight = pair.i == pair.j || fGap == 0.0f ? 0.0f : (k - times[pair.i]) / fGap;
+    return PairFrom(times, static_cast<uint32_t>(i), k);
+}
+
+// The interval found in the last frame usually holds the key time again. When k lies strictly
+// inside it, no other interval holds k and the search would find the same one; otherwise the
+// search runs and its answer is kept for the next frame.
+KeyPair FindKeysNear(const std::vector<float> &times, float k, uint32_t *puLast) {
+    if (times.size() == 1) {
+        return {}; // what the search finds for a single key, whatever the time
+    }
+    const uint32_t uLast = *puLast;
+    if (uLast + 1 < times.size() && times[uLast] < k && k < times[uLast + 1]) {
+        return PairFrom(times, uLast, k);
+    }
+    const KeyPair pair = FindKeys(times, k);
+    *puLast = pair.i;
     return pair;
 }
 
 plat::Vec3 SampleVectors(const std::vector<float> &times, const std::vector<plat::Vec3> &values,
-                         float k, const plat::Vec3 &vNone) {
+                         float k, const plat::Vec3 &vNone, uint32_t *puLast) {
     if (times.empty()) {
         return vNone;
     }
-    const KeyPair pair = FindKeys(times, k);
+    const KeyPair pair = FindKeysNear(times, k, puLast);
     return plat::Lerp(values[pair.i], values[pair.j], pair.fWeight);
 }
 
 plat::Quat SampleRotations(const std::vector<float> &times, const std::vector<plat::Quat> &values,
-                           float k) {
+                           float k, uint32_t *puLast) {
     if (times.empty()) {
         return {};
     }
-    const KeyPair pair = FindKeys(times, k);
+    const KeyPair pair = FindKeysNear(times, k, puLast);
     return plat::QuatSlerp(values[pair.i], values[pair.j], pair.fWeight);
 }
 
@@ -308,14 +329,24 @@ void ESkinMeshAnimation::Sample(const strSkinMeshAnimation *pAnimation,
     }
     pChannel->dLocalTime = t;
     const auto k = static_cast<float>(t * pAnimation->dKeyRate);
+    std::vector<uint32_t> &lastKeys = pChannel->lastKeys;
+    if (lastKeys.size() != KEY_LISTS_PER_TRACK * pAnimation->tracks.size()) {
+        lastKeys.assign(KEY_LISTS_PER_TRACK * pAnimation->tracks.size(), 0);
+    }
+    uint32_t *puLast = lastKeys.data();
     for (const tNodeAnim &track : pAnimation->tracks) {
         strLinkField *pField = track.pLinkField;
+        uint32_t *puTrackLast = puLast;
+        puLast += KEY_LISTS_PER_TRACK;
         if (!pField) {
             continue;
         }
-        pField->vTranslation = SampleVectors(track.fTimeTranslation, track.vTranslation, k, {});
-        pField->qRotation = SampleRotations(track.fTimeRotation, track.qRotation, k);
-        pField->vScale = SampleVectors(track.fTimeScale, track.vScale, k, {1.0f, 1.0f, 1.0f});
+        pField->vTranslation =
+            SampleVectors(track.fTimeTranslation, track.vTranslation, k, {}, &puTrackLast[0]);
+        pField->qRotation =
+            SampleRotations(track.fTimeRotation, track.qRotation, k, &puTrackLast[1]);
+        pField->vScale =
+            SampleVectors(track.fTimeScale, track.vScale, k, {1.0f, 1.0f, 1.0f}, &puTrackLast[2]);
         pField->mLocal =
             plat::MatrixTransformation(pField->vScale, pField->qRotation, pField->vTranslation);
     }

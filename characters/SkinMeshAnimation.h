@@ -59,6 +59,8 @@ struct strSkinMeshAnimation {
     uint32_t GetTrackCount() const { return static_cast<uint32_t>(tracks.size()); }
 };
 
+constexpr size_t KEY_LISTS_PER_TRACK = 3; // translations, rotations, scales
+
 // What sampling reads and writes of an animation channel.
 struct strAnimSampling {
     bool bLoop = false;
@@ -67,6 +69,9 @@ struct strAnimSampling {
     int iLoopCount = 0;
     int iPrevLoopCount = 0;
     double dLocalTime = 0.0;
+    // The key each of the animation's key lists was last sampled from, where the search for
+    // the next frame's keys begins; a hint only, so that a stale one costs a search.
+    std::vector<uint32_t> lastKeys;
 };
 
 class ESkinMeshAnimation : plat::NoCopy {

@@ -5,7 +5,10 @@
 #include <cstring>
 #include <string>
 
+#include "characters/RagDollDesc.h"
 #include "characters/SkinMeshMgr.h"
+#include "characters/SkinMeshNode.h"
+#include "platform/os/Ascii.h"
 #include "platform/os/File.h"
 #include "platform/os/Number.h"
 #include "platform/os/Random.h"
@@ -238,6 +241,32 @@ ESkinMeshBase::~ESkinMeshBase() {
     Destroy();
 }
 
+void ESkinMeshBase::IndexNodeNames(std::span<const strSkinMeshNode> nodes) {
+    if (m_bNodesIndexed) {
+        return;
+    }
+    m_bNodesIndexed = true;
+    for (const strSkinMeshNode &node : nodes) {
+        m_NodeIndices.try_emplace(plat::FoldCase(node.szName), node.iIndex);
+    }
+}
+
+int ESkinMeshBase::FindNodeIndex(const char *szName) const {
+    const auto found = m_NodeIndices.find(plat::FoldCase(szName));
+    return found != m_NodeIndices.end() ? found->second : -1;
+}
+
+std::shared_ptr<const ERagDollDesc> ESkinMeshBase::ShareRagDollDesc(const ESkinMesh &character) {
+    if (!m_bRagDollDescRead) {
+        m_bRagDollDescRead = true;
+        auto pDesc = std::make_shared<ERagDollDesc>();
+        if (pDesc->Load(InFolder("\\death").c_str(), &character)) {
+            m_pRagDollDesc = std::move(pDesc);
+        }
+    }
+    return m_pRagDollDesc;
+}
+
 std::string ESkinMeshBase::InFolder(const char *szName) const {
     return std::string(m_szFolder) + szName;
 }
@@ -425,6 +454,10 @@ void ESkinMeshBase::Destroy() {
         m_pSockets = std::move(m_pSockets->pNext);
     }
     g_SkinMeshCollision.FreeDescription(&m_CollisionDesc);
+    m_pRagDollDesc.reset();
+    m_bRagDollDescRead = false;
+    m_NodeIndices.clear();
+    m_bNodesIndexed = false;
     for (const char *szDeathFile : DEATH_FILES) {
         g_FileCacheManager.RemoveFromCache(InFolder(szDeathFile).c_str());
     }

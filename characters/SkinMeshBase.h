@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "characters/SkinMeshAnimation.h"
@@ -16,6 +17,7 @@
 #include "platform/gfx/Buffer.h"
 #include "platform/gfx/VertexDeclaration.h"
 #include "platform/os/NoCopy.h"
+#include "platform/os/StringMap.h"
 #include "render/TextureID.h"
 
 constexpr int MAX_ANIMATIONS_IN_SKINMESHBASE = 1000;
@@ -29,6 +31,10 @@ constexpr int MAX_PALETTE_MATRICES = 64;
 constexpr int MAX_SKIN_TEXTURE_NAME = 256;
 constexpr int MAX_SKIN_SOCKET_NAME = 64;
 constexpr int MAX_DESC_LINE = 2000;
+
+class ERagDollDesc;
+class ESkinMesh;
+struct strSkinMeshNode;
 
 // A frame with its number, which is its node's index in every instance.
 struct strSkinFrame : plat::Frame {
@@ -160,6 +166,14 @@ public:
     const char *GetDefaultAnimationName() const { return m_szDefaultAnimationName; }
     int GetNumDescs() const { return static_cast<int>(m_Descs.size()); }
     const strAnimationDesc &GetDesc(int i) const { return m_Descs[i]; }
+    // The nodes of the model's instances by name, ignoring case: the first node of each name.
+    // Every instance's table has the frames' order, so one index serves them all; it is made
+    // from the first instance's table.
+    void IndexNodeNames(std::span<const strSkinMeshNode> nodes);
+    int FindNodeIndex(const char *szName) const; // -1 when no node has that name
+    // The rag doll of the model's "death" folder, read with the first character that asks and
+    // shared by all of them; null when the model has none.
+    std::shared_ptr<const ERagDollDesc> ShareRagDollDesc(const ESkinMesh &character);
     uint32_t GetVariantCounter(int i) const { return m_uVariantCounters[i]; }
     uint32_t &EditVariantCounter(int i) { return m_uVariantCounters[i]; }
 
@@ -185,4 +199,8 @@ private:
     char m_szDefaultAnimationName[MAX_SKIN_ANIMATION_NAME] = "";
     std::unique_ptr<strSkinMeshSocket> m_pSockets; // reverse file order
     strCollisionDesc m_CollisionDesc;
+    plat::StringMap<int> m_NodeIndices; // folded names
+    bool m_bNodesIndexed = false;
+    std::shared_ptr<const ERagDollDesc> m_pRagDollDesc;
+    bool m_bRagDollDescRead = false;
 };

@@ -227,25 +227,41 @@ void EIntersectSegment::AddSkinMesh(HOBJECT hObject) {
 
 void EIntersectSegment::FillMesh(EList list, int iIndex, HOBJECT hObject) {
     strEntry &entry = m_Lists[list].entries[iIndex];
+    if (!entry.bUsed) {
+        m_Lists[list].entriesOf[hObject]++;
+    }
     FillMeshEntry(hObject, &entry);
     m_Grids[list].Place(iIndex, entry.vMin, entry.vMax);
 }
 
 void EIntersectSegment::FreeEntry(EList list, int iIndex) {
-    m_Lists[list].entries[iIndex].bUsed = false;
+    strList &l = m_Lists[list];
+    strEntry &entry = l.entries[iIndex];
+    entry.bUsed = false;
+    if (iIndex >= 1) {
+        l.iHoleSearchStart = std::min(l.iHoleSearchStart, iIndex);
+    }
     if (list != LIST_SKIN_MESHES) {
         m_Grids[list].Remove(iIndex);
+        const auto owner = l.entriesOf.find(entry.hObject);
+        if (owner != l.entriesOf.end() && --owner->second <= 0) {
+            l.entriesOf.erase(owner);
+        }
     }
 }
 
-int EIntersectSegment::TakeFreeEntry(EList list, int iFirst) const {
-    const strList &l = m_Lists[list];
-    for (int i = iFirst; i < l.iCount; i++) {
-        if (!l.entries[i].bUsed) {
-            return i;
-        }
+// The first free entry from iFirst (0 or 1) below the count, else the count.
+int EIntersectSegment::TakeFreeEntry(EList list, int iFirst) {
+    strList &l = m_Lists[list];
+    if (iFirst == 0 && l.iCount > 0 && !l.entries[0].bUsed) {
+        return 0;
     }
-    return l.iCount;
+    int i = std::max(l.iHoleSearchStart, 1);
+    while (i < l.iCount && l.entries[i].bUsed) {
+        i++;
+    }
+    l.iHoleSearchStart = i;
+    return i;
 }
 
 // ---- Refresh
@@ -373,7 +389,19 @@ void EIntersectSegment::RemoveEntry(EList list, uint32_t dwIndex, HOBJECT hObjec
 
 void EIntersectSegment::ClearEntriesOf(EList list, HOBJECT hObject) {
     strList &l = m_Lists[list];
-    for (int i = 0; i < l.iCount; i++) {
+    // The last entry below the count is always in use, so nothing is left to lower either.
+    if (!l.entriesOf.contains(hObject)) {
+        return;
+    }
+    // An object has one entry in a list, at its stored index, unless that index was lost.
+    const uint32_t dwStored = list == LIST_INTERSECT     ? hObject->m_dwIntersectIndex
+                              : list == LIST_SEE_THROUGH ? hObject->m_dwSeeThroughIndex
+                                                         : hObject->m_dwMarkerIndex;
+    if (dwStored < static_cast<uint32_t>(l.iCount) && l.entries[dwStored].bUsed &&
+        l.entries[dwStored].hObject == hObject) {
+        FreeEntry(list, static_cast<int>(dwStored));
+    }
+    for (int i = 0; i < l.iCount && l.entriesOf.contains(hObject); i++) {
         if (l.entries[i].bUsed && l.entries[i].hObject == hObject) {
             FreeEntry(list, i);
         }

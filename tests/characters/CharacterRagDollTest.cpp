@@ -552,7 +552,8 @@ TEST_F(RagDollFallTest, DroppedOnFlatGroundItComesToRestOnIt) {
     // follows his unit, so both fall alike.
     WriteDummy(MakeBiped(1.0f), "models\\metres");
     WriteDeath(MakeRagDollFiles(), "models\\metres");
-    for (const auto &[szPath, fUnit] : {std::pair(DUMMY, 1.0f), std::pair(DUMMY_IN_METRES, 0.01f)}) {
+    for (const auto &[szPath, fUnit] :
+         {std::pair(DUMMY, 1.0f), std::pair(DUMMY_IN_METRES, 0.01f)}) {
         SCOPED_TRACE(szPath);
         ESkinMesh &dummy = MakeDummy(DV(0, 8 * fUnit, 0), 0.0f, szPath);
         ECharacterRagDoll &ragDoll = *dummy.GetRagDoll();
@@ -611,6 +612,67 @@ TEST_F(RagDollFallTest, TwoRunsGiveTheSameParticles) {
     }
     ASSERT_EQ(runs[0].size(), runs[1].size());
     EXPECT_EQ(std::memcmp(runs[0].data(), runs[1].data(), runs[0].size() * sizeof(DV)), 0);
+}
+
+// The characters of a model read its rag doll once and share it, but each falls as if alone:
+// the second one's fall, or its push, moves nothing of the first.
+TEST_F(RagDollFallTest, CharactersOfOneModelShareTheirRagDollButFallAlone) {
+    strRagDollFiles files = MakeRagDollFiles();
+    files.sDistances += "glowa1 GLOWA1 1 1 1 1 1 x\n";
+    WriteDeath(files);
+    AddGround();
+    const DV vFirstAt(0, 30, 0);
+    const auto fall = [](ECharacterRagDoll *pFirst, ECharacterRagDoll *pSecond) {
+        for (int i = 0; i * FRAME < 2.0f; i++) {
+            if (pFirst->IsActive()) {
+                pFirst->UpdateBy(FRAME);
+            }
+            if (pSecond && pSecond->IsActive()) {
+                pSecond->UpdateBy(FRAME);
+            }
+        }
+    };
+    ESkinMesh &alone = MakeDummy(vFirstAt, 0.3f);
+    ASSERT_TRUE(alone.GetRagDoll()->Reset(true));
+    fall(alone.GetRagDoll(), nullptr);
+    const std::vector<DV> fallenAlone = Positions(*alone.GetRagDoll());
+    alone.Release();
+
+    const size_t uLogBefore = ConsoleLog().size();
+    ESkinMesh &first = MakeDummy(vFirstAt, 0.3f);
+    ESkinMesh &second = MakeDummy(DV(500, 30, 0), -1.0f);
+    const std::string sLog = ConsoleLog().substr(uLogBefore);
+    const std::string sFault = "a particle joined to itself, left out";
+    ASSERT_NE(sLog.find(sFault), std::string::npos);
+    EXPECT_EQ(sLog.find(sFault, sLog.find(sFault) + 1), std::string::npos) << sLog;
+
+    ECharacterRagDoll &a = *first.GetRagDoll();
+    ECharacterRagDoll &b = *second.GetRagDoll();
+    ASSERT_TRUE(a.Reset(true));
+    ASSERT_TRUE(b.Reset(true));
+    const DV vPush(0, 0, 3);
+    b.SetPush(1, &vPush, 0.3f);
+    fall(&a, &b);
+    const std::vector<DV> fallenWithAnother = Positions(a);
+    ASSERT_EQ(fallenWithAnother.size(), fallenAlone.size());
+    EXPECT_EQ(
+        std::memcmp(fallenWithAnother.data(), fallenAlone.data(), fallenAlone.size() * sizeof(DV)),
+        0);
+    for (const strDistanceConstraint *p = b.GetDistanceConstraints(); p; p = p->pNext) {
+        EXPECT_GE(p->pA, &b.GetParticle(0));
+        EXPECT_LE(p->pB, &b.GetParticle(b.GetNumParticles() - 1));
+    }
+    EXPECT_EQ(b.GetDistanceTable()[0].pvA, &b.GetDistanceConstraints()->pA->position);
+    EXPECT_EQ(b.GetNamedParticle(RD_glowa1)->node, second.FindNode("Bip01_Head"));
+
+    // The description outlives the first character.
+    first.Release();
+    EXPECT_EQ(b.FindParticle("GLOWA1"), b.GetNamedParticle(RD_glowa1));
+    const strDistanceConstraint *pLast = b.GetDistanceConstraints();
+    EXPECT_EQ(b.FindDistanceConstraint(pLast->pB->name, pLast->pA->name), pLast);
+    ASSERT_TRUE(b.Reset(true));
+    fall(&b, nullptr);
+    EXPECT_FALSE(std::isnan(Named(b, RD_glowa1).y));
 }
 
 TEST_F(CharacterRagDollTest, ASkeletonWithoutABoneIsNotReset) {

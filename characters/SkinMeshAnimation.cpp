@@ -349,5 +349,23 @@ void ESkinMeshAnimation::Sample(const strSkinMeshAnimation *pAnimation,
             SampleVectors(track.fTimeScale, track.vScale, k, {1.0f, 1.0f, 1.0f}, &puTrackLast[2]);
         pField->mLocal =
             plat::MatrixTransformation(pField->vScale, pField->qRotation, pField->vTranslation);
+        pField->uSampling = m_uSampling;
+    }
+}
+
+void ESkinMeshAnimation::SampleOnRest(const strSkinMeshAnimation *pAnimation,
+                                      strAnimSampling *pChannel) {
+    if (++m_uSampling == 0) {
+        // Numbered afresh, so that no field keeps a number that comes round again.
+        for (strLinkField *pField = m_pLinkFields.get(); pField; pField = pField->pNext.get()) {
+            pField->uSampling = 0;
+        }
+        m_uSampling = 1;
+    }
+    Sample(pAnimation, pChannel);
+    for (strLinkField *pField = m_pLinkFields.get(); pField; pField = pField->pNext.get()) {
+        if (pField->uSampling != m_uSampling) {
+            SetRest(pField);
+        }
     }
 }

@@ -24,6 +24,7 @@ struct strLinkField {
     plat::Quat qRotation;
     plat::Vec3 vScale{1.0f, 1.0f, 1.0f};
     plat::Mat4 mLocal;
+    uint32_t uSampling = 0; // the SampleOnRest that wrote it last
     std::unique_ptr<strLinkField> pNext;
 };
 
@@ -94,9 +95,13 @@ public:
 
     // Writes the pose at the channel's time into the link fields of the tracks.
     void Sample(const strSkinMeshAnimation *pAnimation, strAnimSampling *pChannel) const;
+    // ResetLinkFields and then Sample, in one: only the fields the animation does not write are
+    // put at rest, since a sampled field is written whole.
+    void SampleOnRest(const strSkinMeshAnimation *pAnimation, strAnimSampling *pChannel);
 
 private:
     std::unique_ptr<strLinkField> m_pLinkFields; // newest first
+    uint32_t m_uSampling = 0;                    // numbers the calls of SampleOnRest
 };
 
 extern ESkinMeshAnimation g_SkinMeshAnimation;

@@ -144,8 +144,7 @@ void ESkinMesh::BeginBlend() {
     }
     m_Channel.dStep = 0.0;
     m_Channel.sampling.dTime = 0.0;
-    g_SkinMeshAnimation.ResetLinkFields();
-    g_SkinMeshAnimation.Sample(m_Channel.pAnimation, &m_Channel.sampling);
+    g_SkinMeshAnimation.SampleOnRest(m_Channel.pAnimation, &m_Channel.sampling);
     for (strSkinMeshNode &node : m_Nodes) {
         const strLinkField *pField = node.pLinkField;
         node.vBlendTargetTranslation = pField ? pField->vTranslation : DV();
@@ -230,8 +229,7 @@ void ESkinMesh::SampleStep(double dFrameTime) {
 
 void ESkinMesh::PoseFromLinkFields() {
     // Sampling and the copy are one step: the link fields are shared by all instances.
-    g_SkinMeshAnimation.ResetLinkFields();
-    g_SkinMeshAnimation.Sample(m_Channel.pAnimation, &m_Channel.sampling);
+    g_SkinMeshAnimation.SampleOnRest(m_Channel.pAnimation, &m_Channel.sampling);
     for (strSkinMeshNode &node : m_Nodes) {
         const strLinkField *pField = node.pLinkField;
         if (!pField) {

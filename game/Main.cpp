@@ -1,4 +1,4 @@
-// The program: the engine running this game.
+// game/Main.cpp: the program, the engine running this game
 #include "game/GameLink.h"
 
 int main(int argc, char **argv) {

@@ -1,7 +1,10 @@
 #include "game/ProfileMgr.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/ProfileFile.h"
 #include "game/TrackList.h"
@@ -96,74 +99,37 @@ strTractor DefaultTractor(int i) {
     return t;
 }
 
-// Mending a profile read from a file: each mend is one console line, and the rest is kept.
-class CProfileMender {
-public:
-    explicit CProfileMender(const std::string &sFile) : m_sFile(sFile) {}
-
-    template <int N>
-    void Terminate(const char *szField, char (&szText)[N]) {
-        if (szText[N - 1] != '\0') {
-            szText[N - 1] = '\0';
-            Report(szField, "was not terminated");
-        }
+// What the reader of the record cannot see alone: paths that would leave the start directory, and
+// a current tractor the profile does not own. Null when the profile holds neither.
+std::optional<std::string> FindPathOutside(const strTractor &t) {
+    std::vector<std::pair<const char *, const char *>> paths = {
+        {"tractor's model file", t.m_szModel},
+        {"tractor's steering wheel", t.m_szSteeringWheel},
+        {"tractor's horn", t.m_szHorn},
+        {"tractor's engine start", t.m_szEngineStart},
+        {"tractor's engine sound", t.m_szEngineLoop},
+    };
+    for (const auto &szIcon : t.m_szHudIcons) {
+        paths.emplace_back("tractor's HUD icon", szIcon);
     }
-
-    template <typename T>
-    void Clamp(const char *szField, T *pValue, T lowest, T highest) {
-        if (*pValue < lowest || *pValue > highest) {
-            *pValue = std::clamp(*pValue, lowest, highest);
-            Report(szField, "was out of range");
-        }
-    }
-
-    template <int N>
-    void RefuseUnsafe(const char *szField, char (&szPath)[N], const char *szDefault) {
-        Terminate(szField, szPath);
+    for (const auto &[szField, szPath] : paths) {
         if (szPath[0] && !plat::ResolvePath(szPath)) {
-            CopyCut(szPath, szDefault);
-            Report(szField, "left the start directory");
+            return plat::Format("the %s \"%s\" leaves the start directory", szField, szPath);
         }
     }
-
-private:
-    void Report(const char *szField, const char *szFault) const {
-        g_Console.Printf("%s: the %s %s and was mended", m_sFile.c_str(), szField, szFault);
-    }
-
-    std::string m_sFile;
-};
-
-void MendTractor(CProfileMender *pMender, strTractor *pTractor, int iSlotTractor) {
-    CProfileMender &m = *pMender;
-    strTractor &t = *pTractor;
-    const strTractorDefaults &d = TRACTOR_DEFAULTS[iSlotTractor];
-    m.Clamp("tractor's model", &t.m_iModel, 0, MAX_TRACTORS - 1);
-    m.Terminate("tractor's name", t.m_szName);
-    m.RefuseUnsafe("tractor's model file", t.m_szModel, d.szModel);
-    m.RefuseUnsafe("tractor's steering wheel", t.m_szSteeringWheel, d.szSteeringWheel);
-    for (auto &szIcon : t.m_szHudIcons) {
-        m.RefuseUnsafe("tractor's HUD icon", szIcon, HUD_ICON);
-    }
-    m.RefuseUnsafe("tractor's horn", t.m_szHorn, d.szHorn);
-    m.RefuseUnsafe("tractor's engine start", t.m_szEngineStart, d.szEngineStart);
-    m.RefuseUnsafe("tractor's engine sound", t.m_szEngineLoop, d.szEngineLoop);
-    m.Clamp("tractor's engine level", &t.m_dwEngineLevel, 0u, 2u);
-    m.Clamp("tractor's brake level", &t.m_dwBrakeLevel, 0u, 1u);
+    return std::nullopt;
 }
 
-void MendProfile(const std::string &sFile, strProfile *pProfile) {
-    CProfileMender m(sFile);
-    strProfile &p = *pProfile;
-    m.Terminate("name", p.m_szName);
-    m.Clamp("difficulty", &p.m_iDifficulty, NO_DIFFICULTY, 2);
-    m.Clamp("current tractor", &p.m_iCurrentTractor, NO_TRACTOR, MAX_TRACTORS - 1);
-    m.Clamp("hat", &p.m_iHat, 0, 3);
-    m.Clamp("farmer's body", &p.m_iBody, 0, 7);
-    m.Clamp("farmer's head", &p.m_iHead, 0, 4);
-    for (int i = 0; i < MAX_TRACTORS; ++i) {
-        MendTractor(&m, &p.m_Tractors[i], i);
+std::optional<std::string> FindInconsistency(const strProfile &p) {
+    if (p.m_iCurrentTractor != NO_TRACTOR && !p.m_bOwned[p.m_iCurrentTractor]) {
+        return plat::Format("the current tractor %d is not owned", p.m_iCurrentTractor);
     }
+    for (const strTractor &t : p.m_Tractors) {
+        if (auto sFault = FindPathOutside(t)) {
+            return sFault;
+        }
+    }
+    return std::nullopt;
 }
 
 int CountOwned(const strProfile &profile) {
@@ -260,24 +226,23 @@ bool CProfileMgr::LoadProfile(int iSlot) {
     }
 
     strProfile read;
-    const char *szFault = nullptr;
+    std::string sFault;
     const plat::FilePtr pFile = plat::OpenFile(sFile.c_str(), "rb");
     if (!pFile) {
-        szFault = "it cannot be opened";
+        sFault = "it cannot be opened";
     } else if (plat::FileSize(sFile.c_str()) != uint64_t{PROFILE_FILE_SIZE}) {
-        szFault = "it is not 12256 bytes long";
-    } else if (!ReadProfileFile(pFile.get(), &read)) {
-        szFault = "it is of another version";
+        sFault = "it is not 12256 bytes long";
+    } else if (ReadProfileFile(pFile.get(), &read, &sFault)) {
+        sFault = FindInconsistency(read).value_or("");
     }
-    if (szFault) {
+    if (!sFault.empty()) {
         g_Console.Printf("%s cannot be read: %s. It is kept, and the slot starts empty.",
-                         sFile.c_str(), szFault);
+                         sFile.c_str(), sFault.c_str());
         SetDefaults(iSlot);
         m_bDamagedFile[iSlot] = true;
         return false;
     }
 
-    MendProfile(sFile, &read);
     read.m_iOwnedCount = CountOwned(read);
     m_Profiles[iSlot] = read;
     return true;

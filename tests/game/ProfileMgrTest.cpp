@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <limits>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -134,40 +136,106 @@ TEST_F(ProfileMgrTest, AFileThatCannotBeReadStaysOnDiskAndItsSlotStartsEmpty) {
     EXPECT_EQ(ReadFile("save\\5.prf").size(), 12256u);
 }
 
-TEST_F(ProfileMgrTest, AReadProfileIsMendedAndKeepsTheRest) {
-    const size_t R = ProfileBytes::RECORD, T2 = ProfileBytes::TRACTORS + 2 * 2204;
-    ProfileBytes file = ProfileBytes::Defaults();
-    file.Byte(R, 1);
-    file.Text(R + 1, std::string(35, 'N'));        // no terminator
-    file.Int(R + 1060, 777);                       // money, to keep
-    file.Int(R + 1064, 9);                         // difficulty
-    file.Int(R + 12100, 5);                        // current tractor
-    file.Int(R + 12168, -4);                       // hat
-    file.Int(R + 12172, 8);                        // body
-    file.Int(T2, 17);                              // model index
-    file.Text(T2 + 68, std::string(256, 'm'));     // model path without terminator
-    file.Text(T2 + 1348, "..\\..\\outside.wav\0"); // a way out of the start directory
-    file.Int(T2 + 2140, 3);                        // engine level
-    file.Int(T2 + 2148, 99);                       // brake level
-    WriteFile("save\\1.prf", file.m_sBytes);
+// Every field of a file holding what the game never writes is a reason to refuse the whole file:
+// a negative price pays the buyer, an index past the table drives a tractor that is not there, a
+// NaN time can never be beaten.
+TEST_F(ProfileMgrTest, AProfileHoldingWhatTheGameNeverWritesIsRefusedAndKeptAsItIs) {
+    constexpr size_t R = ProfileBytes::RECORD, T2 = ProfileBytes::TRACTORS + 2 * 2204;
+    constexpr float NOT_A_NUMBER = std::numeric_limits<float>::quiet_NaN();
+    constexpr float INFINITE = std::numeric_limits<float>::infinity();
+    struct strCase {
+        const char *szLine; // after "save\5.prf cannot be read: "
+        void (*pfnDamage)(ProfileBytes *pFile);
+    };
+    // clang-format off
+    const strCase cases[] = {
+        {"the used flag at byte 4 is 2, not 0 or 1", [](ProfileBytes *f) { f->Byte(R, 2); }},
+        {"the name at byte 5 is longer than 31 characters",
+         [](ProfileBytes *f) { f->Text(R + 1, std::string(32, 'N')); }},
+        {"the best place at byte 60 is 4, not 0 to 3", [](ProfileBytes *f) { f->Int(R + 56, 4); }},
+        {"the best time at byte 556 is nan, not a number of at least 0",
+         [](ProfileBytes *f) { f->Float(R + 552, NOT_A_NUMBER); }},
+        {"the best time at byte 552 is -1,", [](ProfileBytes *f) { f->Float(R + 548, -1.0f); }},
+        {"the best time at byte 1060 is inf,", [](ProfileBytes *f) { f->Float(R + 1056, INFINITE); }},
+        {"the money at byte 1064 is -5000, not 0 to 2147483647",
+         [](ProfileBytes *f) { f->Int(R + 1060, -5000); }},
+        {"the difficulty at byte 1068 is 3, not -1 to 2", [](ProfileBytes *f) { f->Int(R + 1064, 3); }},
+        {"the owned count at byte 1072 is 6, not 0 to 5", [](ProfileBytes *f) { f->Int(R + 1068, 6); }},
+        {"the tractor's model at byte 5484 is 5, not 0 to 4", [](ProfileBytes *f) { f->Int(T2, 5); }},
+        {"the tractor's name at byte 5488 is longer than 63 characters",
+         [](ProfileBytes *f) { f->Text(T2 + 4, std::string(64, 'n')); }},
+        {"the tractor's model file at byte 5552 is longer than 255 characters",
+         [](ProfileBytes *f) { f->Text(T2 + 68, std::string(256, 'm')); }},
+        {"the tractor's HUD icon at byte 6768 is longer",
+         [](ProfileBytes *f) { f->Text(T2 + 580 + 11 * 64, std::string(64, 'i')); }},
+        {"the tractor's price at byte 7600 is -100000, not 0 to",
+         [](ProfileBytes *f) { f->Int(T2 + 2116, -100000); }},
+        {"the tractor's lock at byte 7604 is 255,", [](ProfileBytes *f) { f->Byte(T2 + 2120, 255); }},
+        {"the tractor's first reserved figure at byte 7608 is nan",
+         [](ProfileBytes *f) { f->Float(T2 + 2124, NOT_A_NUMBER); }},
+        {"the tractor's drive factor at byte 7612 is 2, not a number from 0 to 1",
+         [](ProfileBytes *f) { f->Float(T2 + 2128, 2.0f); }},
+        {"the tractor's engine level at byte 7624 is 3, not 0 to 2",
+         [](ProfileBytes *f) { f->Int(T2 + 2140, 3); }},
+        {"the tractor's chassis level at byte 7628 is -2147483648, not 0 to 3",
+         [](ProfileBytes *f) { f->Int(T2 + 2144, INT_MIN); }},
+        {"the tractor's brake level at byte 7632 is 4294967295, not 0 to 1",
+         [](ProfileBytes *f) { f->Int(T2 + 2148, -1); }},
+        {"the tractor's paint at byte 7636 is 13, not 0 to 12",
+         [](ProfileBytes *f) { f->Int(T2 + 2152, 13); }},
+        {"the tractor's damage at byte 7668 is -0.5,",
+         [](ProfileBytes *f) { f->Float(T2 + 2184, -0.5f); }},
+        {"the tractor's boost torque at byte 7672 is inf,",
+         [](ProfileBytes *f) { f->Float(T2 + 2188, INFINITE); }},
+        {"the tractor's colour at byte 7684 is 1.5, not a number from 0 to 1",
+         [](ProfileBytes *f) { f->Float(T2 + 2200, 1.5f); }},
+        {"the owned flag at byte 12097 is 7,", [](ProfileBytes *f) { f->Byte(R + 12093, 7); }},
+        {"the current tractor at byte 12104 is 9, not -1 to 4",
+         [](ProfileBytes *f) { f->Int(R + 12100, 9); }},
+        {"the current tractor 2 is not owned", [](ProfileBytes *f) { f->Int(R + 12100, 2); }},
+        {"the upgrade price at byte 12164 is -1,", [](ProfileBytes *f) { f->Int(R + 12160, -1); }},
+        {"the looks-chosen flag at byte 12168 is 9,", [](ProfileBytes *f) { f->Byte(R + 12164, 9); }},
+        {"the hat at byte 12172 is 4, not 0 to 3", [](ProfileBytes *f) { f->Int(R + 12168, 4); }},
+        {"the farmer's body at byte 12176 is 8, not 0 to 7", [](ProfileBytes *f) { f->Int(R + 12172, 8); }},
+        {"the farmer's head at byte 12180 is -1, not 0 to 4", [](ProfileBytes *f) { f->Int(R + 12176, -1); }},
+        {"the playing time at byte 12188 is nan,",
+         [](ProfileBytes *f) { f->Float(R + 12184, NOT_A_NUMBER); }},
+        {"the achievement flag at byte 12192 is 3,", [](ProfileBytes *f) { f->Byte(R + 12188, 3); }},
+        {"the skidding time at byte 12196 is -inf,",
+         [](ProfileBytes *f) { f->Float(R + 12192, -INFINITE); }},
+        {"the bought-once flag at byte 12204 is 2,", [](ProfileBytes *f) { f->Byte(R + 12200, 2); }},
+        {"the money from knocks at byte 12212 is -10,",
+         [](ProfileBytes *f) { f->Float(R + 12208, -10.0f); }},
+        {"the achievement flag at byte 12252 is 16,", [](ProfileBytes *f) { f->Byte(R + 12248, 16); }},
+        {"the tractor's horn \"..\\..\\outside.wav\" leaves the start directory",
+         [](ProfileBytes *f) { f->Text(T2 + 1348, std::string("..\\..\\outside.wav\0", 19)); }},
+        // Whichever field the bytes first fail, it is named.
+        {"the ",
+         [](ProfileBytes *f) {
+             std::mt19937 random(33);
+             for (size_t i = R; i < f->m_sBytes.size(); ++i) {
+                 f->Byte(i, static_cast<uint8_t>(random()));
+             }
+         }},
+    };
+    // clang-format on
+    for (const strCase &test : cases) {
+        SCOPED_TRACE(test.szLine);
+        ProfileBytes file = ProfileBytes::Defaults();
+        file.Byte(R, 1);
+        file.Text(R + 1, "Zenek");
+        test.pfnDamage(&file);
+        WriteFile("save\\5.prf", file.m_sBytes);
+        const size_t uLogBefore = ConsoleLog().size();
 
-    m_pMgr->Init();
-    const strProfile &p = m_pMgr->GetProfile(1);
-    EXPECT_EQ(std::string(p.m_szName), std::string(34, 'N'));
-    EXPECT_EQ(p.m_iMoney, 777);
-    EXPECT_EQ(p.m_iDifficulty, 2);
-    EXPECT_EQ(p.m_iCurrentTractor, 4);
-    EXPECT_EQ(p.m_iHat, 0);
-    EXPECT_EQ(p.m_iBody, 7);
-    const strTractor &t = p.m_Tractors[2];
-    EXPECT_EQ(t.m_iModel, 4);
-    EXPECT_EQ(std::string(t.m_szModel), std::string(255, 'm'));
-    EXPECT_STREQ(t.m_szHorn, "sounds\\horn3.wav");
-    EXPECT_EQ(t.m_dwEngineLevel, 2u);
-    EXPECT_EQ(t.m_dwBrakeLevel, 1u);
-    EXPECT_THAT(ConsoleLog(), HasSubstr("save\\1.prf: the name was not terminated"));
-    EXPECT_THAT(ConsoleLog(),
-                HasSubstr("save\\1.prf: the tractor's horn left the start directory"));
+        m_pMgr = std::make_unique<CProfileMgr>();
+        m_pMgr->Init();
+        EXPECT_EQ(ReadFile("save\\5.prf"), file.m_sBytes);
+        EXPECT_FALSE(m_pMgr->GetProfile(5).m_bUsed);
+        EXPECT_EQ(m_pMgr->GetProfile(5).m_iMoney, 21000);
+        EXPECT_THAT(ConsoleLog().substr(uLogBefore),
+                    HasSubstr(std::string("save\\5.prf cannot be read: ") + test.szLine));
+    }
 }
 
 TEST_F(ProfileMgrTest, ASaveThatFailsAtAnyByteLeavesTheOldFileWhole) {

@@ -1,5 +1,6 @@
 #include "audio/MusicPlaylist.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -50,6 +51,22 @@ void SplitTrackName(std::string_view name, strPlaylistTrack *pTrack) {
     }
 }
 
+std::string MusicPattern() {
+    return std::string(MUSIC_FOLDER) + "\\*.ogg";
+}
+
+// The names and sizes of the folder's tracks: a track mended, added, removed or renamed
+// changes it.
+std::string FolderStamp() {
+    std::string sStamp;
+    for (const plat::DirectoryEntry &entry : plat::FindFiles(MusicPattern().c_str())) {
+        const std::string sPath = std::string(MUSIC_FOLDER) + "\\" + entry.sName;
+        sStamp += entry.sName + ' ' +
+                  std::to_string(plat::FileSize(sPath.c_str()).value_or(UINT64_MAX)) + '\n';
+    }
+    return sStamp;
+}
+
 } // namespace
 
 void CMusicPlaylist::Init() {
@@ -60,8 +77,8 @@ void CMusicPlaylist::Init() {
 
 void CMusicPlaylist::ScanFolder() {
     m_dwTracks = 0;
-    const std::string sPattern = std::string(MUSIC_FOLDER) + "\\*.ogg";
-    for (const plat::DirectoryEntry &entry : plat::FindFiles(sPattern.c_str())) {
+    std::fill(std::begin(m_bUnplayable), std::end(m_bUnplayable), false);
+    for (const plat::DirectoryEntry &entry : plat::FindFiles(MusicPattern().c_str())) {
         if (entry.sName.starts_with('.') || entry.bDirectory) {
             continue;
         }
@@ -94,6 +111,26 @@ void CMusicPlaylist::Start() {
     g_SoundMgr.Music_Close();
     CreateTab();
     m_dwActualTrack = NO_TRACK;
+    ForgetUnplayableIfFolderChanged();
+}
+
+void CMusicPlaylist::ForgetUnplayableIfFolderChanged() {
+    const bool bAnyLeftOut =
+        std::any_of(m_bUnplayable, m_bUnplayable + m_dwTracks, [](bool b) { return b; });
+    if (bAnyLeftOut && FolderStamp() != m_sFolderStamp) {
+        std::fill(std::begin(m_bUnplayable), std::end(m_bUnplayable), false);
+    }
+}
+
+bool CMusicPlaylist::HasPlayableTrack() const {
+    return std::any_of(m_bUnplayable, m_bUnplayable + m_dwTracks, [](bool b) { return !b; });
+}
+
+void CMusicPlaylist::LeaveOut(uint32_t dwTrack) {
+    m_bUnplayable[dwTrack] = true;
+    m_sFolderStamp = FolderStamp();
+    g_Console.Printf("Music: %s cannot be played; it is left out until the Music folder changes",
+                     m_Tracks[dwTrack].szPath);
 }
 
 // Asking the renderer for a texture that is not there ends the game; the tab is not worth that,
@@ -120,19 +157,23 @@ void CMusicPlaylist::StartTrack(bool bLoop) {
     const strPlaylistTrack &track = m_Tracks[m_dwActualTrack];
     CopyCut(m_szNowArtist, track.szArtist);
     CopyCut(m_szNowTitle, track.szTitle);
-    g_SoundMgr.Music_Play(track.szPath, bLoop);
+    if (!g_SoundMgr.Music_Play(track.szPath, bLoop)) {
+        LeaveOut(m_dwActualTrack);
+    }
     m_fTimeSinceChange = 0.0f;
 }
 
 void CMusicPlaylist::PlayNext() {
     g_SoundMgr.Music_Stop();
     g_SoundMgr.Music_Close();
-    if (m_dwTracks == 0) {
+    if (!HasPlayableTrack()) {
         return;
     }
-    if (++m_dwActualTrack >= m_dwTracks) {
-        m_dwActualTrack = 0;
-    }
+    do {
+        if (++m_dwActualTrack >= m_dwTracks) {
+            m_dwActualTrack = 0;
+        }
+    } while (m_bUnplayable[m_dwActualTrack]);
     g_Console.PrintDword("m_dwActualTrack == ", m_dwActualTrack);
     g_Console.PrintDword("m_dwTracks == ", m_dwTracks);
     StartTrack(false);
@@ -142,14 +183,16 @@ void CMusicPlaylist::PlayNext() {
 void CMusicPlaylist::PlayPrevious() {
     g_SoundMgr.Music_Stop();
     g_SoundMgr.Music_Close();
-    if (m_dwTracks == 0) {
+    if (!HasPlayableTrack()) {
         return;
     }
-    if (m_dwActualTrack == 0 || m_dwActualTrack >= m_dwTracks) {
-        m_dwActualTrack = m_dwTracks - 1;
-    } else {
-        --m_dwActualTrack;
-    }
+    do {
+        if (m_dwActualTrack == 0 || m_dwActualTrack >= m_dwTracks) {
+            m_dwActualTrack = m_dwTracks - 1;
+        } else {
+            --m_dwActualTrack;
+        }
+    } while (m_bUnplayable[m_dwActualTrack]);
     StartTrack(true); // it repeats until another track is chosen
 }
 
@@ -159,7 +202,7 @@ void CMusicPlaylist::Update() {
         return;
     }
     m_fTimeSinceChange += g_Engine.GetFrameTime();
-    if (g_SoundMgr.Music_IsPlaying() || m_dwTracks == 0) {
+    if (g_SoundMgr.Music_IsPlaying() || !HasPlayableTrack()) {
         return;
     }
     if (m_dwActualTrack == NO_TRACK) {
@@ -192,7 +235,7 @@ void CMusicPlaylist::DrawNowPlaying() {
     g_Font.BeginRender();
     g_Font.DrawText(m_szNowArtist, tab.fArtistX, tab.fArtistY, TEXT_COLOR, TEXT_SIZE, TEXT_FONT,
                     false, false);
-    g_Font.DrawText(m_szNowTitle, tab.fTitleX, tab.fTitleY, TEXT_COLOR, TEXT_SIZE, TEXT_FONT,
-                    false, false);
+    g_Font.DrawText(m_szNowTitle, tab.fTitleX, tab.fTitleY, TEXT_COLOR, TEXT_SIZE, TEXT_FONT, false,
+                    false);
     g_Font.EndRender();
 }

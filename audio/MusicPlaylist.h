@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/os/NoCopy.h"
 #include "render/Rect.h"
@@ -49,10 +50,18 @@ public:
     char m_szNowTitle[MAX_TRACK_TEXT] = {};
     float m_fTimeSinceChange = 0.0f;
     ERect m_Tab; // from Start to Stop, while its picture is there
+    // A track that could not be played is not tried again until the folder changes, which
+    // Start looks for.
+    bool m_bUnplayable[MAX_PLAYLIST_SLOTS] = {};
 
 private:
     void StartTrack(bool bLoop);
+    void LeaveOut(uint32_t dwTrack);
+    bool HasPlayableTrack() const;
+    void ForgetUnplayableIfFolderChanged();
     void CreateTab();
+
+    std::string m_sFolderStamp; // the folder when a track was last left out
 };
 
 extern CMusicPlaylist g_MusicPlaylist;

@@ -20,6 +20,11 @@ CSoundMgr g_SoundMgr;
 
 namespace {
 
+// The music option of 0..1 as the music thread takes it: the fourth root of 0.3 x the option.
+double MusicThreadVolume(float fVolume) {
+    return std::pow(std::max(0.3 * fVolume, 0.0), 0.25);
+}
+
 constexpr float LISTENER_ROLLOFF = 0.4f;
 constexpr float ATTENUATION_SCALE = 1.1f;
 constexpr float ATTENUATION_CUT = 0.1f;
@@ -534,9 +539,9 @@ void CSoundMgr::ClearSoundCache() {
 
 // Music
 
-void CSoundMgr::Music_Play(const char *szPath, bool bLoop) {
+bool CSoundMgr::Music_Play(const char *szPath, bool bLoop) {
     if (!szPath) {
-        return;
+        return false;
     }
     Music_Close();
     if (!plat::OpenFile(szPath, "rb")) {
@@ -544,10 +549,10 @@ void CSoundMgr::Music_Play(const char *szPath, bool bLoop) {
         g_Console.Print("ERROR in CSoundMgr::Music_Play(): Music file doesn't exist!");
         g_Console.Printf("Music File: %s", szPath);
         g_Console.Print(" ");
-        return;
+        return false;
     }
     if (!m_pDevice) {
-        return;
+        return false;
     }
     m_pMusicThread = new CMusicThread(m_pDevice);
     if (!m_pMusicThread->Open(szPath)) {
@@ -556,15 +561,17 @@ void CSoundMgr::Music_Play(const char *szPath, bool bLoop) {
         g_Console.Printf("Music File: %s", szPath);
         g_Console.Print(" ");
         Music_Close();
-        return;
+        return false;
     }
-    m_pMusicThread->Play(m_fMusicVolume, 0.0, bLoop);
+    // At the volume every later frame sets, so that the first one is not louder.
+    m_pMusicThread->Play(MusicThreadVolume(m_fMusicVolume), 0.0, bLoop);
+    return true;
 }
 
 void CSoundMgr::Music_SetVolume(float fVolume) {
     m_fMusicVolume = fVolume;
     if (m_pMusicThread) {
-        m_pMusicThread->SetVolume(std::pow(std::max(0.3 * fVolume, 0.0), 0.25));
+        m_pMusicThread->SetVolume(MusicThreadVolume(fVolume));
     }
 }
 

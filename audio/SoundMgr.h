@@ -104,7 +104,7 @@ public:
     bool PreloadSound(const char *szFileName);
     void ClearSoundCache();
 
-    void Music_Play(const char *szPath, bool bLoop);
+    bool Music_Play(const char *szPath, bool bLoop); // false when the track cannot be played
     void Music_SetVolume(float fVolume);
     void Music_Stop();
     void Music_Close();

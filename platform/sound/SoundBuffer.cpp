@@ -59,6 +59,7 @@ SoundResult SoundBuffer::Play(bool bLooping) {
     const std::lock_guard lock(m_Device.m_Mutex);
     if (!m_bPlaying) {
         m_bFreshStart = true;
+        m_iStopRampLeft = 0;
     }
     m_bPlaying = true;
     m_bLooping = bLooping;
@@ -67,6 +68,7 @@ SoundResult SoundBuffer::Play(bool bLooping) {
 
 SoundResult SoundBuffer::Stop() {
     const std::lock_guard lock(m_Device.m_Mutex);
+    BeginStopRamp();
     m_bPlaying = false;
     return SoundResult::Ok;
 }
@@ -169,7 +171,7 @@ SoundResult SoundBuffer::GetFrequency(uint32_t *puFrequency) const {
 }
 
 void SoundBuffer::Release() {
-    m_Device.Forget(this);
+    m_Device.ForgetAfterStopRamp(this);
     delete this;
 }
 

@@ -21,6 +21,11 @@ namespace plat {
 class SoundDevice;
 class SoundListener;
 
+// A sound that is stopped or released while it plays fades out over this many output frames
+// (5 ms) from where it was, since a step to silence is heard as a click. Stop still keeps the
+// place that Play resumes from.
+constexpr int SOUND_STOP_RAMP_FRAMES = 220;
+
 // Where the caller may write: the second part is the start of the buffer when the span wraps.
 struct SoundLock {
     uint8_t *pPart1 = nullptr;
@@ -105,7 +110,12 @@ private:
     void Commit3D();
     void Mix(float *pfOut, int iFrames, const SoundListener &listener);
 
+    void BeginStopRamp();
+    void MixStopRamp(float *pfOut, int iFrames);
+
     float SampleAt(uint32_t uFrame, int iChannel) const;
+    void FrameAt(uint64_t uCursor, float *pfLeft, float *pfRight) const; // between two frames
+    uint64_t CursorStep() const;
     StereoGain TargetGains(const SoundListener &listener) const;
     void AdvanceCursor(uint64_t uStep, bool *pbEnded);
 
@@ -133,6 +143,10 @@ private:
 
     StereoGain m_LastGain; // where the next block's ramp starts
     bool m_bFreshStart = true;
+
+    int m_iStopRampLeft = 0; // output frames of the fade after a stop still to be mixed
+    uint64_t m_uStopRampCursor = 0;
+    StereoGain m_StopRampGain;
 };
 
 } // namespace plat

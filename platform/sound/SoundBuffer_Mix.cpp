@@ -57,8 +57,30 @@ StereoGain SoundBuffer::TargetGains(const SoundListener &listener) const {
     return gain;
 }
 
+void SoundBuffer::FrameAt(uint64_t uCursor, float *pfLeft, float *pfRight) const {
+    const uint32_t uFrame = static_cast<uint32_t>(uCursor >> FRACTION_BITS);
+    const float fFraction = static_cast<float>(uCursor & 0xffffffffu) * FRACTION_SCALE;
+    uint32_t uNext = uFrame + 1;
+    if (uNext >= m_uFrames) {
+        uNext = m_bLooping ? 0 : uFrame;
+    }
+    *pfLeft = SampleAt(uFrame, 0) + (SampleAt(uNext, 0) - SampleAt(uFrame, 0)) * fFraction;
+    *pfRight = m_Format.nChannels == 2
+                   ? SampleAt(uFrame, 1) + (SampleAt(uNext, 1) - SampleAt(uFrame, 1)) * fFraction
+                   : *pfLeft;
+}
+
+uint64_t SoundBuffer::CursorStep() const {
+    const uint32_t uRate = m_uFrequency ? m_uFrequency : m_Format.nSamplesPerSec;
+    return (static_cast<uint64_t>(uRate) << FRACTION_BITS) / SOUND_OUTPUT_RATE;
+}
+
 void SoundBuffer::Mix(float *pfOut, int iFrames, const SoundListener &listener) {
-    if (!m_bPlaying || m_uFrames == 0) {
+    if (!m_bPlaying) {
+        MixStopRamp(pfOut, iFrames);
+        return;
+    }
+    if (m_uFrames == 0) {
         return;
     }
     const StereoGain target = TargetGains(listener);
@@ -66,26 +88,13 @@ void SoundBuffer::Mix(float *pfOut, int iFrames, const SoundListener &listener) 
         m_LastGain = target; // a start is meant to be heard at once; only changes glide
         m_bFreshStart = false;
     }
-    const uint32_t uRate = m_uFrequency ? m_uFrequency : m_Format.nSamplesPerSec;
-    const uint64_t uStep = (static_cast<uint64_t>(uRate) << FRACTION_BITS) / SOUND_OUTPUT_RATE;
-    const bool bStereo = m_Format.nChannels == 2;
-
+    const uint64_t uStep = CursorStep();
     for (int i = 0; i < iFrames; ++i) {
         const float fRamp = static_cast<float>(i + 1) / static_cast<float>(iFrames);
         const float fLeftGain = m_LastGain.fLeft + (target.fLeft - m_LastGain.fLeft) * fRamp;
         const float fRightGain = m_LastGain.fRight + (target.fRight - m_LastGain.fRight) * fRamp;
-
-        const uint32_t uFrame = static_cast<uint32_t>(m_uCursor >> FRACTION_BITS);
-        const float fFraction = static_cast<float>(m_uCursor & 0xffffffffu) * FRACTION_SCALE;
-        uint32_t uNext = uFrame + 1;
-        if (uNext >= m_uFrames) {
-            uNext = m_bLooping ? 0 : uFrame;
-        }
-        const float fLeft =
-            SampleAt(uFrame, 0) + (SampleAt(uNext, 0) - SampleAt(uFrame, 0)) * fFraction;
-        const float fRight =
-            bStereo ? SampleAt(uFrame, 1) + (SampleAt(uNext, 1) - SampleAt(uFrame, 1)) * fFraction
-                    : fLeft;
+        float fLeft = 0.0f, fRight = 0.0f;
+        FrameAt(m_uCursor, &fLeft, &fRight);
         pfOut[2 * i] += fLeft * fLeftGain;
         pfOut[2 * i + 1] += fRight * fRightGain;
 
@@ -96,6 +105,37 @@ void SoundBuffer::Mix(float *pfOut, int iFrames, const SoundListener &listener) 
         }
     }
     m_LastGain = target;
+}
+
+// A sound that has not been heard yet, or that has played to its end, has nothing to fade.
+void SoundBuffer::BeginStopRamp() {
+    if (!m_bPlaying || m_bFreshStart || m_uFrames == 0) {
+        return;
+    }
+    m_iStopRampLeft = SOUND_STOP_RAMP_FRAMES;
+    m_uStopRampCursor = m_uCursor;
+    m_StopRampGain = m_LastGain;
+}
+
+// The ramp reads on from a cursor of its own, so the place that Play resumes from stays.
+void SoundBuffer::MixStopRamp(float *pfOut, int iFrames) {
+    const uint64_t uStep = CursorStep();
+    const uint64_t uLength = static_cast<uint64_t>(m_uFrames) << FRACTION_BITS;
+    for (int i = 0; i < iFrames && m_iStopRampLeft > 0; ++i) {
+        const float fFade =
+            static_cast<float>(--m_iStopRampLeft) / static_cast<float>(SOUND_STOP_RAMP_FRAMES);
+        float fLeft = 0.0f, fRight = 0.0f;
+        FrameAt(m_uStopRampCursor, &fLeft, &fRight);
+        pfOut[2 * i] += fLeft * m_StopRampGain.fLeft * fFade;
+        pfOut[2 * i + 1] += fRight * m_StopRampGain.fRight * fFade;
+        m_uStopRampCursor += uStep;
+        if (m_uStopRampCursor >= uLength) {
+            if (!m_bLooping) {
+                m_iStopRampLeft = 0; // the data end here anyway
+            }
+            m_uStopRampCursor %= uLength;
+        }
+    }
 }
 
 void SoundBuffer::AdvanceCursor(uint64_t uStep, bool *pbEnded) {

@@ -123,7 +123,8 @@ bool SoundDevice::OpenDefault() {
         return Open(SoundOutput::Memory);
     }
     if (IsEnvironment("QUARLEN_SOUND_OUTPUT", "wave")) {
-        return Open(SoundOutput::WaveFile, DEFAULT_WAVE_OUTPUT);
+        // Without its recording the run goes on at the same pace, into nothing.
+        return Open(SoundOutput::WaveFile, DEFAULT_WAVE_OUTPUT) || Open(SoundOutput::Null);
     }
     // SDL's dummy driver keeps no time worth following; the null output keeps a steady one.
     if (!IsEnvironment("SDL_AUDIODRIVER", "dummy") && Open(SoundOutput::Sdl)) {
@@ -173,9 +174,16 @@ SoundResult SoundDevice::CreateBuffer(const SoundBufferDesc &desc, SoundBuffer *
     return SoundResult::Ok;
 }
 
-void SoundDevice::Forget(SoundBuffer *pBuffer) {
+void SoundDevice::ForgetAfterStopRamp(SoundBuffer *pBuffer) {
     const std::lock_guard lock(m_Mutex);
     std::erase(m_Buffers, pBuffer);
+    pBuffer->BeginStopRamp();
+    pBuffer->m_bPlaying = false;
+    const size_t uSamples = static_cast<size_t>(pBuffer->m_iStopRampLeft) * SOUND_OUTPUT_CHANNELS;
+    if (m_ReleasedRamps.size() < uSamples) {
+        m_ReleasedRamps.resize(uSamples, 0.0f);
+    }
+    pBuffer->MixStopRamp(m_ReleasedRamps.data(), pBuffer->m_iStopRampLeft);
 }
 
 void SoundDevice::CommitAll3D() {
@@ -191,6 +199,12 @@ void SoundDevice::MixBlock(int16_t *pOut, int iFrames) {
         for (SoundBuffer *pBuffer : m_Buffers) {
             pBuffer->Mix(m_Mix.data(), iFrames, m_Listener);
         }
+        const size_t uRamps = std::min(m_ReleasedRamps.size(), m_Mix.size());
+        for (size_t i = 0; i < uRamps; ++i) {
+            m_Mix[i] += m_ReleasedRamps[i];
+        }
+        m_ReleasedRamps.erase(m_ReleasedRamps.begin(),
+                              m_ReleasedRamps.begin() + static_cast<std::ptrdiff_t>(uRamps));
     }
     for (size_t i = 0; i < m_Mix.size(); ++i) {
         pOut[i] = ToSample(m_Mix[i]);

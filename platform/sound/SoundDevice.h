@@ -54,8 +54,8 @@ public:
     bool Open(SoundOutput output, const char *szWavePath = nullptr);
 
     // The output that the environment asks for: QUARLEN_SOUND_OUTPUT of "null", "memory" or
-    // "wave" (which writes DEFAULT_WAVE_OUTPUT), else the sound card, or the null output when
-    // there is none.
+    // "wave" (which writes DEFAULT_WAVE_OUTPUT, or goes to the null output when that file cannot
+    // be written), else the sound card, or the null output when there is none.
     static constexpr const char *DEFAULT_WAVE_OUTPUT = "!sound.wav";
     bool OpenDefault();
 
@@ -89,7 +89,8 @@ private:
     friend class SoundListener;
 
     void MixBlock(int16_t *pOut, int iFrames);
-    void Forget(SoundBuffer *pBuffer);
+    // A buffer released while it sounds leaves its stop ramp to the device.
+    void ForgetAfterStopRamp(SoundBuffer *pBuffer);
     void CommitAll3D();
 
     std::mutex m_Mutex; // the mixer lock
@@ -99,6 +100,7 @@ private:
     SoundOutput m_Output = SoundOutput::Null;
     std::unique_ptr<SoundOutputSink> m_pSink;
     std::vector<float> m_Mix;
+    std::vector<float> m_ReleasedRamps; // the next frames of released buffers' stop ramps
     std::vector<int16_t> m_Block;
     std::vector<int16_t> m_MemorySamples;
     int m_iBlockRemainder = 0; // thousandths of a frame carried to the next block

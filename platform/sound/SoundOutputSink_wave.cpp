@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "platform/os/File.h"
@@ -11,6 +12,7 @@ namespace plat {
 namespace {
 
 constexpr long HEADER_BYTES = 44;
+constexpr uint32_t FRAME_BYTES = SOUND_OUTPUT_CHANNELS * 2;
 
 void PutU32(FILE *pFile, uint32_t u) {
     const uint8_t bytes[4] = {static_cast<uint8_t>(u), static_cast<uint8_t>(u >> 8),
@@ -27,9 +29,22 @@ void PutU16(FILE *pFile, uint16_t u) {
 // a file that players read.
 class WaveSink final : public SoundOutputSink {
 public:
-    explicit WaveSink(FilePtr pFile) : m_pFile(std::move(pFile)) { WriteHeader(); }
+    WaveSink(FilePtr pFile, const char *szPath, uint32_t uMaxDataBytes)
+        : m_pFile(std::move(pFile)), m_sPath(szPath), m_uMaxDataBytes(uMaxDataBytes) {
+        WriteHeader();
+    }
 
     void Write(const int16_t *pSamples, int iFrames) override {
+        if (m_bFull) {
+            return;
+        }
+        const uint32_t uRoomFrames = (m_uMaxDataBytes - m_uDataBytes) / FRAME_BYTES;
+        if (static_cast<uint32_t>(iFrames) > uRoomFrames) {
+            iFrames = static_cast<int>(uRoomFrames);
+            m_bFull = true;
+            Log("The sound output \"%s\" is as long as a wave file can be; the recording stops",
+                m_sPath.c_str());
+        }
         FILE *pFile = m_pFile.get();
         m_Bytes.clear();
         for (int i = 0; i < iFrames * SOUND_OUTPUT_CHANNELS; ++i) {
@@ -39,7 +54,7 @@ public:
         }
         std::fseek(pFile, 0, SEEK_END);
         std::fwrite(m_Bytes.data(), 1, m_Bytes.size(), pFile);
-        m_uDataBytes += static_cast<uint32_t>(iFrames) * SOUND_OUTPUT_CHANNELS * 2;
+        m_uDataBytes += static_cast<uint32_t>(iFrames) * FRAME_BYTES;
         WriteHeader();
         std::fflush(pFile);
     }
@@ -63,19 +78,23 @@ private:
     }
 
     FilePtr m_pFile;
+    std::string m_sPath;
+    uint32_t m_uMaxDataBytes;
     std::vector<uint8_t> m_Bytes;
     uint32_t m_uDataBytes = 0;
+    bool m_bFull = false;
 };
 
 } // namespace
 
-std::unique_ptr<SoundOutputSink> OpenWaveSink(const char *szPath) {
+std::unique_ptr<SoundOutputSink> OpenWaveSink(const char *szPath, uint32_t uMaxDataBytes) {
     FilePtr pFile = szPath ? OpenFile(szPath, "w+b") : nullptr;
     if (!pFile) {
-        Log("The sound output \"%s\" cannot be written", szPath ? szPath : "");
+        Log("The sound output \"%s\" cannot be written; nothing is recorded", szPath ? szPath : "");
         return nullptr;
     }
-    return std::make_unique<WaveSink>(std::move(pFile));
+    return std::make_unique<WaveSink>(std::move(pFile), szPath,
+                                      uMaxDataBytes / FRAME_BYTES * FRAME_BYTES);
 }
 
 } // namespace plat

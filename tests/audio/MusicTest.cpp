@@ -1,4 +1,3 @@
-#include <chrono>
 #include <cmath>
 
 #include <gmock/gmock.h>
@@ -6,6 +5,7 @@
 #include "audio/MusicSource.h"
 #include "audio/MusicThread.h"
 #include "audio/OGG_Stream.h"
+#include "platform/sound/SoundBuffer.h"
 #include "tests/audio/SoundFixture.h"
 #include "tools/demo_assets/OggWriter.h"
 
@@ -22,6 +22,12 @@ protected:
     static void WriteTrack(const char *szPath, float fSeconds, int iChannels = 2, int iRate = 44100,
                            float fHertz = 440.0f) {
         WriteFile(szPath, EncodeOggTones({{fHertz, fSeconds, 0.5f}}, iChannels, iRate));
+    }
+
+    // At full scale, so that what is heard compares with the track itself.
+    static void PlayAtFullScale(const char *szPath, bool bLoop) {
+        ASSERT_TRUE(g_SoundMgr.Music_Play(szPath, bLoop));
+        g_SoundMgr.GetMusicThread()->SetVolume(1.0);
     }
 
     // Plays on for the frames and returns the left channel of them.
@@ -125,7 +131,7 @@ TEST_F(MusicTest, DamagedTracksAreRefusedWithALine) {
 
 TEST_F(MusicTest, ATrackStreamsFromStartToEndWithoutAGapThenStops) {
     WriteTrack("Music\\one.ogg", 1.0f);
-    g_SoundMgr.Music_Play("Music\\one.ogg", false);
+    PlayAtFullScale("Music\\one.ogg", false);
     ASSERT_NE(g_SoundMgr.GetMusicThread(), nullptr);
     EXPECT_EQ(g_SoundMgr.GetMusicThread()->GetBuffer()->GetSize(), 36864u);
 
@@ -139,7 +145,7 @@ TEST_F(MusicTest, ATrackStreamsFromStartToEndWithoutAGapThenStops) {
 
 TEST_F(MusicTest, ALoopingTrackStartsAgainAfterAtMostOneRing) {
     WriteTrack("Music\\loop.ogg", 0.5f);
-    g_SoundMgr.Music_Play("Music\\loop.ogg", true);
+    PlayAtFullScale("Music\\loop.ogg", true);
     const std::vector<float> left = PlayFor(44100 * 3 / 2);
     const size_t uEnd = 22050 - SKIPPED_FRAMES;
     const size_t uGap = FirstSilentWindow(left, 0);
@@ -163,7 +169,7 @@ TEST_F(MusicTest, TracksAtOtherRatesKeepTheirPitch) {
     for (const Case &c : {Case{22050, 1, 18432}, Case{48000, 2, 36864}, Case{44100, 1, 18432}}) {
         SCOPED_TRACE(c.iRate);
         WriteTrack("Music\\rate.ogg", 1.0f, c.iChannels, c.iRate);
-        g_SoundMgr.Music_Play("Music\\rate.ogg", false);
+        PlayAtFullScale("Music\\rate.ogg", false);
         ASSERT_NE(g_SoundMgr.GetMusicThread(), nullptr);
         EXPECT_EQ(g_SoundMgr.GetMusicThread()->GetBuffer()->GetSize(), c.uRing);
         const std::vector<float> left = PlayFor(22050);
@@ -196,9 +202,23 @@ TEST_F(MusicTest, VolumePauseAndResume) {
     PlayFor(4410);
     g_SoundMgr.Music_Pause();
     EXPECT_FALSE(g_SoundMgr.Music_IsPlaying());
+    PlayFor(plat::SOUND_STOP_RAMP_FRAMES); // the pause fades out
     EXPECT_EQ(Peak(PlayFor(4410)), 0.0f);
     g_SoundMgr.Music_Resume();
     EXPECT_NEAR(ToneAmplitude(PlayFor(4410), 440.0f), 0.5f, 0.03f);
+}
+
+// The playlist sets the volume every frame; the first frame of a track is at it already.
+TEST_F(MusicTest, ATrackStartsAtItsSetVolume) {
+    WriteTrack("Music\\one.ogg", 1.0f);
+    g_SoundMgr.Music_SetVolume(0.5f);
+    g_SoundMgr.Music_Play("Music\\one.ogg", false);
+    const std::vector<float> first = PlayFor(FRAME);
+    g_SoundMgr.Music_SetVolume(0.5f);
+    const std::vector<float> second = PlayFor(FRAME);
+    const float fGain = std::pow(10.0f, (1.0f - std::pow(0.15f, 0.25f)) * -5000.0f / 2000.0f);
+    EXPECT_NEAR(Rms(first), Rms(second), 0.03f * Rms(second));
+    EXPECT_NEAR(Rms(first), 0.5f * fGain / std::sqrt(2.0f), 0.03f * Rms(second));
 }
 
 TEST_F(MusicTest, ClosingWhileTheThreadSleepsReturnsAtOnce) {
@@ -208,9 +228,11 @@ TEST_F(MusicTest, ClosingWhileTheThreadSleepsReturnsAtOnce) {
         if (!bPlay) {
             g_SoundMgr.Music_Stop();
         }
-        const auto start = std::chrono::steady_clock::now();
-        g_SoundMgr.Music_Close(); // nothing moves the audio clock meanwhile
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+        // Nothing moves the audio clock meanwhile: a close that waited for the thread's sleep
+        // to end on it would never return.
+        const int64_t iFrame = Device().GetClock().NowFrames();
+        g_SoundMgr.Music_Close();
+        EXPECT_EQ(Device().GetClock().NowFrames(), iFrame);
         EXPECT_EQ(g_SoundMgr.GetMusicThread(), nullptr);
     }
 }

@@ -11,6 +11,7 @@
 #include "shell/Config.h"
 #include "shell/Text.h"
 #include "tests/audio/SoundFixture.h"
+#include "tests/support/FileReads.h"
 #include "tests/support/GameStandIn.h"
 #include "tests/support/Graphics.h"
 #include "tests/support/Managers.h"
@@ -26,10 +27,30 @@ class PlaylistTest : public SoundFixture {
 protected:
     ~PlaylistTest() override { ResetManagers(); }
 
-    static void ListTracks(int iCount) {
+    // Tracks that play, or names of files that are not there.
+    static void ListTracks(int iCount, bool bPlayable = true) {
+        static const std::string s_sTrack = EncodeOggTones({{440.0f, 0.1f, 0.5f}}, 1, 44100);
         for (int i = 0; i < iCount; ++i) {
-            g_MusicPlaylist.AddTrack(("Music\\" + std::to_string(i) + "-Band-Song.ogg").c_str());
+            const std::string sPath = "Music\\" + std::to_string(i) + "-Band-Song.ogg";
+            if (bPlayable) {
+                WriteFile(sPath.c_str(), s_sTrack);
+            }
+            g_MusicPlaylist.AddTrack(sPath.c_str());
         }
+    }
+
+    // What the frames of play cost: the reads of files and the console lines.
+    std::pair<size_t, size_t> WorkOfFrames(int iFrames) {
+        const size_t uLogBefore = ConsoleLog().size();
+        size_t uReads = 0;
+        {
+            const FileReads reads;
+            for (int i = 0; i < iFrames; ++i) {
+                g_MusicPlaylist.Update();
+            }
+            uReads = reads.m_uCalls;
+        }
+        return {uReads, ConsoleLog().size() - uLogBefore};
     }
 
     GameStandIn m_Game;
@@ -97,7 +118,7 @@ TEST_F(PlaylistTest, NextAndPreviousWrapAround) {
 }
 
 TEST_F(PlaylistTest, UpdateStartsAfterARandomTrackFromLevelFrame220) {
-    ListTracks(5);
+    ListTracks(5, false);
     m_Game.m_dwFrame = 219;
     g_MusicPlaylist.Update();
     EXPECT_EQ(g_MusicPlaylist.m_dwActualTrack, NO_TRACK);
@@ -112,6 +133,36 @@ TEST_F(PlaylistTest, UpdateStartsAfterARandomTrackFromLevelFrame220) {
     g_MusicPlaylist.Update();
     EXPECT_EQ(g_MusicPlaylist.m_dwActualTrack, (r + 2) % 5);
     EXPECT_EQ(g_SoundMgr.GetMusicThread(), nullptr);
+}
+
+// Each is tried once, with one line more than the attempt's own; from then on a frame reads and
+// prints no more than one with an empty folder, until the folder changes.
+TEST_F(PlaylistTest, ATrackThatCannotBePlayedIsLeftOutUntilTheFolderChanges) {
+    m_Game.m_dwFrame = 220;
+    g_MusicPlaylist.Init();
+    const std::pair<size_t, size_t> empty = WorkOfFrames(10);
+
+    const std::string sNotMusic(256 * 1024, 'x');
+    WriteFile("Music\\a-Band-One.ogg", sNotMusic);
+    WriteFile("Music\\b-Band-Two.ogg", sNotMusic);
+    g_MusicPlaylist.Init();
+    WorkOfFrames(2);
+    EXPECT_THAT(ConsoleLog(), HasSubstr("Music: Music\\a-Band-One.ogg cannot be played; it is left "
+                                        "out until the Music folder changes"));
+    EXPECT_THAT(ConsoleLog(), HasSubstr("Music: Music\\b-Band-Two.ogg cannot be played;"));
+    EXPECT_EQ(WorkOfFrames(10), empty);
+    g_MusicPlaylist.PlayNext(); // the keys skip them too
+    g_MusicPlaylist.PlayPrevious();
+    EXPECT_EQ(WorkOfFrames(10), empty);
+
+    g_MusicPlaylist.Start(); // a world starts with the folder as it was
+    EXPECT_EQ(WorkOfFrames(10), empty);
+
+    WriteFile("Music\\b-Band-Two.ogg", EncodeOggTones({{440.0f, 1.0f, 0.5f}}, 2, 44100));
+    g_MusicPlaylist.Start();
+    WorkOfFrames(2); // the first may be the other track, which is tried again and left out
+    EXPECT_TRUE(g_SoundMgr.Music_IsPlaying());
+    EXPECT_STREQ(g_MusicPlaylist.m_szNowTitle, "Two");
 }
 
 TEST_F(PlaylistTest, APlayingTrackIsLeftAloneAndItsVolumeFollowsTheSetting) {
@@ -224,7 +275,8 @@ TEST_F(PlaylistTabTest, WithoutItsPictureTheTabIsTextAloneAndTheGameGoesOn) {
     g_Renderer.ScanTextures();
     g_MusicPlaylist.Start();
     EXPECT_FALSE(g_MusicPlaylist.m_Tab.IsCreated());
-    EXPECT_THAT(ConsoleLog(), HasSubstr("Music: hud_tab_muzyka.tga is missing; the tab is left out"));
+    EXPECT_THAT(ConsoleLog(),
+                HasSubstr("Music: hud_tab_muzyka.tga is missing; the tab is left out"));
 
     Draw();
     EXPECT_THAT(m_Texts, ElementsAre("01-Band", "Song"));

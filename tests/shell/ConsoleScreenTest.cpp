@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "platform/gfx/Device.h"
+#include "platform/os/Clock.h"
 #include "render/D3DMain.h"
 #include "render/Renderer.h"
 #include "render/TTFontMgr.h"
@@ -43,6 +44,7 @@ protected:
     float BarRight() const { return g_Console.m_ProgressBar.GetVertices()[2].fX; }
 
     GameStandIn m_Game;
+    plat::FakeClock m_Clock; // redraws are spaced in time, which moves only when told to
 };
 
 TEST_F(ConsoleScreenTest, TheBarGrowsWithTheProgressAndThePictureIsCroppedOnTheLeft) {
@@ -70,6 +72,7 @@ TEST_F(ConsoleScreenTest, TheBarGrowsWithTheProgressAndThePictureIsCroppedOnTheL
 TEST_F(ConsoleScreenTest, TwoProgressCallsCloseTogetherRedrawOnce) {
     g_Console.BeginLoadingScreen("worlds\\two.w");
     g_Console.AddLoadingProgress(1);
+    m_Clock.Advance(0.001);
     g_Console.AddLoadingProgress(1);
     EXPECT_EQ(CountPresents(), 1);
     EXPECT_EQ(g_Console.m_iProgress, 2);

@@ -8,6 +8,8 @@
 #include <gmock/gmock.h>
 
 #include "platform/os/Thread.h"
+#include "platform/sound/SoundOutputSink.h"
+#include "tests/support/Sandbox.h"
 #include "tests/support/SoundAnalysis.h"
 
 namespace {
@@ -121,6 +123,7 @@ TEST_F(SoundDeviceTest, FrequencyAndTheWavesOwnRateSetThePitch) {
             EXPECT_LT(ToneAmplitude(left, 1000.0f), 0.02f);
         }
         pBuffer->Release();
+        Render(SOUND_STOP_RAMP_FRAMES); // its fade
     }
 }
 
@@ -129,6 +132,7 @@ TEST_F(SoundDeviceTest, EightAndSixteenBitsSoundAlike) {
     p8->Play(true);
     const auto eight = Render().first;
     p8->Release();
+    Render(SOUND_STOP_RAMP_FRAMES); // its fade
     SoundBuffer *p16 = Create({.iBits = 16}, FLAGS_2D);
     p16->Play(true);
     const auto sixteen = Render().first;
@@ -173,6 +177,7 @@ TEST_F(SoundDeviceTest, StopKeepsThePlaceThatPlayResumesFrom) {
     pBuffer->Play(false);
     const auto first = Render(3000).first;
     pBuffer->Stop();
+    Render(SOUND_STOP_RAMP_FRAMES);
     EXPECT_EQ(Peak(Render(500).first), 0.0f);
     uint32_t uPlay = 0;
     pBuffer->GetCurrentPosition(&uPlay, nullptr);
@@ -183,6 +188,28 @@ TEST_F(SoundDeviceTest, StopKeepsThePlaceThatPlayResumesFrom) {
     std::vector<float> joined = first;
     joined.insert(joined.end(), rest.begin(), rest.end());
     EXPECT_EQ(joined, whole);
+}
+
+// Stopped at the top of its sine, a tone would step from half the full scale to silence.
+TEST_F(SoundDeviceTest, AStoppedOrReleasedSoundFadesOutWithoutAStep) {
+    constexpr int AT_THE_TOP = 441 * 7 + 11; // seven times ten periods of 1 kHz, and a quarter
+    const float fSineStep = 0.5f * 2.0f * 3.14159265f * 1000.0f / 44100.0f;
+    for (const bool bRelease : {false, true}) {
+        SCOPED_TRACE(bRelease ? "released" : "stopped");
+        SoundBuffer *pBuffer = Create({.iFrames = 441}, FLAGS_2D);
+        pBuffer->Play(true);
+        std::vector<float> left = Render(AT_THE_TOP).first;
+        ASSERT_GT(std::abs(left.back()), 0.49f);
+        bRelease ? pBuffer->Release() : (void)pBuffer->Stop();
+        const std::vector<float> after = Render(2 * SOUND_STOP_RAMP_FRAMES).first;
+        left.insert(left.end(), after.begin(), after.end());
+        EXPECT_LT(LargestStep(left), fSineStep * 1.1f);
+        EXPECT_GT(Peak({after.begin(), after.begin() + 20}), 0.4f) << "a fade, not a cut";
+        EXPECT_EQ(Peak({after.begin() + SOUND_STOP_RAMP_FRAMES, after.end()}), 0.0f);
+        if (!bRelease) {
+            pBuffer->Release();
+        }
+    }
 }
 
 struct Case3D {
@@ -365,6 +392,49 @@ TEST(SoundCardTest, TheCardsThreadPullsTheMixAndMovesTheClock) {
     }
     EXPECT_GE(device.GetClock().NowFrames(), 4410);
     device.Close(); // with the buffer still playing
+}
+
+} // namespace
+
+namespace {
+
+class WaveOutputTest : public SandboxTest {
+protected:
+    ~WaveOutputTest() override { unsetenv("QUARLEN_SOUND_OUTPUT"); }
+};
+
+TEST_F(WaveOutputTest, ARecordingThatCannotBeWrittenGoesToTheNullOutputWithOneLine) {
+    WriteFile("!sound.wav\\in_the_way", ""); // a folder where the file would go
+    setenv("QUARLEN_SOUND_OUTPUT", "wave", 1);
+    const size_t uLogBefore = ConsoleLog().size();
+    SoundDevice device;
+    ASSERT_TRUE(device.OpenDefault());
+    EXPECT_EQ(device.GetOutput(), SoundOutput::Null);
+    EXPECT_EQ(ConsoleLog().substr(uLogBefore),
+              "The sound output \"!sound.wav\" cannot be written; nothing is recorded\n");
+    device.Advance(735); // the clock moves on as with the recording
+}
+
+// A wave file says its sizes in 32 bits; a recording that would pass them stops at the last
+// whole frame that fits, leaving a file whose sizes are right.
+TEST_F(WaveOutputTest, ARecordingThatReachesTheLargestSizeStopsWithALine) {
+    constexpr uint32_t LIMIT = 4000; // of 4 GB, made small so the test need not write them
+    const std::unique_ptr<SoundOutputSink> pSink = OpenWaveSink("rec.wav", LIMIT);
+    ASSERT_NE(pSink, nullptr);
+    const std::vector<int16_t> frames(2 * 735, 1000);
+    for (int i = 0; i < 3; ++i) {
+        pSink->Write(frames.data(), 735);
+    }
+    const std::string sFile = ReadFile("rec.wav");
+    ASSERT_EQ(sFile.size(), 44u + LIMIT);
+    uint32_t uRiff = 0, uData = 0;
+    std::memcpy(&uRiff, &sFile[4], 4);
+    std::memcpy(&uData, &sFile[40], 4);
+    EXPECT_EQ(uRiff, 36u + LIMIT);
+    EXPECT_EQ(uData, LIMIT);
+    EXPECT_EQ(MAX_WAVE_DATA_BYTES, 4294967256u); // 36 bytes of header before the data
+    EXPECT_THAT(ConsoleLog(), testing::HasSubstr("The sound output \"rec.wav\" is as long as a "
+                                                 "wave file can be; the recording stops"));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "characters/SkinMesh.h"
 #include "game/MainGame.h"
 #include "render/TextMgr.h"
+#include "tests/support/NullGraphics.h"
 #include "tests/support/RunningEngine.h"
 #include "world/GameAI.h"
 #include "world/Object.h"
@@ -17,7 +18,7 @@ namespace {
 
 constexpr double FRAME = 0.02;
 
-class DemoCharactersTest : public RunningEngineTest {
+class DemoCharactersTest : private NullGraphics, public RunningEngineTest {
 protected:
     DemoCharactersTest() {
         CopyDemoData();

@@ -4,6 +4,7 @@
 #include "physics/RigidBodyMgr.h"
 #include "physics/RigidBodyPhysics.h"
 #include "render/TextMgr.h"
+#include "tests/support/NullGraphics.h"
 #include "tests/support/RunningEngine.h"
 #include "tools/demo_assets/MeshShapes.h"
 #include "world/GameAI.h"
@@ -13,7 +14,7 @@ using testing::Not;
 
 namespace {
 
-class DemoCratesTest : public RunningEngineTest {
+class DemoCratesTest : private NullGraphics, public RunningEngineTest {
 protected:
     DemoCratesTest() {
         const std::string sCube =

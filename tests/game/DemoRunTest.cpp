@@ -11,13 +11,14 @@
 #include "platform/sound/SoundDevice.h"
 #include "platform/sound/SoundGains.h"
 #include "tests/support/Application.h"
+#include "tests/support/NullGraphics.h"
 #include "tests/support/SoundAnalysis.h"
 #include "world/Engine.h"
 
 namespace {
 
 
-class DemoRunTest : public ApplicationTest {
+class DemoRunTest : private NullGraphics, public ApplicationTest {
 protected:
     DemoRunTest() { setenv("QUARLEN_SOUND_OUTPUT", "wave", 1); }
     ~DemoRunTest() override { unsetenv("QUARLEN_SOUND_OUTPUT"); }

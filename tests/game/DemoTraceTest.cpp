@@ -8,6 +8,7 @@
 #include "render/FocusMgr.h"
 #include "render/TextMgr.h"
 #include "shell/Console.h"
+#include "tests/support/NullGraphics.h"
 #include "tests/support/RunningEngine.h"
 #include "world/Engine.h"
 #include "world/GameAI.h"
@@ -20,7 +21,7 @@ constexpr int FRAMES = 800;
 constexpr int FRAMES_PER_LINE = 50;
 constexpr const char *TRACED[] = {"lift", "gate", "cart", "crate", "crate_broken", "barrel"};
 
-class DemoTraceTest : public RunningEngineTest {
+class DemoTraceTest : private NullGraphics, public RunningEngineTest {
 protected:
     // One line a name: where it is and which way it faces, or that it is gone or dead.
     static std::string Positions(int iFrame) {

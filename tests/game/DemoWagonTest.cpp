@@ -3,6 +3,7 @@
 #include "render/MeshSocketsMgr.h"
 #include "render/Renderer.h"
 #include "render/TextMgr.h"
+#include "tests/support/NullGraphics.h"
 #include "tests/support/RunningEngine.h"
 #include "world/GameAI.h"
 #include "world/VehicleMgr.h"
@@ -11,7 +12,7 @@ namespace {
 
 constexpr float FRAME = 0.02f;
 
-class DemoWagonTest : public RunningEngineTest {};
+class DemoWagonTest : private NullGraphics, public RunningEngineTest {};
 
 TEST_F(DemoWagonTest, TheDemoWagonDrivesItsLoopOnItsWheelsAndAimsAtTheFarm) {
     CopyDemoData();

@@ -9,10 +9,11 @@
 #include "game/SkidMarks.h"
 #include "physics/TruckSlot.h"
 #include "tests/game/support/RaceTrack.h"
+#include "tests/support/NullGraphics.h"
 
 namespace {
 
-class DetailsDrivingTest : public RaceTrackTest {
+class DetailsDrivingTest : private NullGraphics, public RaceTrackTest {
 protected:
     void StartRacing() {
         StartRow(ROW_LONG_RUN, "RandomSeed 31\n", 215);
@@ -64,8 +65,7 @@ TEST_F(DetailsDrivingTest, TheRaceSamplesTheTractorForSkidMarks) {
     ReleaseKey(plat::SCAN_LEFT);
     ReleaseKey(plat::SCAN_UP);
     ASSERT_NE(g_Player.m_pTruck, nullptr);
-    EXPECT_THAT(g_SkidMarks.m_vWheelPoints[TC_FRONT_LEFT],
-                testing::Not(testing::Eq(DV())));
+    EXPECT_THAT(g_SkidMarks.m_vWheelPoints[TC_FRONT_LEFT], testing::Not(testing::Eq(DV())));
     EXPECT_LT(g_SkidMarks.m_fSlip, -0.3f) << "steering left";
     EXPECT_GT(g_SkidMarks.m_fSlip, -SKID_SLIP_LIMIT);
     EXPECT_FALSE(g_SkidMarks.m_bSkidding);

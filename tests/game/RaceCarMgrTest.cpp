@@ -16,10 +16,11 @@
 #include "game/ProfileMgr.h"
 #include "game/TrackList.h"
 #include "physics/PhysXEngineMgr.h"
-#include "render/Camera.h"
 #include "platform/os/Random.h"
+#include "render/Camera.h"
 #include "shell/Console.h"
 #include "tests/support/Application.h"
+#include "tests/support/NullGraphics.h"
 #include "world/BezierMgr.h"
 #include "world/Engine.h"
 #include "world/Object.h"
@@ -49,7 +50,7 @@ int CountOf(const std::string &sText, const std::string &sPart) {
     return iCount;
 }
 
-class RaceCarMgrTest : public ApplicationTest {
+class RaceCarMgrTest : private NullGraphics, public ApplicationTest {
 protected:
     void RunToFrame(uint32_t dwFrame) {
         while (g_MainGame.m_dwFrame < dwFrame) {
@@ -95,7 +96,8 @@ protected:
         DV vNearest{};
         double dAlong = 0.0;
         g_BezierMgr.FindNearestPoint(car.m_szPath, &car.m_vPosition, &vNearest, &dAlong);
-        return plat::Length(DV(car.m_vPosition.x - vNearest.x, 0.0f, car.m_vPosition.z - vNearest.z));
+        return plat::Length(
+            DV(car.m_vPosition.x - vNearest.x, 0.0f, car.m_vPosition.z - vNearest.z));
     }
 };
 
@@ -106,9 +108,9 @@ TEST(RaceTimeTest, TheClockReadsMinutesSecondsAndHundredthsWithinItsBuffers) {
         float fSeconds;
         const char *szText;
     } cases[] = {
-        {5.0f, "00:05.00"},     {65.43f, "01:05.43"},     {600.0f, "10:00.00"},
-        {59.99f, "00:59.99"},   {0.0f, "00:00.00"},       {-1.5f, "00:00.00"},
-        {-600.0f, "00:00.00"},  {6000.0f, "100:00.00"},   {NAN, "00:00.00"},
+        {5.0f, "00:05.00"},         {65.43f, "01:05.43"},   {600.0f, "10:00.00"},
+        {59.99f, "00:59.99"},       {0.0f, "00:00.00"},     {-1.5f, "00:00.00"},
+        {-600.0f, "00:00.00"},      {6000.0f, "100:00.00"}, {NAN, "00:00.00"},
         {1e30f, "999999999:00.00"},
     };
     for (const auto &c : cases) {
@@ -204,8 +206,8 @@ TEST_P(WholeRaceTest, EveryOpponentDrivesItsThreeLapsOnTheRoad) {
         }
     }
     for (size_t i = 0; i < cars.size(); i++) {
-        EXPECT_GE(finishedAt[i], 0) << "car " << i << " ended at lap " << cars[i]->m_iLaps << ", "
-                                    << cars[i]->m_dDistance;
+        EXPECT_GE(finishedAt[i], 0)
+            << "car " << i << " ended at lap " << cars[i]->m_iLaps << ", " << cars[i]->m_dDistance;
         EXPECT_LE(longestOffRoad[i], MAX_OFF_ROAD_FRAMES) << "car " << i;
     }
     // Three laps of 504 units in a few minutes: they race, they do not crawl.

@@ -18,6 +18,7 @@
 #include "platform/window/Window.h"
 #include "tests/game/support/ProfileBytes.h"
 #include "tests/support/Managers.h"
+#include "tests/support/NullGraphics.h"
 #include "tests/support/Sandbox.h"
 #include "tests/support/SoundAnalysis.h"
 
@@ -140,7 +141,7 @@ TEST(GameScriptTest, TheCommandLineNeedsAScriptAndKnownOptions) {
 }
 
 // The demo started from the first row of its track list, under a script.
-class ScriptedGameTest : public SandboxTest {
+class ScriptedGameTest : private NullGraphics, public SandboxTest {
 protected:
     ScriptedGameTest() {
         ResetManagers();
@@ -482,8 +483,8 @@ TEST_F(WholeGameTest, ANewFarmerBuysATractorPaintsItRacesAndQuits) {
     float fDrivingHertz = 0.0f;
     for (const int iSecond : {8, 12, 16, 20}) {
         const strSegment driving{racing.iSample + iSecond * RATE, RATE / 4};
-        fDrivingHertz = std::max(
-            fDrivingHertz, StrongestTone(recording, driving, ENGINE_LOW, ENGINE_HIGH).fHertz);
+        fDrivingHertz = std::max(fDrivingHertz,
+                                 StrongestTone(recording, driving, ENGINE_LOW, ENGINE_HIGH).fHertz);
     }
     EXPECT_GT(fDrivingHertz, 1.5f * idle.fHertz);
     // The level's music from frame 220, at the music volume's mapping of the default 0.99.

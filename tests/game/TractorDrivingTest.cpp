@@ -9,6 +9,7 @@
 #include "physics/PhysXEngineMgr.h"
 #include "render/MeshSocketsMgr.h"
 #include "render/Renderer.h"
+#include "tests/support/NullGraphics.h"
 #include "tests/support/RunningEngine.h"
 
 namespace {
@@ -16,7 +17,7 @@ namespace {
 constexpr float FRAME = 1.0f / 60.0f;
 const strTractorTuning TRACTOR_0;
 
-class TractorDrivingTest : public RunningEngineTest {
+class TractorDrivingTest : private NullGraphics, public RunningEngineTest {
 protected:
     TractorDrivingTest() {
         CopyDemoData();

@@ -26,8 +26,10 @@ if(QUARLEN_FUZZ)
     add_compile_definitions(_GLIBCXX_ASSERTIONS)
     add_link_options(${sanitizers})
 elseif(QUARLEN_TESTS)
+    # Unoptimised, the instrumented whole-game tests spend minutes in small maths calls; -O1 is
+    # what the sanitizers ask for, and keeps the stacks they print.
     set(sanitizers -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all)
-    add_compile_options(${sanitizers} -fno-omit-frame-pointer)
+    add_compile_options(${sanitizers} -O1 -fno-omit-frame-pointer)
     add_compile_definitions(_GLIBCXX_ASSERTIONS)
     add_link_options(${sanitizers})
 endif()

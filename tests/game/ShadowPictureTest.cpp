@@ -57,8 +57,7 @@ ypos 4
 zpos 4
 )";
 
-// A lamp 30 units above the ground at (0, 0, 4), and a flat box halfway down. The maps keep
-// casters 4.5 units nearer than they are, so the box hangs well clear of the ground.
+// A lamp 30 units above the ground at (0, 0, 4), and a flat box halfway down.
 constexpr const char *LAMP_WORLD = R"(global_ambient_light 2105376
 sky_light_use 0
 sky_light_color 0
@@ -84,7 +83,7 @@ object_light_control2_light 0 lamp
 )";
 
 // A low lamp in front of the farmer, who stands at (0, 0, 4), and a wall 8 units behind him whose
-// face towards them is at z 11.8: he is far enough in front of it for the maps' bias.
+// face towards them is at z 11.8.
 constexpr const char *LAMP_AND_FARMER_WORLD = R"(global_ambient_light 2105376
 sky_light_use 0
 sky_light_color 0
@@ -112,6 +111,32 @@ name wall
 ypos 3
 zpos 12
 scaling_axis 6 3 0.2
+object_light_control_params 1 0
+object_light_control2_light 0 lamp
+)";
+
+// A crate of a metre resting on the ground at (0, 0, 4), and a lamp at the x and y given.
+constexpr const char *LAMP_AND_CRATE_WORLD = R"(global_ambient_light 2105376
+sky_light_use 0
+sky_light_color 0
+%s
+light
+pesel 1 1316 3800
+name lamp
+xpos %g
+ypos %g
+zpos 4
+flags 29
+range 30
+power 2
+diffuse 1 1 1
+
+mesh prefabs\demo\box.x
+pesel 1 1317 3
+name crate
+ypos 0.5
+zpos 4
+scaling_axis 0.5 0.5 0.5
 object_light_control_params 1 0
 object_light_control2_light 0 lamp
 )";
@@ -198,6 +223,7 @@ protected:
     }
 
     void CheckLampShadow(const char *szGroundFlags2);
+    void CheckCrateShadow(float fLampX, float fLampY, float fShadowX, float fLitX);
 
     // The water target, as the back buffer is read.
     static strPicture ReadTarget(EWaterTarget target) {
@@ -284,6 +310,40 @@ TEST_F(ShadowPictureTest, ALampsBoxShadowsTheSkyLitGroundBelowIt) {
 
 TEST_F(ShadowPictureTest, ALampsBoxShadowsTheGroundOutOfTheSkyLightBelowIt) {
     CheckLampShadow("flag2 8\n");
+}
+
+// A crate of a metre shadows the ground beside it, from a lamp half a metre above its top and
+// from a low lamp to its side, where the shadow begins at its foot: the maps' bias is a small
+// share of the lamp's range, whatever the unit of the world. fShadowX on the ground at z 4 lies
+// in the crate's shadow, fLitX beyond it.
+void ShadowPictureTest::CheckCrateShadow(float fLampX, float fLampY, float fShadowX, float fLitX) {
+    char szWorld[2048];
+    std::snprintf(szWorld, sizeof(szWorld), LAMP_AND_CRATE_WORLD, "%s", fLampX, fLampY);
+    std::string sWorld = WorldOf(szWorld);
+    sWorld.insert(sWorld.find("flags 67108877\n") + 15,
+                  "object_light_control_params 1 0\nobject_light_control2_light 0 lamp\n");
+    StartWorld(sWorld);
+    const HOBJECT hLamp = g_Engine.FindObject("lamp", true);
+    ASSERT_NE(hLamp, nullptr);
+    ShootWithAndWithoutShadows();
+    EXPECT_TRUE(hLamp->m_pParams->m_bHasShadowSlot) << ConsoleLog();
+
+    EXPECT_GT(Darkening({fShadowX, 0.0f, 4.0f}), 40);
+    for (const DV &vLit : {DV(fLitX, 0.0f, 4.0f), DV(0.0f, 0.0f, 4.0f - fLitX)}) {
+        SCOPED_TRACE(vLit.x + vLit.z);
+        EXPECT_LE(std::abs(Darkening(vLit)), 6);
+    }
+    if (HasFailure()) {
+        m_Shadowed.Save("lamp_crate_shadow.png");
+    }
+}
+
+TEST_F(ShadowPictureTest, ALampHalfAMetreAboveACrateShadowsTheGroundAroundIt) {
+    CheckCrateShadow(0.0f, 1.5f, 1.0f, 2.5f); // the shadow reaches 1.5 from the crate's centre
+}
+
+TEST_F(ShadowPictureTest, ALowLampBesideACrateShadowsTheGroundFromItsFoot) {
+    CheckCrateShadow(-3.0f, 3.0f, 1.0f, 3.2f); // the shadow reaches x 2.25
 }
 
 // The reflection target holds the box's mirror image where the water shows it.

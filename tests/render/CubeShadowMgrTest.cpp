@@ -65,10 +65,9 @@ TEST_F(CubeShadowMgrTest, QualitiesChooseTheSizesOfTheMapsAndTheWater) {
         EXPECT_EQ(g_CubeShadowMgr.GetCubeMap(1), nullptr);
         for (int i = 0; i < NUM_WATER_TARGETS; ++i) {
             ASSERT_NE(g_CubeShadowMgr.GetWaterTarget(static_cast<EWaterTarget>(i)), nullptr);
-            EXPECT_EQ(g_CubeShadowMgr.GetWaterTarget(static_cast<EWaterTarget>(i))
-                          ->GetDesc()
-                          .iWidth,
-                      c.iWaterSize);
+            EXPECT_EQ(
+                g_CubeShadowMgr.GetWaterTarget(static_cast<EWaterTarget>(i))->GetDesc().iWidth,
+                c.iWaterSize);
         }
         g_Engine.EndWorld();
         EXPECT_EQ(g_CubeShadowMgr.GetCubeMap(0), nullptr);

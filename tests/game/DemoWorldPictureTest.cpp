@@ -24,8 +24,8 @@ constexpr int LOADING_FRAMES = 260; // past the loading screen and the level's s
 class DemoWorldPictureTest : public ApplicationTest {
 protected:
     void StartDemo() {
-        CopyDemoData(); // its track list starts with the demo world
-        Start("OstatniaTrasa 0\nScreenWidth 320\nScreenHeight 240\n");
+        CopyDemoData(); // its track list starts with the demo world; and its occlusion
+        Start("OstatniaTrasa 0\nScreenWidth 320\nScreenHeight 240\n" + DemoConfigLines("AO"));
         RunGameFrames(LOADING_FRAMES);
     }
 

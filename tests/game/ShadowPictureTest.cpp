@@ -11,6 +11,7 @@
 #include "render/CubeShadowMgr.h"
 #include "render/D3DMain.h"
 #include "render/Environment.h"
+#include "render/PostProcess.h"
 #include "render/SkyShadowMaps.h"
 #include "shell/Config.h"
 #include "tests/support/Application.h"
@@ -141,6 +142,16 @@ object_light_control_params 1 0
 object_light_control2_light 0 lamp
 )";
 
+// A box of 2 units resting on the ground about (0, 1, 4), its face towards the camera at z 3.
+constexpr const char *BOX_ON_GROUND_WORLD = R"(global_ambient_light 4210752
+%s
+mesh prefabs\demo\box.x
+pesel 1 1318 3
+name box
+ypos 1
+zpos 4
+)";
+
 // Water 12 units wide from z 0 to 12, to add to the stage.
 constexpr const char *POND = R"(
 mesh prefabs\demo\water_nocenter.x
@@ -203,6 +214,11 @@ DV MirroredOnWater(const DV &vEye, const DV &vPoint, float fHeight) {
     const DV vImage = {vPoint.x, 2.0f * fHeight - vPoint.y, vPoint.z};
     const float fAlong = (vEye.y - fHeight) / (vEye.y - vImage.y);
     return vEye + (vImage - vEye) * fAlong;
+}
+
+// Of a grey picture, 1 for white.
+float Grey(uint32_t uPixel) {
+    return static_cast<float>(Brightness(uPixel)) / (3.0f * 255.0f);
 }
 
 int BrightnessChange(const strPicture &a, const strPicture &b, const DV &vWorld) {
@@ -344,6 +360,39 @@ TEST_F(ShadowPictureTest, ALampHalfAMetreAboveACrateShadowsTheGroundAroundIt) {
 
 TEST_F(ShadowPictureTest, ALowLampBesideACrateShadowsTheGroundFromItsFoot) {
     CheckCrateShadow(-3.0f, 3.0f, 1.0f, 3.2f); // the shadow reaches x 2.25
+}
+
+// With the demo's settings the ambient occlusion darkens the ground along the foot of a box, and
+// the box's face just above it, and leaves flat ground and the box's faces away from the ground
+// as they are: a flat face hides nothing of itself.
+TEST_F(ShadowPictureTest, AmbientOcclusionDarkensTheCreaseAtABoxsFootAndNoFlatFace) {
+    const std::string sSettings = DemoConfigLines("AO");
+    ASSERT_THAT(sSettings, testing::HasSubstr("AODepth"));
+    StartWorld(WorldOf(BOX_ON_GROUND_WORLD), "ScreenWidth 320\nScreenHeight 240\n" + sSettings);
+    ASSERT_TRUE(g_PostProcess.IsCreated());
+    RunGameFrames(2);
+    const strPicture occlusion = ReadPicture(g_PostProcess.GetTarget(PP_AO0)->GetSurface());
+
+    const auto MeanAlong = [&](float fY, float fZ) {
+        float fSum = 0.0f;
+        for (int i = 0; i <= 8; ++i) {
+            fSum += Grey(occlusion.AtWorld({-0.8f + 0.2f * static_cast<float>(i), fY, fZ}));
+        }
+        return fSum / 9.0f;
+    };
+    EXPECT_LT(MeanAlong(0.0f, 2.92f), 0.7f) << "the ground at the box's foot";
+    EXPECT_LT(MeanAlong(0.08f, 3.0f), 0.9f) << "the box's face at the ground";
+    for (const DV &vFlat : {DV(4.0f, 0.0f, 4.0f), DV(-4.0f, 0.0f, 2.0f), DV(2.0f, 0.0f, 9.0f),
+                            DV(0.0f, 2.0f, 4.0f), DV(0.0f, 1.2f, 3.0f), DV(1.0f, 1.0f, 4.0f)}) {
+        SCOPED_TRACE(vFlat.x + vFlat.y + vFlat.z);
+        EXPECT_GE(Grey(occlusion.AtWorld(vFlat)), 0.97f);
+    }
+    const long iDark = std::ranges::count_if(occlusion.pixels,
+                                             [](uint32_t uPixel) { return Grey(uPixel) < 0.9f; });
+    EXPECT_LT(iDark, static_cast<long>(occlusion.pixels.size() / 50)) << "only along the foot";
+    if (HasFailure()) {
+        occlusion.Save("ambient_occlusion.png");
+    }
 }
 
 // The reflection target holds the box's mirror image where the water shows it.

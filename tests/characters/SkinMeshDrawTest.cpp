@@ -211,11 +211,14 @@ TEST_F(SkinMeshDrawTest, TheCubeCasterWritesTheClosenessOfThePosedBar) {
                      plat::MatrixLookAtLH({0, 0, 0}, {0, 0, 1}, {0, 1, 0}) *
                          plat::MatrixOrthoLH(16.0f / 3.0f, 4.0f, 1.0f, 100.0f));
     effect.SetFloat("cLightRange", 20.0f);
-    effect.SetFloat("cZBias", 0.5f);
+    effect.SetFloat("cZBias", 50.0f);
+    effect.SetFloat("g_fEpsilonStaly", 0.0f);
+    effect.SetFloat("g_fEpsilonZmienny", 0.0f);
     Draw(bar, pCubeDepth, "GenShadowMapSkinmesh");
-    // The upright tip's front face is 9.5 in front of the light and 0.5 to its side.
+    // The upright tip's front face is 9.5 in front of the light and 0.5 to its side; the bias
+    // counts in thousandths of the range.
     const float fDistance = plat::Distance(plat::Vec3(1, 1, -0.5f), vLight);
-    const float fCloseness = 1.0f - (fDistance + 0.5f) / 20.0f;
+    const float fCloseness = 1.0f - fDistance / 20.0f - 50.0f / 1000.0f;
     EXPECT_NEAR(static_cast<float>((PixelAt(1, 1) >> 16) & 0xff), fCloseness * 255.0f, 2.0f);
     EXPECT_THAT(PixelAt(2, 0), IsColor(BLACK)); // where the straight tip would have been
 }

@@ -24,8 +24,8 @@ constexpr int LOADING_FRAMES = 260; // past the loading screen and the level's s
 class DemoWorldPictureTest : public ApplicationTest {
 protected:
     void StartDemo() {
-        CopyDemoData(); // its track list starts with the demo world
-        Start("OstatniaTrasa 0\nScreenWidth 320\nScreenHeight 240\n");
+        CopyDemoData(); // its track list starts with the demo world; and its occlusion
+        Start("OstatniaTrasa 0\nScreenWidth 320\nScreenHeight 240\n" + DemoConfigLines("AO"));
         RunGameFrames(LOADING_FRAMES);
     }
 
@@ -146,9 +146,9 @@ TEST_F(DemoWorldPictureTest, TheFarmerIsDrawnInHisClothesAndLitByTheSky) {
     }
 }
 
-// The lamp over the crate hangs high enough above the birdhouse beside it for the cube map's
-// bias: the birdhouse's shadow falls on the ground where the line from the lamp through it meets
-// the ground, and only the birdhouse's share of the lamp's map makes it.
+// The birdhouse beside the crate under the lamp: its shadow falls on the ground where the line
+// from the lamp through it meets the ground, and only the birdhouse's share of the lamp's map
+// makes it.
 TEST_F(DemoWorldPictureTest, TheLampCastsTheBirdhousesShadowOnTheGround) {
     StartDemo();
     ASSERT_TRUE(g_Engine.m_bWorldRendering) << ConsoleLog();

@@ -11,6 +11,7 @@
 #include "render/CubeShadowMgr.h"
 #include "render/D3DMain.h"
 #include "render/Environment.h"
+#include "render/PostProcess.h"
 #include "render/SkyShadowMaps.h"
 #include "shell/Config.h"
 #include "tests/support/Application.h"
@@ -57,8 +58,7 @@ ypos 4
 zpos 4
 )";
 
-// A lamp 30 units above the ground at (0, 0, 4), and a flat box halfway down. The maps keep
-// casters 4.5 units nearer than they are, so the box hangs well clear of the ground.
+// A lamp 30 units above the ground at (0, 0, 4), and a flat box halfway down.
 constexpr const char *LAMP_WORLD = R"(global_ambient_light 2105376
 sky_light_use 0
 sky_light_color 0
@@ -84,7 +84,7 @@ object_light_control2_light 0 lamp
 )";
 
 // A low lamp in front of the farmer, who stands at (0, 0, 4), and a wall 8 units behind him whose
-// face towards them is at z 11.8: he is far enough in front of it for the maps' bias.
+// face towards them is at z 11.8.
 constexpr const char *LAMP_AND_FARMER_WORLD = R"(global_ambient_light 2105376
 sky_light_use 0
 sky_light_color 0
@@ -114,6 +114,42 @@ zpos 12
 scaling_axis 6 3 0.2
 object_light_control_params 1 0
 object_light_control2_light 0 lamp
+)";
+
+// A crate of a metre resting on the ground at (0, 0, 4), and a lamp at the x and y given.
+constexpr const char *LAMP_AND_CRATE_WORLD = R"(global_ambient_light 2105376
+sky_light_use 0
+sky_light_color 0
+%s
+light
+pesel 1 1316 3800
+name lamp
+xpos %g
+ypos %g
+zpos 4
+flags 29
+range 30
+power 2
+diffuse 1 1 1
+
+mesh prefabs\demo\box.x
+pesel 1 1317 3
+name crate
+ypos 0.5
+zpos 4
+scaling_axis 0.5 0.5 0.5
+object_light_control_params 1 0
+object_light_control2_light 0 lamp
+)";
+
+// A box of 2 units resting on the ground about (0, 1, 4), its face towards the camera at z 3.
+constexpr const char *BOX_ON_GROUND_WORLD = R"(global_ambient_light 4210752
+%s
+mesh prefabs\demo\box.x
+pesel 1 1318 3
+name box
+ypos 1
+zpos 4
 )";
 
 // Water 12 units wide from z 0 to 12, to add to the stage.
@@ -180,6 +216,11 @@ DV MirroredOnWater(const DV &vEye, const DV &vPoint, float fHeight) {
     return vEye + (vImage - vEye) * fAlong;
 }
 
+// Of a grey picture, 1 for white.
+float Grey(uint32_t uPixel) {
+    return static_cast<float>(Brightness(uPixel)) / (3.0f * 255.0f);
+}
+
 int BrightnessChange(const strPicture &a, const strPicture &b, const DV &vWorld) {
     return std::abs(Brightness(a.AtWorld(vWorld)) - Brightness(b.AtWorld(vWorld)));
 }
@@ -198,6 +239,7 @@ protected:
     }
 
     void CheckLampShadow(const char *szGroundFlags2);
+    void CheckCrateShadow(float fLampX, float fLampY, float fShadowX, float fLitX);
 
     // The water target, as the back buffer is read.
     static strPicture ReadTarget(EWaterTarget target) {
@@ -284,6 +326,73 @@ TEST_F(ShadowPictureTest, ALampsBoxShadowsTheSkyLitGroundBelowIt) {
 
 TEST_F(ShadowPictureTest, ALampsBoxShadowsTheGroundOutOfTheSkyLightBelowIt) {
     CheckLampShadow("flag2 8\n");
+}
+
+// A crate of a metre shadows the ground beside it, from a lamp half a metre above its top and
+// from a low lamp to its side, where the shadow begins at its foot: the maps' bias is a small
+// share of the lamp's range, whatever the unit of the world. fShadowX on the ground at z 4 lies
+// in the crate's shadow, fLitX beyond it.
+void ShadowPictureTest::CheckCrateShadow(float fLampX, float fLampY, float fShadowX, float fLitX) {
+    char szWorld[2048];
+    std::snprintf(szWorld, sizeof(szWorld), LAMP_AND_CRATE_WORLD, "%s", fLampX, fLampY);
+    std::string sWorld = WorldOf(szWorld);
+    sWorld.insert(sWorld.find("flags 67108877\n") + 15,
+                  "object_light_control_params 1 0\nobject_light_control2_light 0 lamp\n");
+    StartWorld(sWorld);
+    const HOBJECT hLamp = g_Engine.FindObject("lamp", true);
+    ASSERT_NE(hLamp, nullptr);
+    ShootWithAndWithoutShadows();
+    EXPECT_TRUE(hLamp->m_pParams->m_bHasShadowSlot) << ConsoleLog();
+
+    EXPECT_GT(Darkening({fShadowX, 0.0f, 4.0f}), 40);
+    for (const DV &vLit : {DV(fLitX, 0.0f, 4.0f), DV(0.0f, 0.0f, 4.0f - fLitX)}) {
+        SCOPED_TRACE(vLit.x + vLit.z);
+        EXPECT_LE(std::abs(Darkening(vLit)), 6);
+    }
+    if (HasFailure()) {
+        m_Shadowed.Save("lamp_crate_shadow.png");
+    }
+}
+
+TEST_F(ShadowPictureTest, ALampHalfAMetreAboveACrateShadowsTheGroundAroundIt) {
+    CheckCrateShadow(0.0f, 1.5f, 1.0f, 2.5f); // the shadow reaches 1.5 from the crate's centre
+}
+
+TEST_F(ShadowPictureTest, ALowLampBesideACrateShadowsTheGroundFromItsFoot) {
+    CheckCrateShadow(-3.0f, 3.0f, 1.0f, 3.2f); // the shadow reaches x 2.25
+}
+
+// With the demo's settings the ambient occlusion darkens the ground along the foot of a box, and
+// the box's face just above it, and leaves flat ground and the box's faces away from the ground
+// as they are: a flat face hides nothing of itself.
+TEST_F(ShadowPictureTest, AmbientOcclusionDarkensTheCreaseAtABoxsFootAndNoFlatFace) {
+    const std::string sSettings = DemoConfigLines("AO");
+    ASSERT_THAT(sSettings, testing::HasSubstr("AODepth"));
+    StartWorld(WorldOf(BOX_ON_GROUND_WORLD), "ScreenWidth 320\nScreenHeight 240\n" + sSettings);
+    ASSERT_TRUE(g_PostProcess.IsCreated());
+    RunGameFrames(2);
+    const strPicture occlusion = ReadPicture(g_PostProcess.GetTarget(PP_AO0)->GetSurface());
+
+    const auto MeanAlong = [&](float fY, float fZ) {
+        float fSum = 0.0f;
+        for (int i = 0; i <= 8; ++i) {
+            fSum += Grey(occlusion.AtWorld({-0.8f + 0.2f * static_cast<float>(i), fY, fZ}));
+        }
+        return fSum / 9.0f;
+    };
+    EXPECT_LT(MeanAlong(0.0f, 2.92f), 0.7f) << "the ground at the box's foot";
+    EXPECT_LT(MeanAlong(0.08f, 3.0f), 0.9f) << "the box's face at the ground";
+    for (const DV &vFlat : {DV(4.0f, 0.0f, 4.0f), DV(-4.0f, 0.0f, 2.0f), DV(2.0f, 0.0f, 9.0f),
+                            DV(0.0f, 2.0f, 4.0f), DV(0.0f, 1.2f, 3.0f), DV(1.0f, 1.0f, 4.0f)}) {
+        SCOPED_TRACE(vFlat.x + vFlat.y + vFlat.z);
+        EXPECT_GE(Grey(occlusion.AtWorld(vFlat)), 0.97f);
+    }
+    const long iDark = std::ranges::count_if(occlusion.pixels,
+                                             [](uint32_t uPixel) { return Grey(uPixel) < 0.9f; });
+    EXPECT_LT(iDark, static_cast<long>(occlusion.pixels.size() / 50)) << "only along the foot";
+    if (HasFailure()) {
+        occlusion.Save("ambient_occlusion.png");
+    }
 }
 
 // The reflection target holds the box's mirror image where the water shows it.

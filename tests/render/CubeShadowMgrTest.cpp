@@ -65,10 +65,9 @@ TEST_F(CubeShadowMgrTest, QualitiesChooseTheSizesOfTheMapsAndTheWater) {
         EXPECT_EQ(g_CubeShadowMgr.GetCubeMap(1), nullptr);
         for (int i = 0; i < NUM_WATER_TARGETS; ++i) {
             ASSERT_NE(g_CubeShadowMgr.GetWaterTarget(static_cast<EWaterTarget>(i)), nullptr);
-            EXPECT_EQ(g_CubeShadowMgr.GetWaterTarget(static_cast<EWaterTarget>(i))
-                          ->GetDesc()
-                          .iWidth,
-                      c.iWaterSize);
+            EXPECT_EQ(
+                g_CubeShadowMgr.GetWaterTarget(static_cast<EWaterTarget>(i))->GetDesc().iWidth,
+                c.iWaterSize);
         }
         g_Engine.EndWorld();
         EXPECT_EQ(g_CubeShadowMgr.GetCubeMap(0), nullptr);
@@ -140,8 +139,10 @@ TEST_F(CubeShadowMgrTest, TheMapHoldsHowCloseTheNearestCasterIsAlongEachFace) {
     m_pDevice->EndScene();
     EXPECT_TRUE(hLight->m_pParams->m_bShadowValid);
 
-    // The wall's face is 49 units along +X; nothing lies along -X.
-    EXPECT_NEAR(ReadCubeTexel(0, 0), 1.0f - (49.0f + 4.5f) / 200.0f, 0.01f);
+    // The wall's face is 49 units along +X and faces the light; the bias and the constant epsilon
+    // of the best quality, 4.5 and 0.4 thousandths of the range, keep it that much nearer.
+    // Nothing lies along -X.
+    EXPECT_NEAR(ReadCubeTexel(0, 0), 1.0f - 49.0f / 200.0f - (4.5f + 0.4f) / 1000.0f, 2e-4f);
     EXPECT_EQ(ReadCubeTexel(0, 1), 0.0f);
     EXPECT_EQ(ReadCubeTexel(0, 4), 0.0f);
 }

@@ -14,6 +14,7 @@
 #include "shell/Debug.h"
 #include "tests/support/GameStandIn.h"
 #include "tests/support/Graphics.h"
+#include "tests/support/Picture.h"
 #include "world/Object.h"
 
 using testing::AllOf;
@@ -94,6 +95,21 @@ protected:
             result.push_back(szName);
         }
         return result;
+    }
+
+    // A device of that screen size in place of the fixture's, with the effects loaded on it.
+    void ReopenDevice(int iWidth, int iHeight) {
+        g_pVertexDeclaration = nullptr;
+        g_EffectMgr.Release();
+        CloseDevice();
+        m_pDevice =
+            gfx::Adapter::Open(nullptr)->CreateDevice({iWidth, iHeight, gfx::Format::D24S8});
+        ASSERT_TRUE(m_pDevice);
+        g_pD3DInterface = m_pDevice.get();
+        m_pRecorder = std::make_unique<gfx::Recorder>(*m_pDevice);
+        m_pDevice->EditRenderStates().bLighting = false;
+        g_EffectMgr.Init();
+        g_pVertexDeclaration = m_pDevice->CreateVertexDeclaration("PX_VERTEX", PX_VERTEX_ELEMENTS);
     }
 
     void ClearRect(gfx::Surface *pTarget, const gfx::Viewport &rect, gfx::Color color) {
@@ -193,8 +209,8 @@ TEST_F(PostProcessTest, TheMotionBlurGrowsWithTheTractorsSpeedUpToFifteen) {
     g_PostProcess.Create();
     const struct {
         float fSpeed, fCoef;
-    } CASES[] = {{0.0f, 0.0f}, {1.4f, 0.0f}, {3.0f, 0.16f}, {7.5f, 0.4f}, {15.0f, 0.8f},
-                 {40.0f, 0.8f}};
+    } CASES[] = {{0.0f, 0.0f}, {1.4f, 0.0f},  {3.0f, 0.16f},
+                 {7.5f, 0.4f}, {15.0f, 0.8f}, {40.0f, 0.8f}};
     fx::Effect &effect = *g_EffectMgr.Find("dof")->pEffect;
     for (const auto &c : CASES) {
         m_Game.m_fSpeed = c.fSpeed;
@@ -222,6 +238,44 @@ TEST_F(PostProcessTest, BloomBrightensOnlyTheNeighbourhoodOfABrightSpot) {
         DrawRect({0, 0, 16, 12}, WHITE);
     });
     EXPECT_THAT(ReadPixel(20, 6), IsColor(0xff202020)) << "no bloom at power 0";
+    g_PostProcess.m_fBloomPower = 0.3f;
+}
+
+// The glow's centre of brightness, outside the dot, is the dot's centre: every pass of the
+// eighth-size targets reads its texels at their centres. Each dot covers four texels of those
+// targets, one in the middle of the screen, the other nearer a corner.
+TEST_F(PostProcessTest, ABrightDotsBloomIsCentredOnIt) {
+    ReopenDevice(256, 192);
+    Apply({.bHDR = false, .bAO = false});
+    g_PostProcess.Create();
+    ASSERT_TRUE(g_PostProcess.IsCreated());
+    g_PostProcess.m_fBloomPower = 1.0f;
+    for (const gfx::Rect &dot : {gfx::Rect{120, 88, 136, 104}, gfx::Rect{64, 48, 80, 64}}) {
+        SCOPED_TRACE(dot.iLeft);
+        RunFrame([&] {
+            m_pDevice->Clear(gfx::CLEAR_TARGET, BLACK);
+            DrawRect(dot, WHITE);
+        });
+        const strPicture picture = ReadPicture();
+        double dSum = 0.0, dX = 0.0, dY = 0.0;
+        for (int iY = 0; iY < picture.iHeight; ++iY) {
+            for (int iX = 0; iX < picture.iWidth; ++iX) {
+                if (iX >= dot.iLeft && iX < dot.iRight && iY >= dot.iTop && iY < dot.iBottom) {
+                    continue;
+                }
+                const double dGlow = Brightness(picture.pixels[iY * picture.iWidth + iX]);
+                dSum += dGlow;
+                dX += dGlow * iX;
+                dY += dGlow * iY;
+            }
+        }
+        ASSERT_GT(dSum, 1000.0) << "a glow about the dot";
+        EXPECT_NEAR(dX / dSum, (dot.iLeft + dot.iRight - 1) * 0.5, 1.0);
+        EXPECT_NEAR(dY / dSum, (dot.iTop + dot.iBottom - 1) * 0.5, 1.0);
+        if (HasFailure()) {
+            picture.Save("bloom_dot.png");
+        }
+    }
     g_PostProcess.m_fBloomPower = 0.3f;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/os/File.h"
 #include "platform/os/LockFile.h"
@@ -83,4 +84,15 @@ void SandboxTest::CopyDemoData() {
                      fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         }
     }
+}
+
+std::string SandboxTest::DemoConfigLines(std::string_view sPrefix) {
+    std::ifstream file(SourcePath("data/demo/px.cfg"));
+    std::string sLine, sLines;
+    while (std::getline(file, sLine)) {
+        if (sLine.starts_with(sPrefix)) {
+            sLines += sLine + "\n";
+        }
+    }
+    return sLines;
 }

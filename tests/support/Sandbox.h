@@ -28,6 +28,9 @@ protected:
     // Copies data/demo into the start directory, without the logs and saves of earlier play,
     // over the files of the same names.
     static void CopyDemoData();
+    // The lines of the demo's "px.cfg" whose names begin with the prefix, for a test's own
+    // "px.cfg": "AO" gives the demo's settings of the ambient occlusion.
+    static std::string DemoConfigLines(std::string_view sPrefix);
 
 private:
     std::string m_sPreviousStart;

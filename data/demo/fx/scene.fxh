@@ -117,7 +117,8 @@ glsl scene_output uses scene_varyings
 end
 
 # Up to three point lights. The cube map of a light that casts a shadow holds, for each direction,
-# how close the nearest caster lies to the light: 1 - distance / range, 0 where there is none.
+# how close the nearest caster lies to the light: 1 - distance / range less the caster's bias,
+# 0 where there is none.
 param bool g_bUseLight[3]
 param float4 g_vLightPos[3]
 param float4 g_vLightDiffuse[3]

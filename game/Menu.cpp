@@ -564,7 +564,8 @@ void CMenu::PressBackButton() {
         !m_BackBox.Contains(m_fMouseX, m_fMouseY)) {
         return;
     }
-    if (m_iScreen == MENU_SCREEN_CONTROLS) {
+    // Both screens change the key-binding file's contents.
+    if (m_iScreen == MENU_SCREEN_CONTROLS || m_iScreen == MENU_SCREEN_KEYS) {
         g_CommandMgr.SaveKeys();
     } else if (m_iScreen == MENU_SCREEN_BUY && m_iShopTractor < 0) {
         return;

@@ -61,4 +61,32 @@ TEST_F(RaceViewPictureTest, TheOpponentsTractorsShowTheirPaint) {
     }
 }
 
+// From the cockpit the road ahead shows as the chase camera sees it: the driver's own head is
+// behind the cockpit's camera, not round it.
+TEST_F(RaceViewPictureTest, TheCockpitLooksDownTheRoadAhead) {
+    StartCountdown(ROW_DEMO_LAPS);
+    for (int i = 0; i < 60 * 4 && !g_Player.m_bRacing; i++) {
+        RunGameFrames(1);
+    }
+    ASSERT_TRUE(g_Player.m_bRacing);
+    g_Player.m_Options.iCameraMode = 1;
+    RunGameFrames(2);
+    const strPicture cockpit = ReadPicture();
+    const DV vRoad = g_Player.m_vPosition + g_Player.m_vForward * 12.0f - DV(0.0f, 0.1f, 0.0f);
+    const uint32_t uFromCockpit = cockpit.AtWorld(vRoad);
+    g_Player.m_Options.iCameraMode = 2;
+    RunGameFrames(2);
+    const strPicture chase = ReadPicture();
+    const uint32_t uFromBehind = chase.AtWorld(vRoad);
+    EXPECT_LT(ColorDistance(uFromCockpit, uFromBehind), 60);
+    // Below the horizon the picture is not one colour.
+    EXPECT_GT(ColorDistance(cockpit.At(0.3f, 0.9f), cockpit.At(0.5f, 0.6f)) +
+                  ColorDistance(cockpit.At(0.7f, 0.9f), cockpit.At(0.5f, 0.6f)),
+              0);
+    if (HasFailure()) {
+        cockpit.Save("cockpit.png");
+        chase.Save("chase.png");
+    }
+}
+
 } // namespace

@@ -393,6 +393,9 @@ void CMenu::Update() {
     if (m_bActive) {
         ApplyMusicOptions();
     }
+    if (m_bActive && m_bFullMode) {
+        PlaceScene();
+    }
 }
 
 void CMenu::UpdateMouse() {

@@ -393,6 +393,9 @@ void CMenu::Update() {
     if (m_bActive) {
         ApplyMusicOptions();
     }
+    if (m_bActive && m_bFullMode) {
+        PlaceScene();
+    }
 }
 
 void CMenu::UpdateMouse() {
@@ -564,7 +567,8 @@ void CMenu::PressBackButton() {
         !m_BackBox.Contains(m_fMouseX, m_fMouseY)) {
         return;
     }
-    if (m_iScreen == MENU_SCREEN_CONTROLS) {
+    // Both screens change the key-binding file's contents.
+    if (m_iScreen == MENU_SCREEN_CONTROLS || m_iScreen == MENU_SCREEN_KEYS) {
         g_CommandMgr.SaveKeys();
     } else if (m_iScreen == MENU_SCREEN_BUY && m_iShopTractor < 0) {
         return;

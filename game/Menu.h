@@ -245,6 +245,7 @@ public:
     void PlaceHens();
     void AnimateHens();
     void PlaceFarmer();
+    void PlaceScene();
     void RenderScene();
     void CapturePauseBackground();
     void DrawPauseBox();

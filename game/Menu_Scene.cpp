@@ -315,11 +315,16 @@ void CMenu::PlaceFarmer() {
 
 // ---- Drawing
 
-void CMenu::RenderScene() {
+// Before the frame's drawing is prepared, so that a screen shows its set and its tractor from its
+// first frame.
+void CMenu::PlaceScene() {
     g_Engine.SetObjectFlags(m_hSet, FLAG_MENU_SCENE, FLAG_MENU_SCENE);
     PlaceSceneCamera();
     TurnPreview();
     PlaceShownTractor();
+}
+
+void CMenu::RenderScene() {
     DrawSceneObjects();
     DrawOverlay();
 }

@@ -159,14 +159,20 @@ void Mewy::UpdateActiveGull(strGull *pGull, float fDistance) {
     }
     if (!pGull->bSitting) {
         pGull->fFlightTime += m_fFrameTime * FLIGHT_RATE;
-        const float t = pGull->fFlightTime;
-        const DV vPos = pGull->vFlightOrigin + pGull->vFlightDirection * (t * FLIGHT_FORWARD) +
-                        DV(0.0f, t, 0.0f);
+        const DV vPos = GetGullPosition(*pGull);
         g_Engine.SetObjectPosition(pGull->hObject, &vPos, false);
         if (pGull->fFlightTime > GULL_FLIGHT_END) {
             EndFlight(pGull);
         }
     }
+}
+
+DV GetGullPosition(const strGull &gull) {
+    if (gull.bSitting) {
+        return gull.vPerch;
+    }
+    const float t = gull.fFlightTime;
+    return gull.vFlightOrigin + gull.vFlightDirection * (t * FLIGHT_FORWARD) + DV(0.0f, t, 0.0f);
 }
 
 void Mewy::EndFlight(strGull *pGull) {

@@ -31,6 +31,9 @@ struct strGull {
     char szName[MAX_GULL_NAME] = {};
 };
 
+// On its perch while it sits, else where its flight has taken it.
+DV GetGullPosition(const strGull &gull);
+
 class Mewy : plat::NoCopy {
 public:
     void InitWorld();

@@ -120,6 +120,7 @@ public:
     const strHudLabel &GetLabel(int iSlot) const { return m_Labels[iSlot]; }
     const gfx::Texture *GetTrackMap() const { return m_pTrackMap.Get(); }
     const ERect &GetMinimap() const { return m_Minimap; }
+    const ERect &GetEnemyMarker() const { return m_EnemyMarker; } // as it was drawn last
     const ERect &GetSpeedNeedle() const { return m_SpeedNeedle; }
     const ERect &GetStartPicture(int i) const { return m_StartPictures[i]; } // 1, 2, 3, flag
     const ERect &GetPickupIcon(int i) const { return m_PickupIcons[i]; }

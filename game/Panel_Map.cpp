@@ -34,7 +34,9 @@ constexpr float MINIMAP_INSET = 32.0f;
 constexpr float MINIMAP_WORLD_TO_UV = 1.0f / 3.125f / 512.0f;
 constexpr float MINIMAP_HALF_WINDOW_UV = 0.1f; // 320 world units across
 constexpr float MINIMAP_MARKER_HALF = 8.0f;
-constexpr float MINIMAP_UNITS_PER_PIXEL = 1.46875f;
+// World units to a pixel of the map's square: the window across its side.
+constexpr float MINIMAP_UNITS_PER_PIXEL =
+    2.0f * MINIMAP_HALF_WINDOW_UV / MINIMAP_WORLD_TO_UV / (MINIMAP_RIGHT - MINIMAP_LEFT);
 constexpr float MINIMAP_MARKER_REACH = 100.0f;
 constexpr uint32_t PLAYER_MARKER_COLOR = 0xff00ff00;
 constexpr uint32_t OPPONENT_MARKER_COLOR = 0xffff0000;
@@ -171,16 +173,18 @@ void Panel::DrawMinimap(const strHudRaceState &state) {
     m_MinimapFrame.Draw(true);
 }
 
-// Within 100 units of the centre on the screen, turned with the map.
+// Within 100 units of the centre on the screen, over the map's texel of its point: before it
+// turns, the map's square has +x to the left of the player and +z below, and so has the marker,
+// which then turns with it.
 void Panel::DrawMinimapMarker(ERect *pRect, uint32_t dwColor, const strHudMarker &marker,
                               const strHudRaceState &state, float fCos, float fSin) {
-    const float sx = g_Config.sx;
-    const float dx = (marker.fX - state.vPosition.x) * sx / MINIMAP_UNITS_PER_PIXEL;
-    const float dy = -(marker.fZ - state.vPosition.z) * sx / MINIMAP_UNITS_PER_PIXEL;
+    const float sx = g_Config.sx, sy = g_Config.sy;
+    const float dx = -(marker.fX - state.vPosition.x) * sx / MINIMAP_UNITS_PER_PIXEL;
+    const float dy = (marker.fZ - state.vPosition.z) * sy / MINIMAP_UNITS_PER_PIXEL;
     if (std::sqrt(dx * dx + dy * dy) > MINIMAP_MARKER_REACH * sx) {
         return;
     }
-    const float fCentreX = MINIMAP_CENTRE_X * sx, fCentreY = MINIMAP_CENTRE_Y * g_Config.sy;
+    const float fCentreX = MINIMAP_CENTRE_X * sx, fCentreY = MINIMAP_CENTRE_Y * sy;
     const float fHalf = MINIMAP_MARKER_HALF * sx;
     const float fLeft = fCentreX + dx - fHalf, fRight = fCentreX + dx + fHalf;
     const float fTop = fCentreY + dy - fHalf, fBottom = fCentreY + dy + fHalf;

@@ -66,7 +66,8 @@ void ReadTrack(strHudRaceState *pState) {
     pState->iBirds = 0;
     for (const strGull &gull : g_Mewy.m_Gulls) {
         if (gull.bActive && pState->iBirds < MAX_HUD_BIRDS) {
-            pState->birds[pState->iBirds++] = {gull.vPerch.x, gull.vPerch.z};
+            const DV vAt = GetGullPosition(gull);
+            pState->birds[pState->iBirds++] = {vAt.x, vAt.z};
         }
     }
 }

@@ -679,9 +679,18 @@ void CPlayer::UpdatePose(float fFrameTime) {
     const DV vUp = smoothed.m_vUp;
     smoothed.RotateAxis(&vUp, -std::numbers::pi_v<float> / 2.0f);
     m_SmoothedOrientation = smoothed;
+    // While the body spins on oil the axes keep the heading it had, so that the chase camera holds
+    // its view while the tractor whirls round under it.
+    if (IsOilSpinning()) {
+        return;
+    }
     m_vForward = NormalizedOrSelf(smoothed.m_vForward);
     m_vRight = NormalizedOrSelf(smoothed.m_vRight);
     m_vUp = NormalizedOrSelf(smoothed.m_vUp);
+}
+
+bool CPlayer::IsOilSpinning() const {
+    return IsLive(m_hBody) && m_hBody->m_bSpinning;
 }
 
 void CPlayer::UpdateSpeed() {
@@ -733,6 +742,7 @@ void CPlayer::UpdateCamera(float fFrameTime) {
     tractor.fTruckSpeed = m_pTruck ? g_PhysXEngineMgr.GetTruckSpeed(m_pTruck) : 0.0f;
     tractor.bBoost = m_bBoost;
     tractor.bMovingForward = m_bMovingForward;
+    tractor.bOilSpin = IsOilSpinning();
     const bool bFlyAround = m_iCountdown >= 0 || !m_bCountdownStarted;
     m_Camera.Update(tractor, m_iCountdown, bFlyAround, m_Options.iCameraMode, m_Options.bLookBack,
                     fFrameTime);

@@ -151,6 +151,7 @@ private:
     void UpdateEngineSound();
     void UpdatePathProgress();
     bool ShouldStepPhysics() const;
+    bool IsOilSpinning() const; // the body's spin flag
     strEngineInput GetEngineInput(float fFrameTime) const;
     void PlaceTractor(const DV &vPosition, const EOrientation &orientation);
     void FillCameraTrail();

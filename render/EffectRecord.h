@@ -62,6 +62,7 @@ struct strEffect {
     EFFECT_PARAMETER(g_bItemDropped);
     EFFECT_PARAMETER(g_vItemDropped);
     EFFECT_PARAMETER(g_vTintColor);
+    EFFECT_PARAMETER(g_vPaintColor);
     EFFECT_PARAMETER(g_vLightDir);
     EFFECT_PARAMETER(g_vLightPos);
     EFFECT_PARAMETER(g_fCosTheta);

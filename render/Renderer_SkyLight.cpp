@@ -93,6 +93,14 @@ void SetTint(HEFFECT hEffect, const strObject &object) {
     hEffect->pEffect->SetVector(hEffect->g_vTintColor, vTint);
 }
 
+// A painted object, such as another driver's tractor, wears its paint over its textures' colours.
+void SetPaint(HEFFECT hEffect, const strObject &object) {
+    const DV &vPaint = object.m_vPaintColor;
+    const plat::Vec4 vColor = object.m_bPainted ? plat::Vec4(vPaint.x, vPaint.y, vPaint.z, 1.0f)
+                                                : plat::Vec4(1.0f, 1.0f, 1.0f, 1.0f);
+    hEffect->pEffect->SetVector(hEffect->g_vPaintColor, vColor);
+}
+
 // Up to three textures painted over the subset, each through its own mask; the image of slot i
 // goes to stage 9 + 2i and its normal map, the loaded texture's own, to the stage after it.
 void SetPaintedMultitextures(HEFFECT hEffect, const strObject &object, int iSubset) {
@@ -298,6 +306,7 @@ bool ERenderer::RenderSkyLight(const strSkyLightMode &mode) {
             pEffect->CommitChanges();
             SetItemDropped(hEffect, object, vItemDirection);
             SetTint(hEffect, object);
+            SetPaint(hEffect, object);
             pEffect->SetBool(hEffect->g_bUseFog, object.fog_idx < 3);
             if (object.fog_idx < 3) {
                 fog.Send(hEffect, object, block);

@@ -2,6 +2,11 @@
 // lies in its way, and the race samples it for skid marks.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+
 #include "game/ItemMgr.h"
 #include "game/MainGame.h"
 #include "game/Player.h"
@@ -10,6 +15,7 @@
 #include "physics/TruckSlot.h"
 #include "tests/game/support/RaceTrack.h"
 #include "tests/support/NullGraphics.h"
+#include "world/Engine.h"
 
 namespace {
 
@@ -91,6 +97,40 @@ TEST_F(DetailsDrivingTest, AnOilSpinAtSpeedLeavesMarks) {
     RunGameFrames(1);
     ReleaseKey(plat::SCAN_UP);
     EXPECT_GT(g_ProfileMgr.GetCurrentProfile().m_fSkidTime, fSkidTime);
+}
+
+// The body whirls round twice on oil while the chase camera keeps looking the way the tractor was
+// heading, and the camera's reverse flag stays as it was. No pixels are needed: the game draws on
+// a device that makes none.
+TEST_F(DetailsDrivingTest, TheChaseCameraHoldsItsViewThroughAnOilSpin) {
+    setenv("QUARLEN_GRAPHICS", "null", 1);
+    StartRacing();
+    unsetenv("QUARLEN_GRAPHICS");
+    PressKey(plat::SCAN_UP);
+    RunGameFrames(60 * 4);
+    const strItem *pItem = DriveThroughPickup(ITEM_OIL);
+    ASSERT_NE(pItem, nullptr);
+    ASSERT_TRUE(pItem->bTaken);
+    ASSERT_GE(g_Player.m_Options.iCameraMode, 2) << "a chase camera";
+    const DV vView = g_Player.m_Camera.m_Orientation.m_vForward;
+    const bool bReverse = g_Player.m_Camera.m_bReverse;
+    float fWidest = 0.0f, fBodyTurn = 0.0f;
+    int iFrames = 0, iReversed = 0;
+    for (; iFrames < 60 * 5 && g_Player.m_fOilSpin > 0.0f; iFrames++) {
+        RunGameFrames(1);
+        const DV vNow = g_Player.m_Camera.m_Orientation.m_vForward;
+        fWidest = std::max(fWidest, std::acos(std::clamp(plat::Dot(vNow, vView), -1.0f, 1.0f)));
+        EOrientation body;
+        g_Engine.GetObjectOrientation(g_Player.m_hVehicle, &body);
+        fBodyTurn = std::max(fBodyTurn,
+                             std::acos(std::clamp(plat::Dot(body.m_vForward, vView), -1.0f, 1.0f)));
+        iReversed += g_Player.m_Camera.m_bReverse != bReverse;
+    }
+    ReleaseKey(plat::SCAN_UP);
+    EXPECT_GT(iFrames, 60) << "the spin lasts 4 pi / 5 seconds";
+    EXPECT_GT(fBodyTurn, 2.5f) << "the tractor turned round";
+    EXPECT_LT(fWidest, 5.0f * std::numbers::pi_v<float> / 180.0f);
+    EXPECT_EQ(iReversed, 0) << "frames with the reverse flag changed";
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "tests/game/support/Screen.h"
 #include "tests/support/Application.h"
 #include "tests/support/EngineData.h"
+#include "tests/support/Picture.h"
 #include "tests/support/RunningEngine.h"
 #include "world/Engine.h"
 #include "world/Object.h"
@@ -94,6 +95,36 @@ TEST_F(MenuSceneTest, TheGarageShowsThePaintedTractorInItsFrameWithTheProfilesPa
     // The frame's black border round the scene.
     EXPECT_EQ(first.At(8, first.iHeight / 2) & 0xffffff, 0u);
     EXPECT_EQ(first.At(first.iWidth - 8, first.iHeight - 8) & 0xffffff, 0u);
+}
+
+// A screen shows its set, and its tractor, from its first frame: the second frame differs from
+// the first only where the camera's bob and the hens have moved.
+TEST_F(MenuSceneTest, AScreenShowsItsSetAndTractorFromItsFirstFrame) {
+    CopyDemoData();
+    g_TextMgr.Init();
+    Start("StartMenu 1\nOstatniaTrasa 0\nScreenWidth 320\nScreenHeight 240\n");
+    ASSERT_TRUE(g_Menu.m_bActive && g_Menu.m_bFullMode) << ConsoleLog();
+    ChooseProfileWithLens();
+    // The farmers' screen is drawn over its own picture, without the set, and the difficulty's
+    // shows no tractor: as a new farmer goes from one to the next.
+    const struct {
+        int iFrom, iScreen;
+    } moves[] = {{MENU_SCREEN_PROFILES, MENU_SCREEN_DIFFICULTY},
+                 {MENU_SCREEN_DIFFICULTY, MENU_SCREEN_BUY}};
+    for (const auto [iFrom, iScreen] : moves) {
+        g_Menu.ShowScreen(iFrom);
+        RunGameFrames(3);
+        g_Menu.ShowScreen(iScreen);
+        RunGameFrames(1);
+        const strScreen first = Screen();
+        RunGameFrames(1);
+        const strScreen second = Screen();
+        int iChanged = 0;
+        for (size_t i = 0; i < first.pixels.size(); ++i) {
+            iChanged += ColorDistance(first.pixels[i], second.pixels[i]) > 24;
+        }
+        EXPECT_LT(iChanged, first.iWidth * first.iHeight / 50) << "screen " << iScreen;
+    }
 }
 
 TEST_F(MenuSceneTest, TheWheelTurnsTheTractorAtARadianASecond) {

@@ -659,6 +659,20 @@ TEST_F(MenuKeysTest, EscapeLeavesTheScreenAndKeepsItsChanges) {
     EXPECT_EQ(Binding(ReadFile(KEYS_FILE), 3, 0), plat::SCAN_H);
 }
 
+TEST_F(MenuKeysTest, TheBackButtonLeavesTheScreenAndSavesItsChanges) {
+    ClickCell(0, 0);
+    HoldKey(plat::SCAN_H);
+    ASSERT_EQ(g_CommandMgr.m_Bindings[3][0], plat::SCAN_H);
+    plat::RemoveFile(KEYS_FILE);
+
+    Click(900, 700); // the back button
+    EXPECT_EQ(g_Menu.m_iScreen, MENU_SCREEN_OPTIONS);
+    const std::string sFile = ReadFile(KEYS_FILE);
+    ASSERT_EQ(sFile.size(), 3148u);
+    EXPECT_EQ(Binding(sFile, 3, 0), plat::SCAN_H);
+    EXPECT_EQ(Binding(sFile, 38, 0), INPUT_NONE);
+}
+
 TEST_F(MenuTest, APictureThatIsMissingIsSaidAndTheMenuStillWorks) {
     CopyDemoData();
     plat::RemoveFile("textures\\menu\\hud_kursor.tga");

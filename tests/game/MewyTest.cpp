@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include "game/Panel.h"
 #include "game/Player.h"
 #include "tests/game/support/RaceTrack.h"
 #include "world/Engine.h"
@@ -103,6 +104,11 @@ TEST_F(MewyTest, TheFlightAfterTheTwentiethTakeOffEndsTheRaceOnce) {
     g_Mewy.Step(0.05f);
     EXPECT_GT(gull.hObject->m_vPosition.z, gull.vPerch.z) << "every gull flies off along +Z";
     EXPECT_GT(gull.hObject->m_vPosition.y, gull.vPerch.y);
+    // The minimap marks it where it flies.
+    const strHudRaceState hud = Panel::ReadRaceState();
+    ASSERT_EQ(hud.iBirds, 1);
+    EXPECT_FLOAT_EQ(hud.birds[0].fX, gull.hObject->m_vPosition.x);
+    EXPECT_FLOAT_EQ(hud.birds[0].fZ, gull.hObject->m_vPosition.z);
 
     Steps(24); // 0.3 of flight time a step: 7.8 by now
     EXPECT_FALSE(g_Player.m_bRaceOver);

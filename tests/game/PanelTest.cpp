@@ -550,9 +550,9 @@ TEST_F(TrackMapTest, TheMinimapTurnsWithTheTractorAndMarksWhatIsInReach) {
     EXPECT_EQ(itMap->viewport.iHeight, 156);
 
     // A car 100 units away on the screen is marked; one a little further is not, and birds only
-    // on an arena.
-    state.opponents[0] = {160.0f, -320.0f + 146.875f};
-    state.opponents[1] = {160.0f, -320.0f + 147.0f};
+    // on an arena. The map's square is 220 units across for 320 world units.
+    state.opponents[0] = {160.0f, -320.0f + 145.45f};
+    state.opponents[1] = {160.0f, -320.0f + 145.6f};
     state.iOpponents = 2;
     state.birds[0] = {150.0f, -300.0f};
     state.iBirds = 1;
@@ -569,6 +569,70 @@ TEST_F(TrackMapTest, TheMinimapTurnsWithTheTractorAndMarksWhatIsInReach) {
     state.bMinimap = false;
     RenderFrame(state);
     EXPECT_FALSE(Drew(TakePictures(), "hud_ramka_gps.tga"));
+}
+
+// The texel of the map under a point of the screen, through the map's quad as it was drawn: its
+// first triangle's corners and their texture coordinates.
+std::pair<float, float> MapTexelUnder(const strRectVertex *pQuad, float fX, float fY) {
+    const float ax = pQuad[1].fX - pQuad[0].fX, ay = pQuad[1].fY - pQuad[0].fY;
+    const float bx = pQuad[2].fX - pQuad[0].fX, by = pQuad[2].fY - pQuad[0].fY;
+    const float px = fX - pQuad[0].fX, py = fY - pQuad[0].fY;
+    const float fDet = ax * by - ay * bx;
+    const float a = (px * by - py * bx) / fDet, b = (ax * py - ay * px) / fDet;
+    const float fU =
+        pQuad[0].fU + a * (pQuad[1].fU - pQuad[0].fU) + b * (pQuad[2].fU - pQuad[0].fU);
+    const float fV =
+        pQuad[0].fV + a * (pQuad[1].fV - pQuad[0].fV) + b * (pQuad[2].fV - pQuad[0].fV);
+    return {fU * TRACK_MAP_SIZE, fV * TRACK_MAP_SIZE};
+}
+
+// Whatever the heading, a car ahead is marked above the player, one behind below, one on his left
+// to the left, and each over the map's texel of its own point.
+TEST_F(TrackMapTest, AMarkerLiesOverTheMapsTexelOfItsCar) {
+    g_Panel.Init();
+    RaceOn("loop_a", false);
+    strHudRaceState state = LapRace();
+    state.bMinimap = true;
+    state.vPosition = DV(30.0f, 0.0f, 10.0f);
+    state.iOpponents = 1;
+    const float fCentreX = 100.0f, fCentreY = 668.0f, fAway = 60.0f;
+    const DV headings[] = {
+        {0.0f, 0.0f, 1.0f}, {1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -1.0f}, {-0.6f, 0.0f, 0.8f}};
+    const struct {
+        const char *szWhere;
+        float fAhead, fRight;     // of the car from the player, along his axes
+        float fScreenX, fScreenY; // which way from the map's centre its marker lies
+    } cars[] = {
+        {"ahead", 1.0f, 0.0f, 0.0f, -1.0f},
+        {"behind", -1.0f, 0.0f, 0.0f, 1.0f},
+        {"left", 0.0f, -1.0f, -1.0f, 0.0f},
+        {"right", 0.0f, 1.0f, 1.0f, 0.0f},
+    };
+    for (const DV &vForward : headings) {
+        // Left-handed with +y up: the right of a heading is its forward turned a quarter clockwise
+        // seen from above.
+        const DV vRight(vForward.z, 0.0f, -vForward.x);
+        for (const auto &car : cars) {
+            SCOPED_TRACE(testing::Message()
+                         << car.szWhere << " heading " << vForward.x << " " << vForward.z);
+            const DV vCar =
+                state.vPosition + vForward * (car.fAhead * fAway) + vRight * (car.fRight * fAway);
+            state.vForward = vForward;
+            state.opponents[0] = {vCar.x, vCar.z};
+            RenderFrame(state);
+            const strRectVertex *pMarker = g_Panel.GetEnemyMarker().GetVertices();
+            ASSERT_NE(pMarker, nullptr);
+            // Halfway between its top left and bottom right corners.
+            const float fX = (pMarker[0].fX + pMarker[2].fX) / 2.0f;
+            const float fY = (pMarker[0].fY + pMarker[2].fY) / 2.0f;
+            const float fOnScreen = fAway * 220.0f / 320.0f;
+            EXPECT_NEAR(fX, fCentreX + car.fScreenX * fOnScreen, 0.01f);
+            EXPECT_NEAR(fY, fCentreY + car.fScreenY * fOnScreen, 0.01f);
+            const auto [fColumn, fRow] = MapTexelUnder(g_Panel.GetMinimap().GetVertices(), fX, fY);
+            EXPECT_NEAR(fColumn, vCar.x / TRACK_MAP_UNITS_PER_TEXEL + 512.0f, 0.5f);
+            EXPECT_NEAR(fRow, vCar.z / TRACK_MAP_UNITS_PER_TEXEL + 512.0f, 0.5f);
+        }
+    }
 }
 
 TEST(RaceTimeTest, TheClockIsMinutesSecondsAndHundredths) {

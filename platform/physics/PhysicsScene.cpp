@@ -261,6 +261,10 @@ void InstallCallbacks() {
 PhysicsScene::PhysicsScene() = default;
 
 PhysicsScene::~PhysicsScene() {
+    Release();
+}
+
+void PhysicsScene::Release() {
     if (!m_pWorld) {
         return;
     }
@@ -270,6 +274,7 @@ PhysicsScene::~PhysicsScene() {
     while (!m_pWorld->m_Actors.empty()) {
         ReleaseActor(m_pWorld->m_Actors.back());
     }
+    m_pWorld.reset();
 }
 
 bool PhysicsScene::Create(const Vec3 &vGravity) {
@@ -474,7 +479,6 @@ PhysicsJoint *PhysicsScene::CreateWheelJoint(const PhysicsWheelJointDesc &desc) 
     const float fSteer = desc.bSteerable ? 1.0f : 0.0f;
     c.setAngularLowerLimit(btVector3(1, 0, fSteer));
     c.setAngularUpperLimit(btVector3(-1, 0, -fSteer));
-    c.setOverrideNumSolverIterations(PHYSICS_JOINT_ITERATIONS);
     m_pWorld->world.addConstraint(&c, true);
     m_pWorld->m_Joints.push_back(pJoint);
     return pJoint;
@@ -517,6 +521,29 @@ void PhysicsScene::SetWheelSteerSpring(PhysicsJoint *pJoint, float fStiffness, f
     c.setStiffness(STEER_AXIS, fStiffness, false);
     c.setDamping(STEER_AXIS, fDamping, false);
     c.setEquilibriumPoint(STEER_AXIS, -fTarget); // as the motor's, Bullet's angle is reversed
+}
+
+void PhysicsScene::SetWheelSpinLocked(PhysicsJoint *pJoint, bool bLocked) {
+    if (!pJoint) {
+        return;
+    }
+    btGeneric6DofSpring2Constraint &c = *pJoint->pConstraint;
+    btVector3 vLower, vUpper;
+    c.getAngularLowerLimit(vLower);
+    c.getAngularUpperLimit(vUpper);
+    const bool bWasLocked = vLower.x() <= vUpper.x();
+    if (bLocked == bWasLocked) {
+        return;
+    }
+    // Held where it stands: a limit of one angle, which the solver keeps against any torque
+    // and pulls back to when it drifts.
+    c.calculateTransforms();
+    const btScalar fAngle = c.getAngle(AXLE_AXIS - 3);
+    vLower.setX(bLocked ? fAngle : 1.0f);
+    vUpper.setX(bLocked ? fAngle : -1.0f);
+    c.setAngularLowerLimit(vLower);
+    c.setAngularUpperLimit(vUpper);
+    c.getRigidBodyA().activate();
 }
 
 float PhysicsScene::GetWheelSteerAngle(const PhysicsJoint *pJoint) const {

@@ -1,7 +1,8 @@
 // Posing the owner's skeleton from the rag doll's bone targets. Each biped bone that points at
 // another (the thigh at the calf, the neck at the head) turns as the line between their
 // rag-doll positions and the axis across the body turn from where they were when the fall
-// began; every other node keeps its place in its parent.
+// began; every node keeps its place in its parent, and the skeleton stands where the rag
+// doll's hips are.
 #include <cmath>
 #include <iterator>
 #include <optional>
@@ -50,6 +51,25 @@ std::optional<plat::Mat4> Frame(const DV &vDirection, const DV &vAxis) {
     return plat::Mat4({x, 0}, {y, 0}, {z, 0}, {0, 0, 0, 1});
 }
 
+void SetTranslation(plat::Mat4 *pMatrix, const DV &v) {
+    pMatrix->m[3][0] = v.x;
+    pMatrix->m[3][1] = v.y;
+    pMatrix->m[3][2] = v.z;
+    pMatrix->m[3][3] = 1.0f;
+}
+
+// From the skeleton's hips, the midpoint of its thighs, to the rag doll's.
+DV HipsShift(const ESkinMesh &owner, const std::vector<plat::Mat4> &world) {
+    const strSkinMeshNode *pLeft = owner.GetBoneSlot(BONE_L_THIGH);
+    const strSkinMeshNode *pRight = owner.GetBoneSlot(BONE_R_THIGH);
+    if (!pLeft || !pRight) {
+        return DV();
+    }
+    const DV vTarget = (pLeft->vRagDollPosition + pRight->vRagDollPosition) / 2.0f;
+    const DV vNow = (world[pLeft->iIndex].Row(3).Xyz() + world[pRight->iIndex].Row(3).Xyz()) / 2.0f;
+    return vTarget - vNow;
+}
+
 } // namespace
 
 void ECharacterRagDoll::CapturePose() {
@@ -85,27 +105,44 @@ void ECharacterRagDoll::PoseBones() {
         if (!from || !to) {
             continue;
         }
-        plat::Mat4 mWorld = bone.mWorld * plat::MatrixTranspose(*from) * *to;
-        mWorld.m[3][0] = pBone->vRagDollPosition.x;
-        mWorld.m[3][1] = pBone->vRagDollPosition.y;
-        mWorld.m[3][2] = pBone->vRagDollPosition.z;
-        mWorld.m[3][3] = 1.0f;
-        world[pBone->iIndex] = mWorld;
+        // The turn only: where the bone sits is found below.
+        world[pBone->iIndex] = bone.mWorld * plat::MatrixTranspose(*from) * *to;
         aimed[pBone->iIndex] = true;
     }
 
-    // Parents come first in the table, so each node can follow its parent's new place.
+    // Parents come first in the table, so each node can follow its parent's new place. A bone
+    // keeps its offset in its parent, so that no bone grows or shrinks however far the bone
+    // targets, averages of particle rings, stray from the skeleton's proportions.
     const plat::Mat4 mMeshWorld = pOwner->GetWorldMatrix();
+    std::vector<bool> posed(iNodes, false);
     for (int i = 0; i < iNodes; i++) {
-        strSkinMeshNode &node = pOwner->EditNode(i);
+        const strSkinMeshNode &node = pOwner->GetNode(i);
         const plat::Mat4 &mParentStart =
             node.iParent >= 0 ? m_StartPose[node.iParent].mWorld : mMeshWorld;
         const plat::Mat4 &mParent = node.iParent >= 0 ? world[node.iParent] : mMeshWorld;
+        const plat::Mat4 mLocal =
+            m_StartPose[i].mWorld * plat::MatrixInverse(mParentStart).value_or(plat::Mat4());
+        const bool bBelowPosed = node.iParent >= 0 && posed[node.iParent];
         if (!aimed[i]) {
-            const plat::Mat4 mLocal =
-                m_StartPose[i].mWorld * plat::MatrixInverse(mParentStart).value_or(plat::Mat4());
             world[i] = mLocal * mParent;
+        } else {
+            const DV vOffset(mLocal.m[3][0], mLocal.m[3][1], mLocal.m[3][2]);
+            SetTranslation(&world[i], bBelowPosed ? plat::TransformCoord(vOffset, mParent)
+                                                  : node.vRagDollPosition);
         }
+        posed[i] = aimed[i] || bBelowPosed;
+    }
+
+    // The whole turned skeleton then moves, as one, to where the rag doll's hips are.
+    const DV vShift = HipsShift(*pOwner, world);
+    for (int i = 0; i < iNodes; i++) {
+        if (posed[i]) {
+            SetTranslation(&world[i], world[i].Row(3).Xyz() + vShift);
+        }
+    }
+    for (int i = 0; i < iNodes; i++) {
+        strSkinMeshNode &node = pOwner->EditNode(i);
+        const plat::Mat4 &mParent = node.iParent >= 0 ? world[node.iParent] : mMeshWorld;
         node.mLocal = world[i] * plat::MatrixInverse(mParent).value_or(plat::Mat4());
     }
 }

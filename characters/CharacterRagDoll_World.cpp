@@ -130,10 +130,12 @@ void ECharacterRagDoll::CollideSegment(strDistanceConstraint *pConstraint) {
             if (!Overlaps(triangle, vMin, vMax) || !Crosses(triangle, vA, vB)) {
                 continue;
             }
-            vA += triangle.N;
-            vB += triangle.N;
-            vMin += triangle.N;
-            vMax += triangle.N;
+            // A unit normal's step of the figure's own unit, as every other length here.
+            const DV vPush = triangle.N * m_fScale;
+            vA += vPush;
+            vB += vPush;
+            vMin += vPush;
+            vMax += vPush;
             m_TriangleMarks[i] = m_iConstraintMark;
             bPassMoved = true;
         }

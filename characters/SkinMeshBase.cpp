@@ -115,6 +115,10 @@ std::string SpaceWord(const char *szLine, int n) {
     return std::string(line.substr(0, line.find(' ')));
 }
 
+// The variant counters' own numbers: a model loads once a run and is then kept, so drawing them
+// from the program's generator would shift every number after them in the first world only.
+plat::RandomStream g_VariantNumbers;
+
 } // namespace
 
 void strAnimationNames::Clear() {
@@ -329,7 +333,7 @@ bool ESkinMeshBase::Create(const char *szPath) {
         g_FileCacheManager.AddToCache(InFolder(szDeathFile).c_str());
     }
     for (uint32_t &uCounter : m_uVariantCounters) {
-        uCounter = static_cast<uint32_t>(plat::Random() % 100);
+        uCounter = static_cast<uint32_t>(g_VariantNumbers.Next() % 100);
     }
     return true;
 }

@@ -89,9 +89,15 @@ void EPhysXEngineMgr::ReleaseAll() {
             slot.Reset();
         }
     }
-    // The next world starts its steps afresh, so that its race does not depend on the last one.
+    // The next world starts afresh, so that its race does not depend on the last one: the scene
+    // too, which keeps what its pair search and solver learned in every step.
     m_fAccumulator = 0.0f;
     m_dGroupCountdown = 0.0;
+    m_Scene.Release();
+    if (m_bReady && !SetUpPhysXScene(&m_Scene, &m_Materials)) {
+        g_Console.Print("FATAL INTERNAL ERROR in EPhysXEngineMgr::Init(): createScene() failed...");
+        m_bReady = false;
+    }
 }
 
 // Objects far from every tractor leave the contact work. Only a sleeping body is moved out: an

@@ -163,9 +163,12 @@ float EPhysXTruck::ClampSteer(float fSteer, float fSpeed) {
     return fSteer;
 }
 
+// The lock holds through the whole step: a wheel whose spin was only zeroed before it would roll
+// freely during it, and a parked tractor would creep down any slope. The motor is let off, as it
+// must not fight the lock.
 void EPhysXTruck::LockWheel(int iWheel) {
     m_pScene->SetWheelMotor(m_pJoints[iWheel], PX_MOTOR_TARGET, 0.0f);
-    m_pScene->SetAngularVelocity(m_pWheels[iWheel], DV());
+    m_pScene->SetWheelSpinLocked(m_pJoints[iWheel], true);
 }
 
 void EPhysXTruck::SetControls(float fDrive, float fSteer, float fFrameTime) {
@@ -181,6 +184,7 @@ void EPhysXTruck::SetControls(float fDrive, float fSteer, float fFrameTime) {
         // The sign of the drive is not used: every motor drives towards the same spin.
         const float fForce = std::fabs(fDrive) * PX_DRIVE_TO_MOTOR_FORCE;
         for (int i : {TW_REAR_RIGHT, TW_REAR_LEFT, TW_FRONT_RIGHT, TW_FRONT_LEFT}) {
+            m_pScene->SetWheelSpinLocked(m_pJoints[i], false);
             m_pScene->SetWheelMotor(m_pJoints[i], PX_MOTOR_TARGET, fForce);
         }
         return;
@@ -188,18 +192,18 @@ void EPhysXTruck::SetControls(float fDrive, float fSteer, float fFrameTime) {
     LockWheel(TW_REAR_RIGHT);
     LockWheel(TW_REAR_LEFT);
     if (fSpeed > PX_HANDBRAKE_SHOVE_SPEED) {
+        // Fast, the front wheels roll on under the shove, with the motors they had.
         const float fShove =
             std::clamp(fSteer, -PX_HANDBRAKE_SHOVE_STEER, PX_HANDBRAKE_SHOVE_STEER);
         const DV vForce(0.0f, 0.0f, fShove * PX_HANDBRAKE_SHOVE_FORCE * fFrameTime);
         for (int i : {TW_FRONT_RIGHT, TW_FRONT_LEFT}) {
+            m_pScene->SetWheelSpinLocked(m_pJoints[i], false);
             m_pScene->AddLocalForceAtLocalPos(m_pWheels[i], vForce, DV());
         }
         return;
     }
     LockWheel(TW_FRONT_RIGHT);
     LockWheel(TW_FRONT_LEFT);
-    LockWheel(TW_REAR_RIGHT);
-    LockWheel(TW_REAR_LEFT);
 }
 
 void EPhysXTruck::Push(float fForce) {

@@ -7,6 +7,7 @@
 #include "audio/RadioMgr.h"
 #include "audio/SoundMgr.h"
 #include "physics/RigidBodyMgr.h"
+#include "platform/os/Random.h"
 #include "render/Camera.h"
 #include "render/CubeShadowMgr.h"
 #include "render/Environment.h"
@@ -79,6 +80,9 @@ bool EEngine::StartWorld(const char *szName) {
     m_bGameClockRunning = false;
     m_bLevelStarted = false;
 
+    // Every world of a run draws the same numbers, whatever the menus and the worlds before it
+    // drew: the same inputs then give the same race in the first world and in any later one.
+    plat::RestartRandom();
     g_pGame->OnStartWorld();
     g_Console.BeginLoadingScreen(m_szLoadedWorld);
     g_pGame->ShowLoadingScreen(m_szLoadedWorld);

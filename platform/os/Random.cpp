@@ -3,12 +3,18 @@
 namespace plat {
 namespace {
 
+uint32_t g_uSeed = 1;
 RandomStream g_Stream;
 
 } // namespace
 
 void SeedRandom(uint32_t uSeed) {
+    g_uSeed = uSeed;
     g_Stream = RandomStream(uSeed);
+}
+
+void RestartRandom() {
+    g_Stream = RandomStream(g_uSeed);
 }
 
 int Random() {

@@ -8,6 +8,9 @@ namespace plat {
 constexpr int MAX_RANDOM = 0x7fff;
 
 void SeedRandom(uint32_t uSeed);
+// The sequence again from the last seed, so that what follows does not depend on how many
+// numbers were drawn before.
+void RestartRandom();
 
 // 0..MAX_RANDOM. Main thread only.
 int Random();

@@ -6,6 +6,7 @@
 #include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <unordered_set>
@@ -179,6 +180,50 @@ float BulletDamping(float fPerSecond) {
 
 } // namespace
 
+namespace {
+
+// Hands the solver the contacts in an order of the actors' own numbers. Bullet's own order
+// follows its pair search, whose tree it arranges by where in memory its nodes lie, so that the
+// same world would otherwise solve its contacts in another order in a later world of the process,
+// and part ways.
+class OrderedDispatcher : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+
+    void dispatchAllCollisionPairs(btOverlappingPairCache *pPairs, const btDispatcherInfo &info,
+                                   btDispatcher *pDispatcher) override {
+        btCollisionDispatcher::dispatchAllCollisionPairs(pPairs, info, pDispatcher);
+        btPersistentManifold **pFirst = m_manifoldsPtr.size() ? &m_manifoldsPtr[0] : nullptr;
+        std::stable_sort(pFirst, pFirst + m_manifoldsPtr.size(),
+                         [](const btPersistentManifold *pA, const btPersistentManifold *pB) {
+                             return Key(pA) < Key(pB);
+                         });
+        for (int i = 0; i < m_manifoldsPtr.size(); i++) {
+            m_manifoldsPtr[i]->m_index1a = i;
+        }
+    }
+
+private:
+    // The two actors, then which of their parts touch (the parts of a compound each have one).
+    static std::array<int64_t, 6> Key(const btPersistentManifold *pManifold) {
+        const PhysicsActor *pA = ActorOf(pManifold->getBody0());
+        const PhysicsActor *pB = ActorOf(pManifold->getBody1());
+        const uint32_t uA = pA ? pA->uId : 0;
+        const uint32_t uB = pB ? pB->uId : 0;
+        std::array<int64_t, 6> key = {std::min(uA, uB), std::max(uA, uB), -1, -1, -1, -1};
+        if (pManifold->getNumContacts() > 0) {
+            const btManifoldPoint &point = pManifold->getContactPoint(0);
+            key[2] = point.m_partId0;
+            key[3] = point.m_index0;
+            key[4] = point.m_partId1;
+            key[5] = point.m_index1;
+        }
+        return key;
+    }
+};
+
+} // namespace
+
 struct PhysicsScene::World : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy *pProxy0,
                                  btBroadphaseProxy *pProxy1) const override {
@@ -196,7 +241,7 @@ struct PhysicsScene::World : btOverlapFilterCallback {
     }
 
     btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
+    OrderedDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
@@ -261,6 +306,10 @@ void InstallCallbacks() {
 PhysicsScene::PhysicsScene() = default;
 
 PhysicsScene::~PhysicsScene() {
+    Release();
+}
+
+void PhysicsScene::Release() {
     if (!m_pWorld) {
         return;
     }
@@ -270,6 +319,7 @@ PhysicsScene::~PhysicsScene() {
     while (!m_pWorld->m_Actors.empty()) {
         ReleaseActor(m_pWorld->m_Actors.back());
     }
+    m_pWorld.reset();
 }
 
 bool PhysicsScene::Create(const Vec3 &vGravity) {
@@ -474,7 +524,6 @@ PhysicsJoint *PhysicsScene::CreateWheelJoint(const PhysicsWheelJointDesc &desc) 
     const float fSteer = desc.bSteerable ? 1.0f : 0.0f;
     c.setAngularLowerLimit(btVector3(1, 0, fSteer));
     c.setAngularUpperLimit(btVector3(-1, 0, -fSteer));
-    c.setOverrideNumSolverIterations(PHYSICS_JOINT_ITERATIONS);
     m_pWorld->world.addConstraint(&c, true);
     m_pWorld->m_Joints.push_back(pJoint);
     return pJoint;
@@ -517,6 +566,29 @@ void PhysicsScene::SetWheelSteerSpring(PhysicsJoint *pJoint, float fStiffness, f
     c.setStiffness(STEER_AXIS, fStiffness, false);
     c.setDamping(STEER_AXIS, fDamping, false);
     c.setEquilibriumPoint(STEER_AXIS, -fTarget); // as the motor's, Bullet's angle is reversed
+}
+
+void PhysicsScene::SetWheelSpinLocked(PhysicsJoint *pJoint, bool bLocked) {
+    if (!pJoint) {
+        return;
+    }
+    btGeneric6DofSpring2Constraint &c = *pJoint->pConstraint;
+    btVector3 vLower, vUpper;
+    c.getAngularLowerLimit(vLower);
+    c.getAngularUpperLimit(vUpper);
+    const bool bWasLocked = vLower.x() <= vUpper.x();
+    if (bLocked == bWasLocked) {
+        return;
+    }
+    // Held where it stands: a limit of one angle, which the solver keeps against any torque
+    // and pulls back to when it drifts.
+    c.calculateTransforms();
+    const btScalar fAngle = c.getAngle(AXLE_AXIS - 3);
+    vLower.setX(bLocked ? fAngle : 1.0f);
+    vUpper.setX(bLocked ? fAngle : -1.0f);
+    c.setAngularLowerLimit(vLower);
+    c.setAngularUpperLimit(vUpper);
+    c.getRigidBodyA().activate();
 }
 
 float PhysicsScene::GetWheelSteerAngle(const PhysicsJoint *pJoint) const {

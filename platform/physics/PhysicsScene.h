@@ -86,6 +86,9 @@ public:
     ~PhysicsScene();
 
     bool Create(const Vec3 &vGravity);
+    // Every actor, joint, material and group rule goes, and so does all that the solver and the
+    // pair search kept from earlier steps; Create makes a world as fresh as the first.
+    void Release();
     bool IsCreated() const { return m_pWorld != nullptr; }
     void Step(float fSeconds); // exactly one step of that length
 
@@ -108,6 +111,9 @@ public:
     // chassis; positive turns the way the engine's rotations about that axis do.
     void SetWheelMotor(PhysicsJoint *pJoint, float fTargetVelocity, float fMaxTorque);
     void SetWheelSteerSpring(PhysicsJoint *pJoint, float fStiffness, float fDamping, float fTarget);
+    // A locked wheel keeps the angle about its axle that it had when locked, through every step
+    // until it is let go, whatever its motor does.
+    void SetWheelSpinLocked(PhysicsJoint *pJoint, bool bLocked);
     float GetWheelSteerAngle(const PhysicsJoint *pJoint) const;
     float GetWheelSlide(const PhysicsJoint *pJoint) const; // along the up axis
 

@@ -7,10 +7,10 @@ namespace plat {
 // The contact skin of triangle meshes.
 constexpr float PHYSICS_MESH_MARGIN = 0.02f;
 
-// Solver passes for contacts, and for each wheel joint on its own: a wheel hangs on a chassis
-// ten times heavier, and the joints must hold without drifting.
-constexpr int PHYSICS_SOLVER_ITERATIONS = 10;
-constexpr int PHYSICS_JOINT_ITERATIONS = 20;
+// Solver passes for contacts and joints alike: a wheel hangs on a chassis ten times heavier, and
+// the joints must hold without drifting. A joint solved in passes after the contacts stopped
+// would undo their friction a little every step, and a braked tractor would creep.
+constexpr int PHYSICS_SOLVER_ITERATIONS = 20;
 
 // Applied to the mean of the two static frictions.
 constexpr float PHYSICS_FRICTION_SCALE = 1.0f;

@@ -560,15 +560,16 @@ TEST_F(RagDollFallTest, DroppedOnFlatGroundItComesToRestOnIt) {
         ASSERT_TRUE(ragDoll.Reset(true));
         EXPECT_FLOAT_EQ(ragDoll.GetScale(), fUnit);
         float fLowest = 1e9f;
-        const int iFrames = Run(&ragDoll, 10.0f, [&] {
+        Run(&ragDoll, 10.0f, [&] {
             for (int i = 0; i < ragDoll.GetNumParticles(); i++) {
                 const DV &v = ragDoll.GetParticle(i).position;
                 ASSERT_FALSE(std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z));
                 fLowest = std::min(fLowest, v.y);
             }
         });
+        // Stopped because it lay still, well before the latest stop at 8 s.
         EXPECT_FALSE(ragDoll.IsActive());
-        EXPECT_LE(iFrames * FRAME, 8.1f);
+        EXPECT_LT(ragDoll.GetTimeSinceStart(), 7.5);
         EXPECT_GT(fLowest, -1.0f * fUnit);
         float fHighest = -1e9f;
         for (const DV &v : Positions(ragDoll)) {
@@ -705,6 +706,10 @@ TEST_F(CharacterRagDollTest, ACharacterThatDiesFallsAsItsRagDoll) {
     ESkinMesh &dummy = *hDummy->GetSkinMesh();
     UpdateEngine(FRAME);
     const float fHeadBefore = dummy.FindNode("Bip01_Head")->GetWorldPosition().y;
+    std::vector<DV> vStanding;
+    for (int i = 0; i < dummy.GetNumNodes(); i++) {
+        vStanding.push_back(dummy.GetNode(i).GetWorldPosition());
+    }
     // Set after the first frame, which drops an action block that holds no action.
     hDummy->m_pAction.Ensure().action_respawn_ragdoll_physics_on_death = true;
     strDeathParams &death = hDummy->m_pDeath.Ensure();
@@ -719,12 +724,28 @@ TEST_F(CharacterRagDollTest, ACharacterThatDiesFallsAsItsRagDoll) {
     const DV vHead = dummy.FindNode("Bip01_Head")->GetWorldPosition();
     EXPECT_GT(fHeadBefore, 150.0f);
     EXPECT_LT(vHead.y, 40.0f); // lying on the ground
-    EXPECT_THAT(vHead, IsNear(RagDollPosition(dummy, "Bip01_Head"), 0.01f));
-    // The bones keep their lengths, so a foot comes as near its target as the calf allows.
+    // The bones keep their lengths, and the skeleton lies where the rag doll does: its hips on
+    // the rag doll's, the head's tip and a foot as near their targets as the bones allow.
+    for (int i = 0; i < dummy.GetNumNodes(); i++) {
+        const strSkinMeshNode &node = dummy.GetNode(i);
+        if (node.iParent >= 0) {
+            const float fStanding = Distance(vStanding[i], vStanding[node.iParent]);
+            const float fLying =
+                Distance(node.GetWorldPosition(), dummy.GetNode(node.iParent).GetWorldPosition());
+            EXPECT_NEAR(fLying, fStanding, 0.05f * fStanding + 0.01f) << node.szName;
+        }
+    }
+    const DV vHips = (dummy.FindNode("Bip01_L_Thigh")->GetWorldPosition() +
+                      dummy.FindNode("Bip01_R_Thigh")->GetWorldPosition()) /
+                     2.0f;
+    EXPECT_THAT(vHips, IsNear((RagDollPosition(dummy, "Bip01_L_Thigh") +
+                               RagDollPosition(dummy, "Bip01_R_Thigh")) /
+                                  2.0f,
+                              0.01f));
+    EXPECT_THAT(dummy.FindNode("Bip01_HeadNub")->GetWorldPosition(),
+                IsNear(RagDollPosition(dummy, "Bip01_HeadNub"), 10.0f));
     EXPECT_THAT(dummy.FindNode("Bip01_L_Foot")->GetWorldPosition(),
                 IsNear(RagDollPosition(dummy, "Bip01_L_Foot"), 10.0f));
-    EXPECT_THAT(dummy.FindNode("Bip01_L_Calf")->GetWorldPosition(),
-                IsNear(RagDollPosition(dummy, "Bip01_L_Calf"), 0.01f));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "physics/PhysXConstants.h"
 #include "physics/PhysXScene.h"
@@ -30,9 +31,16 @@ struct TruckFixture : ::testing::Test {
     void SetUp() override { Build(DV(0.0f, 0.0f, 0.0f), EOrientation()); }
     void TestBody() override {}
 
-    void Build(const DV &vAt, const EOrientation &build) {
+    // The ground passes through the origin; fSlope (radians) tilts it to rise along +X.
+    void Build(const DV &vAt, const EOrientation &build, float fSlope = 0.0f) {
         ASSERT_TRUE(SetUpPhysXScene(&scene, &materials));
-        const DV ground[4] = {{-200, 0, -200}, {200, 0, -200}, {200, 0, 200}, {-200, 0, 200}};
+        const DV vUphill(std::cos(fSlope), std::sin(fSlope), 0.0f);
+        const DV vAcross(0.0f, 0.0f, 1.0f);
+        DV ground[4];
+        const float corners[4][2] = {{-200, -200}, {200, -200}, {200, 200}, {-200, 200}};
+        for (int i = 0; i < 4; i++) {
+            ground[i] = vUphill * corners[i][0] + vAcross * corners[i][1];
+        }
         const uint32_t faces[6] = {0, 2, 1, 0, 3, 2};
         pGround = scene.CreateStaticMesh(ground, faces, {}, materials.iWorld, PX_GROUP_WORLD);
         ASSERT_NE(pGround, nullptr);
@@ -61,6 +69,12 @@ struct TruckFixture : ::testing::Test {
     }
 
     DV ChassisPos() const { return scene.GetPose(truck.GetChassis()).vPosition; }
+    // The wheel's spin about its axle against the chassis, in radians a second.
+    float AxleSpin(int iWheel) const {
+        const DV vSpin = scene.GetAngularVelocity(truck.GetWheel(iWheel)) -
+                         scene.GetAngularVelocity(truck.GetChassis());
+        return std::fabs(Dot(vSpin, ChassisOrientation().m_vForward));
+    }
     EOrientation ChassisOrientation() const { return FromPose(scene.GetPose(truck.GetChassis())); }
     // The tractor's forward, its local -X, in the world.
     DV Forward() const { return -ChassisOrientation().m_vRight; }
@@ -161,11 +175,11 @@ TEST_F(TruckFixture, StopsUnderTheBrakingPushAndTheHandbrake) {
     truck.m_bHandbrake = true;
     const DV vBefore = ChassisPos();
     truck.Push(1e7f);
-    truck.SetControls(DRIVE, 0.0f, PX_STEP);
-    EXPECT_EQ(Length(scene.GetAngularVelocity(truck.GetWheel(TW_REAR_LEFT))), 0.0f);
-    EXPECT_EQ(Length(scene.GetAngularVelocity(truck.GetWheel(TW_REAR_RIGHT))), 0.0f);
     Run(1.0f, DRIVE, 0.0f);
     EXPECT_LT(Length(ChassisPos() - vBefore), 0.05f);
+    for (int i = 0; i < TW_COUNT; i++) {
+        EXPECT_LT(AxleSpin(i), 0.01f) << "wheel " << i;
+    }
 }
 
 // Above 9.5 the handbrake locks only the rear wheels and shoves the front ones sideways.
@@ -176,13 +190,44 @@ TEST_F(TruckFixture, AFastHandbrakeLocksTheRearAndLetsTheFrontTurn) {
     }
     truck.m_bHandbrake = true;
     truck.SetControls(DRIVE, 0.5f, PX_STEP);
-    EXPECT_EQ(Length(scene.GetAngularVelocity(truck.GetWheel(TW_REAR_LEFT))), 0.0f);
-    EXPECT_GT(Length(scene.GetAngularVelocity(truck.GetWheel(TW_FRONT_LEFT))), 20.0f);
     const DV vBefore = scene.GetLinearVelocity(truck.GetWheel(TW_FRONT_LEFT));
     scene.Step(PX_STEP);
+    // Locked within the step, the rear wheels slide; the front ones roll on.
+    EXPECT_LT(AxleSpin(TW_REAR_LEFT), 0.01f);
+    EXPECT_LT(AxleSpin(TW_REAR_RIGHT), 0.01f);
+    EXPECT_GT(AxleSpin(TW_FRONT_LEFT), 20.0f);
     // The shove is along the wheels' axle, the tractor's right for a positive steer.
     const DV vAfter = scene.GetLinearVelocity(truck.GetWheel(TW_FRONT_LEFT));
     EXPECT_GT(Dot(vAfter - vBefore, ChassisOrientation().m_vForward), 0.0f);
+}
+
+// Parked nose down a slope with the handbrake on, it stays where it stopped; on the flat, with
+// the handbrake let off, it drives away.
+TEST(TruckParkingTest, TheHandbrakeHoldsItOnSlopesAndLetsItGoOnTheFlat) {
+    const float DEGREES = std::numbers::pi_v<float> / 180.0f;
+    for (const float fDegrees : {0.0f, 5.0f, 9.5f, 15.0f}) {
+        SCOPED_TRACE(fDegrees);
+        const float fSlope = fDegrees * DEGREES;
+        const DV vUp(-std::sin(fSlope), std::cos(fSlope), 0.0f);
+        const DV vAxle(0.0f, 0.0f, 1.0f);
+        EOrientation onSlope;
+        onSlope.SetForwardUp(&vAxle, &vUp);
+        TruckFixture park;
+        park.Build(DV(), onSlope, fSlope);
+        park.truck.m_bHandbrake = true;
+        park.Run(2.0f, 0.0f, 0.0f); // down onto its wheels
+        const DV vParked = park.ChassisPos();
+        park.Run(30.0f, 0.0f, 0.0f);
+        EXPECT_LT(Length(park.ChassisPos() - vParked), 0.01f);
+
+        if (fDegrees == 0.0f) {
+            park.truck.m_bHandbrake = false;
+            park.Run(2.0f, DRIVE, 0.0f);
+            EXPECT_GT(park.truck.GetSpeed(), 1.0f);
+            EXPECT_GT(Dot(park.ChassisPos() - vParked, park.Forward()), 1.0f);
+        }
+        park.TearDown();
+    }
 }
 
 // A block of each wheel material thrown along the ground slides further on the low-friction one.

@@ -91,8 +91,12 @@ TEST_F(TruckSlotTest, SuspendedKeepsItsObjectsAndStoredSpeedAndResumesWhereItSta
                 HasSubstr("INTERNAL ERROR in ResumeTruckPhysics(): pTruck is not null???"));
 }
 
+// With the handbrake on, the push along the chassis does nothing; the push on the rear wheels,
+// with which the game drifts, still acts: sliding to a stop on its locked wheels, the pushed
+// tractor's tail ends elsewhere than that of one braked beside it without the push.
 TEST_F(TruckSlotTest, TheHandbrakeStopsThePushButNotTheRearPush) {
     strTruckSlot *pSlot = AddTractor(DV(0.0f, 0.2f, -20.0f));
+    strTruckSlot *pAlone = AddTractor(DV(0.0f, 0.2f, 20.0f));
     Frames(60);
     g_PhysXEngineMgr.SetTruckHandbrake(pSlot, true);
     const DV vStart = pSlot->m_hVehicle->m_vPosition;
@@ -101,12 +105,30 @@ TEST_F(TruckSlotTest, TheHandbrakeStopsThePushButNotTheRearPush) {
         Frames(1, pSlot);
     }
     EXPECT_LT(plat::Length(pSlot->m_hVehicle->m_vPosition - vStart), 0.05f);
+
+    g_PhysXEngineMgr.SetTruckHandbrake(pSlot, false);
+    const auto both = [pSlot, pAlone](float fDrive) {
+        g_PhysXEngineMgr.SetTruckDrive(pSlot, fDrive, 0.0f);
+        g_PhysXEngineMgr.SetTruckDrive(pAlone, fDrive, 0.0f);
+        g_PhysXEngineMgr.UpdateWithFrameTime(1.0f / 60.0f);
+    };
+    for (int i = 0; i < 90; i++) {
+        both(DRIVE);
+    }
+    ASSERT_GT(g_PhysXEngineMgr.GetTruckSpeed(pAlone), 3.0f);
+    g_PhysXEngineMgr.SetTruckHandbrake(pSlot, true);
+    g_PhysXEngineMgr.SetTruckHandbrake(pAlone, true);
     for (int i = 0; i < 30; i++) {
         g_PhysXEngineMgr.PushRearWheels(pSlot, 1.0);
-        Frames(1, pSlot);
+        both(0.0f);
     }
     EXPECT_EQ(pSlot->m_dRearPush, 1.0);
-    EXPECT_GT(plat::Length(pSlot->m_hVehicle->m_vPosition - vStart), 0.05f);
+    const DV vApart(0.0f, 0.0f, 40.0f);
+    for (int iCorner : {TC_REAR_LEFT, TC_REAR_RIGHT}) {
+        const DV vOff = pSlot->m_vWheelPoints[iCorner] + vApart - pAlone->m_vWheelPoints[iCorner];
+        EXPECT_GT(plat::Length(vOff), 0.01f)
+            << "the rear wheel went as the other's, corner " << iCorner;
+    }
 }
 
 TEST_F(TruckSlotTest, TuningLevelsAreTurnedAndClamped) {

@@ -1,10 +1,13 @@
 // bench/RaceFrameBench.cpp: one frame of the player's race on the demo track (controls, engine,
-// the physics step, pose, farmer, steering wheel and camera) against the physics step alone; and
-// the race frame with all eight car slots driving against the player's frame alone.
+// the physics step, pose, farmer, steering wheel and camera) against the physics step alone; the
+// race frame with all eight car slots driving against the player's frame alone; and the whole
+// drawn frame of that race with the share of each of its stages.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <string>
 
 #include "bench/TempStartDirectory.h"
 #include "game/MainGame.h"
@@ -17,6 +20,7 @@
 #include "platform/window/Inject.h"
 #include "platform/window/Keys.h"
 #include "shell/Application.h"
+#include "shell/Profiler.h"
 #include "world/Engine.h"
 
 namespace {
@@ -47,7 +51,8 @@ bool DriveDemoTrack(plat::FakeClock &clock, plat::Message *pMessage) {
     profile.m_iCurrentTractor = 0;
     profile.m_bOwned[0] = true;
     g_ProfileMgr.SelectProfile(0);
-    for (int i = 0; i < MAX_SETUP_FRAMES && g_MainGame.m_dwFrame < FRAME_ACCEPT_START_KEY + 4; ++i) {
+    for (int i = 0; i < MAX_SETUP_FRAMES && g_MainGame.m_dwFrame < FRAME_ACCEPT_START_KEY + 4;
+         ++i) {
         RunGameFrame(clock, pMessage);
     }
     plat::InjectKey(g_hWnd, plat::SCAN_SPACE, plat::KeyAction::Press);
@@ -66,10 +71,12 @@ bool DriveDemoTrack(plat::FakeClock &clock, plat::Message *pMessage) {
 
 // Starts the game straight into the first row's race in the demo and drives it to its start;
 // false (with the benchmark's error said) when it does not get there.
-bool StartDemoRace(benchmark::State &state, plat::FakeClock &clock, plat::Message *pMessage) {
+bool StartDemoRace(benchmark::State &state, plat::FakeClock &clock, plat::Message *pMessage,
+                   int iWidth = 320, int iHeight = 240) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     CopyDemoData();
-    SaveText("px.cfg", "StartMenu 0\nOstatniaTrasa 0\nScreenWidth 320\nScreenHeight 240\n");
+    SaveText("px.cfg", "StartMenu 0\nOstatniaTrasa 0\nScreenWidth " + std::to_string(iWidth) +
+                           "\nScreenHeight " + std::to_string(iHeight) + "\n");
     if (StartApplication() != StartResult::Running) {
         state.SkipWithError("The game did not start");
         return false;
@@ -108,7 +115,7 @@ void RaceFrame(benchmark::State &state) {
 }
 BENCHMARK(RaceFrame)->Unit(benchmark::kMicrosecond);
 
-constexpr int CARS_FRAMES = 600;   // half with the cars, then half without
+constexpr int CARS_FRAMES = 600;  // half with the cars, then half without
 constexpr double CARS_GAP = 20.0; // along the path between the extra opponents
 
 // The player's frame and the step, with or without the cars' pass.
@@ -122,6 +129,25 @@ double TimeRaceFrame(bool bCars) {
     return ThreadSeconds() - dStart;
 }
 
+// Every free car slot an opponent ahead of the player, placed and then driven for a second with
+// their physics on; the number of cars driving.
+int FillCarSlots(plat::FakeClock &clock, plat::Message *pMessage) {
+    for (int i = 0; i < MAX_RACE_CARS; i++) {
+        if (!g_RaceCarMgr.m_Cars[i].m_bUsed) {
+            g_RaceCarMgr.CreateOpponent(i, g_Player.m_dPathProgress + CARS_GAP * (i + 1), true,
+                                        RACE_CAR_OPPONENT);
+        }
+    }
+    for (int i = 0; i < 60; ++i) {
+        RunGameFrame(clock, pMessage);
+    }
+    int iCars = 0;
+    for (const strRaceCar &car : g_RaceCarMgr.m_Cars) {
+        iCars += car.m_bUsed && car.m_bPhysicsOn ? 1 : 0;
+    }
+    return iCars;
+}
+
 // The first row's race with every one of the eight slots an opponent, then the same race with the
 // cars released: the player's frame alone.
 void RaceFrameWithEightCars(benchmark::State &state) {
@@ -131,19 +157,7 @@ void RaceFrameWithEightCars(benchmark::State &state) {
     if (!StartDemoRace(state, clock, &message)) {
         return;
     }
-    for (int i = 0; i < MAX_RACE_CARS; i++) {
-        if (!g_RaceCarMgr.m_Cars[i].m_bUsed) {
-            g_RaceCarMgr.CreateOpponent(i, g_Player.m_dPathProgress + CARS_GAP * (i + 1), true,
-                                        RACE_CAR_OPPONENT);
-        }
-    }
-    for (int i = 0; i < 60; ++i) {
-        RunGameFrame(clock, &message); // placed, then driven with their physics on
-    }
-    int iCars = 0;
-    for (const strRaceCar &car : g_RaceCarMgr.m_Cars) {
-        iCars += car.m_bUsed && car.m_bPhysicsOn ? 1 : 0;
-    }
+    const int iCars = FillCarSlots(clock, &message);
     double dCars = 0.0, dPlayer = 0.0;
     int iFrame = 0;
     for (auto _ : state) {
@@ -161,5 +175,83 @@ void RaceFrameWithEightCars(benchmark::State &state) {
     FinishApplication();
 }
 BENCHMARK(RaceFrameWithEightCars)->Unit(benchmark::kMicrosecond)->Iterations(CARS_FRAMES);
+
+// The thread's CPU time in the profiler's units: the fake clock stands still within a frame, and
+// on a loaded machine the wall clock would count the other programs' time too.
+int64_t ThreadCounter() {
+    return static_cast<int64_t>(ThreadSeconds() * plat::COUNTER_FREQUENCY);
+}
+
+// The frame's top stages as the engine's profiler times them; the render stage holds the
+// engine's and the game's drawing, the engine's update its four parts.
+struct strFrameStage {
+    unsigned uSlot;
+    const char *szCounter;
+};
+
+constexpr strFrameStage FRAME_STAGES[] = {
+    {PROFILE_ENGINE_UPDATE, "engine_update"},
+    {PROFILE_GAME_PRE_UPDATE, "eu_game_pre"},
+    {PROFILE_ENVIRONMENT_UPDATE, "eu_environment"},
+    {PROFILE_OBJECTS_UPDATE, "eu_objects"},
+    {PROFILE_RENDERER_UPDATE, "eu_renderer"},
+    {PROFILE_GAME_UPDATE, "game_update"},
+    {PROFILE_PRERENDER, "prerender"},
+    {PROFILE_RENDER, "render"},
+    {PROFILE_ENGINE_RENDER, "render_engine"},
+    {PROFILE_GAME_RENDER, "render_game"},
+};
+
+// The whole drawn frame of the first row's race with eight cars at 800 x 600: update, shadows,
+// the scene, effects, post-processing, HUD and present. Run it with GALLIUM_NOOP=1: the driver
+// then draws nothing and the frame's CPU time is the game's plus the driver's own calls. The
+// frame's cost is taken with the profiler off; each stage is given in microseconds of CPU a frame
+// and as a share of the profiled frames, whose rest is the presenting, the messages and the
+// profiler's overlay.
+void RaceDrawnFrameWithEightCars(benchmark::State &state) {
+    const TempStartDirectory directory;
+    plat::FakeClock clock;
+    plat::Message message;
+    if (!StartDemoRace(state, clock, &message, 800, 600)) {
+        return;
+    }
+    const int iCars = FillCarSlots(clock, &message);
+    g_Profiler.SetCounterSource(ThreadCounter);
+    double dStages[std::size(FRAME_STAGES)] = {};
+    double dFrame = 0.0, dProfiledFrame = 0.0;
+    int iFrame = 0;
+    for (auto _ : state) {
+        // The first half with the profiler on; the second half's frames, without its overlay and
+        // its clock readings, are the frame's cost.
+        const bool bProfiled = iFrame++ < CARS_FRAMES / 2;
+        g_Profiler.SetEnabled(bProfiled ? 1 : 0);
+        const double dStart = ThreadSeconds();
+        RunGameFrame(clock, &message);
+        if (!bProfiled) {
+            dFrame += ThreadSeconds() - dStart;
+            continue;
+        }
+        dProfiledFrame += ThreadSeconds() - dStart;
+        for (size_t i = 0; i < std::size(FRAME_STAGES); ++i) {
+            dStages[i] += g_Profiler.GetSlot(FRAME_STAGES[i].uSlot).dSeconds;
+        }
+    }
+    g_Profiler.Disable();
+    g_Profiler.SetCounterSource(nullptr);
+    const double dHalf = CARS_FRAMES / 2;
+    const char *szNoop = std::getenv("GALLIUM_NOOP");
+    state.counters["noop_driver"] = szNoop && std::string(szNoop) == "1" ? 1 : 0;
+    state.counters["cars_driving"] = iCars;
+    state.counters["frame_cpu_us"] = dFrame * 1e6 / dHalf;
+    state.counters["profiled_frame_cpu_us"] = dProfiledFrame * 1e6 / dHalf;
+    for (size_t i = 0; i < std::size(FRAME_STAGES); ++i) {
+        const std::string sName = FRAME_STAGES[i].szCounter;
+        state.counters[sName + "_us"] = dStages[i] * 1e6 / dHalf;
+        state.counters[sName + "_pct"] =
+            dProfiledFrame > 0.0 ? dStages[i] * 100.0 / dProfiledFrame : 0.0;
+    }
+    FinishApplication();
+}
+BENCHMARK(RaceDrawnFrameWithEightCars)->Unit(benchmark::kMicrosecond)->Iterations(CARS_FRAMES);
 
 } // namespace

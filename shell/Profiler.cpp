@@ -60,11 +60,19 @@ constexpr strSlotName SLOT_NAMES[] = {
     {PROFILE_GAME_RENDER, 1, "MainGame Render"},
 };
 
-double SecondsSince(int64_t iStart) {
-    return static_cast<double>(plat::ReadCounter() - iStart) / plat::COUNTER_FREQUENCY;
+} // namespace
+
+void EProfiler::SetCounterSource(CounterSource pSource) {
+    m_pReadCounter = pSource;
 }
 
-} // namespace
+int64_t EProfiler::ReadCounter() const {
+    return m_pReadCounter ? m_pReadCounter() : plat::ReadCounter();
+}
+
+double EProfiler::SecondsSince(int64_t iStart) const {
+    return static_cast<double>(ReadCounter() - iStart) / plat::COUNTER_FREQUENCY;
+}
 
 void EProfiler::SetupSlots() {
     for (const strSlotName &name : SLOT_NAMES) {
@@ -77,7 +85,7 @@ void EProfiler::BeginFrame() {
     if (!IsEnabled()) {
         return;
     }
-    m_iFrameStart = plat::ReadCounter();
+    m_iFrameStart = ReadCounter();
     for (strProfilerSlot &slot : m_Slots) {
         slot.dSeconds = 0.0;
     }
@@ -118,7 +126,7 @@ void EProfiler::Draw() const {
 
 void EProfiler::Start(unsigned uSlot) {
     if (IsEnabled() && uSlot < MAX_PROFILER_SLOTS) {
-        m_Slots[uSlot].iStart = plat::ReadCounter();
+        m_Slots[uSlot].iStart = ReadCounter();
     }
 }
 

@@ -46,6 +46,11 @@ public:
         const unsigned m_uSlot;
     };
 
+    // What the slots are timed by: ReadCounter unless another clock in its units (COUNTER_FREQUENCY
+    // a second) is given, as a benchmark does whose fake clock stands still within a frame.
+    using CounterSource = int64_t (*)();
+    void SetCounterSource(CounterSource pSource);
+
     void SetupSlots();
     void SetEnabled(int iEnabled) { m_iEnabled = iEnabled; }
     void Disable() { SetEnabled(0); }
@@ -70,6 +75,10 @@ private:
     int64_t m_iFrameStart = 0;
     double m_dFrameSeconds = 0.0;
     int m_iEnabled = 0;
+    CounterSource m_pReadCounter = nullptr; // null: ReadCounter
+
+    int64_t ReadCounter() const;
+    double SecondsSince(int64_t iStart) const;
 };
 
 extern EProfiler g_Profiler;

@@ -248,7 +248,9 @@ std::unique_ptr<EText> EFont::BuildText(const char *szText, float fX, float fY, 
     const float s = Scale(fSize);
     auto pText = std::make_unique<EText>();
     pText->iSheet = iSheet;
-    pText->vertices.resize(size_t(MAX_TEXT_QUADS) * RECT_VERTICES);
+    // No more quads than characters: a full-length buffer would be cleared for every short text.
+    const size_t uMaxQuads = std::min(std::strlen(szText), size_t(MAX_TEXT_QUADS));
+    pText->vertices.resize(uMaxQuads * RECT_VERTICES);
     for (const char *p = szText; *p != '\0' && pText->iQuads < MAX_TEXT_QUADS; ++p) {
         const auto c = static_cast<unsigned char>(*p);
         if (!pSheet->HasGlyph(c)) {

@@ -51,6 +51,22 @@ TEST_F(ProfilerTest, AScopeTimesItsSlotHoweverItIsLeft) {
     EXPECT_DOUBLE_EQ(m_Profiler.GetSlot(3).dSeconds, 1.25);
 }
 
+int64_t s_iOtherCounter = 0;
+
+TEST_F(ProfilerTest, AnotherCounterTimesTheSlotsUntilTheDefaultIsGivenBack) {
+    m_Profiler.SetCounterSource([] { return s_iOtherCounter; });
+    m_Profiler.BeginFrame();
+    m_Profiler.Start(7);
+    m_Clock.Advance(3.0); // the program's counter moves, the given one does not
+    s_iOtherCounter += plat::COUNTER_FREQUENCY / 4;
+    EXPECT_DOUBLE_EQ(m_Profiler.Stop(7), 0.25);
+    m_Profiler.EndFrame();
+    EXPECT_DOUBLE_EQ(m_Profiler.GetFrameSeconds(), 0.25);
+
+    m_Profiler.SetCounterSource(nullptr);
+    EXPECT_DOUBLE_EQ(Time(7, 0.5), 0.5);
+}
+
 TEST_F(ProfilerTest, TimesNothingOutsideTheTableOrWhenDisabled) {
     EXPECT_EQ(Time(MAX_PROFILER_SLOTS, 1.0), 0.0);
 

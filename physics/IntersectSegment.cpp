@@ -238,9 +238,6 @@ void EIntersectSegment::FreeEntry(EList list, int iIndex) {
     strList &l = m_Lists[list];
     strEntry &entry = l.entries[iIndex];
     entry.bUsed = false;
-    if (iIndex >= 1) {
-        l.iHoleSearchStart = std::min(l.iHoleSearchStart, iIndex);
-    }
     if (list != LIST_SKIN_MESHES) {
         m_Grids[list].Remove(iIndex);
         const auto owner = l.entriesOf.find(entry.hObject);
@@ -251,17 +248,14 @@ void EIntersectSegment::FreeEntry(EList list, int iIndex) {
 }
 
 // The first free entry from iFirst (0 or 1) below the count, else the count.
-int EIntersectSegment::TakeFreeEntry(EList list, int iFirst) {
-    strList &l = m_Lists[list];
-    if (iFirst == 0 && l.iCount > 0 && !l.entries[0].bUsed) {
-        return 0;
+int EIntersectSegment::TakeFreeEntry(EList list, int iFirst) const {
+    const strList &l = m_Lists[list];
+    for (int i = iFirst; i < l.iCount; i++) {
+        if (!l.entries[i].bUsed) {
+            return i;
+        }
     }
-    int i = std::max(l.iHoleSearchStart, 1);
-    while (i < l.iCount && l.entries[i].bUsed) {
-        i++;
-    }
-    l.iHoleSearchStart = i;
-    return i;
+    return l.iCount;
 }
 
 // ---- Refresh

@@ -96,8 +96,6 @@ private:
     struct strList {
         std::vector<strEntry> entries; // made at start, never resized
         int iCount = 0;
-        // Entries from 1 up to this one are all in use, so the search for a hole starts here.
-        int iHoleSearchStart = 1;
         // How many entries each object has, so that registering a new one searches no list.
         std::unordered_map<HOBJECT, int> entriesOf;
     };
@@ -127,7 +125,7 @@ private:
     void RemoveSkinMesh(HOBJECT hObject);
     void RemoveEntry(EList list, uint32_t dwIndex, HOBJECT hObject);
     void ClearEntriesOf(EList list, HOBJECT hObject);
-    int TakeFreeEntry(EList list, int iFirst); // the count itself when no hole is free
+    int TakeFreeEntry(EList list, int iFirst) const; // the count itself when no hole is free
     void FillMesh(EList list, int iIndex, HOBJECT hObject);
     void FreeEntry(EList list, int iIndex);
 

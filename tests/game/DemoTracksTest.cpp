@@ -1,0 +1,192 @@
+// Every row of the demo's track list, raced by the steering bot from start to result, and the
+// roads and finishes the rows need.
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include <gmock/gmock.h>
+
+#include "game/ScriptedGame.h"
+#include "game/TrackList.h"
+#include "platform/os/Path.h"
+#include "platform/window/Window.h"
+#include "tests/game/support/ProfileBytes.h"
+#include "tests/support/Managers.h"
+#include "tests/support/Sandbox.h"
+#include "world/BezierMgr.h"
+
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+// What each row of the demo's list is, and the frames the bot gets to finish it: several times
+// what it needs, since the game's clock is its own and a loaded machine only makes it slower.
+struct strDemoRow {
+    int iRow;
+    const char *szWhat;
+    int iRaceFrames;
+};
+
+constexpr strDemoRow DEMO_ROWS[] = {
+    {0, "three laps against the opponents", 40000},
+    {1, "a plain run against the clock", 20000},
+    {2, "a duel down the farm road", 20000},
+    {3, "the arena, won by scaring the gulls", 30000},
+    {4, "a run with a buddy, whom knocks cost time", 20000},
+    {5, "a milk-can run, kept going by its cans", 20000},
+    {6, "a run across the story world's field", 20000},
+    {7, "a run with traffic coming the other way", 20000},
+    {8, "laps round the long field", 40000},
+};
+
+void PrintTo(const strDemoRow &row, std::ostream *pOut) {
+    *pOut << "row " << row.iRow << ", " << row.szWhat;
+}
+
+// A farmer who owns the first tractor and drives it, written as another program would.
+std::string DriverProfile() {
+    ProfileBytes made = ProfileBytes::Defaults();
+    made.Byte(ProfileBytes::RECORD + 0, 1);
+    made.Text(ProfileBytes::RECORD + 1, "Bot");
+    made.Int(ProfileBytes::RECORD + 1064, 0);   // difficulty
+    made.Byte(ProfileBytes::RECORD + 12092, 1); // owns tractor 0
+    made.Int(ProfileBytes::RECORD + 12100, 0);  // and drives it
+    made.Byte(ProfileBytes::RECORD + 12164, 1); // his looks are chosen
+    made.Byte(ProfileBytes::RECORD + 12196, 1);
+    return made.m_sBytes;
+}
+
+class DemoTracksTest : public SandboxTest {
+protected:
+    DemoTracksTest() {
+        ResetManagers();
+        CopyDemoData();
+    }
+    ~DemoTracksTest() override {
+        plat::ShutdownWindows();
+        ResetManagers();
+    }
+
+    // The row started straight away, on a device that makes no pixels.
+    int RaceRow(const strDemoRow &row) {
+        WriteFile("px.cfg", "StartMenu 0\nOstatniaTrasa " + std::to_string(row.iRow) +
+                                "\nScreenWidth 320\nScreenHeight 240\n");
+        WriteFile("save\\0.prf", DriverProfile());
+        WriteFile("script.txt", "wait levelframe 215 3000\n"
+                                "key Up down\n"
+                                "steer on\n"
+                                "wait race_over " +
+                                    std::to_string(row.iRaceFrames) +
+                                    "\n"
+                                    "steer off\n"
+                                    "key Up up\n"
+                                    "frames 10\n"
+                                    "quit\n");
+        const std::string sPath = plat::StartDirectory() + "/script.txt";
+        setenv("QUARLEN_GRAPHICS", "null", 1);
+        const auto pGame = std::make_unique<CScriptedGame>();
+        strScriptOptions options;
+        options.szScript = sPath.c_str();
+        const int iExitCode = pGame->Run(options);
+        unsetenv("QUARLEN_GRAPHICS");
+        ResetManagers();
+        return iExitCode;
+    }
+
+    // The place of the trace's "race_over" line; 0 when there is none.
+    static int PlaceOf(const std::string &sTrace, float *pfClock) {
+        const size_t uAt = sTrace.find("race_over ");
+        int iPlace = 0;
+        if (uAt == std::string::npos ||
+            std::sscanf(sTrace.c_str() + uAt, "race_over %f result %d", pfClock, &iPlace) != 2) {
+            return 0;
+        }
+        return iPlace;
+    }
+};
+
+class DemoTrackWholeRaceTest : public DemoTracksTest,
+                               public testing::WithParamInterface<strDemoRow> {};
+
+// The bot holds the throttle and steers along the row's path; driven that well, every row of the
+// demo is won.
+TEST_P(DemoTrackWholeRaceTest, TheSteeringBotWinsTheRow) {
+    const strDemoRow &row = GetParam();
+    ASSERT_EQ(RaceRow(row), 0) << ReadFile(TRACE_FILE);
+    float fClock = 0.0f;
+    EXPECT_EQ(PlaceOf(ReadFile(TRACE_FILE), &fClock), 1) << ReadFile(TRACE_FILE);
+    EXPECT_GT(fClock, 10.0f);
+    // The pickups are laid, and the demo's files for the race are all there.
+    const std::string sConsole = ConsoleLog();
+    EXPECT_THAT(sConsole, Not(HasSubstr("BEZ fizyki drogi")));
+    EXPECT_THAT(sConsole, Not(HasSubstr("Failed to find")));
+}
+
+std::string RowName(const testing::TestParamInfo<strDemoRow> &info) {
+    return "Row" + std::to_string(info.param.iRow);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRow, DemoTrackWholeRaceTest, testing::ValuesIn(DEMO_ROWS), RowName);
+
+// Where a world file puts the object of that name, read from its text.
+bool FindPlacedObject(const std::string &sWorld, const std::string &sName, DV *pvPos) {
+    std::istringstream lines(sWorld);
+    std::string sLine;
+    bool bInside = false;
+    *pvPos = DV();
+    while (std::getline(lines, sLine)) {
+        if (sLine.empty()) {
+            if (bInside) {
+                return true;
+            }
+            continue;
+        }
+        bInside = bInside || sLine == "name " + sName;
+        float f = 0.0f;
+        if (bInside && std::sscanf(sLine.c_str(), "xpos %f", &f) == 1) {
+            pvPos->x = f;
+        } else if (bInside && std::sscanf(sLine.c_str(), "zpos %f", &f) == 1) {
+            pvPos->z = f;
+        }
+    }
+    return bInside;
+}
+
+// Each row but the arena follows a path of 300 to 800 units (a lap of that on a lap race), and a
+// row that ends
+// at a marker has it across its path near the end, where the path's road lies.
+TEST_F(DemoTracksTest, EveryRowsPathIsARunOfItsLengthWithItsFinishOnIt) {
+    g_TrackList.Load();
+    ASSERT_EQ(g_TrackList.m_dwTrasy, std::size(DEMO_ROWS)) << "a row the table above leaves out";
+    for (const strDemoRow &row : DEMO_ROWS) {
+        SCOPED_TRACE(row.szWhat);
+        const strTrack &track = g_TrackList.m_Tracks[row.iRow];
+        std::string sWorld(track.szWorld);
+        const std::string sPaths = sWorld.substr(0, sWorld.rfind('.')) + ".bzr";
+        g_BezierMgr.Clear();
+        ASSERT_TRUE(g_BezierMgr.LoadFile(sPaths.c_str()));
+        const double dLength = g_BezierMgr.GetPathLength(track.szStartPath);
+        if (!track.bArena) { // which is won in the farmyard, where the gulls are
+            EXPECT_GE(dLength, 300.0);
+            EXPECT_LE(dLength, 800.0);
+        }
+        if (!track.szFinishMarker[0]) {
+            EXPECT_TRUE(track.bLaps || track.bArena) << "a run with no end";
+            continue;
+        }
+        DV vMarker;
+        ASSERT_TRUE(FindPlacedObject(ReadFile(track.szWorld), track.szFinishMarker, &vMarker));
+        DV vNearest;
+        double dAlong = 0.0;
+        vMarker.y = 0.5f; // the paths run half a unit above the ground
+        g_BezierMgr.FindNearestPoint(track.szStartPath, &vMarker, &vNearest, &dAlong);
+        EXPECT_LT(plat::Length(vNearest - vMarker), 2.0f);
+        EXPECT_GT(dAlong, dLength - 40.0);
+    }
+    g_BezierMgr.Clear();
+}
+
+} // namespace

@@ -108,12 +108,11 @@ protected:
     }
 };
 
-class DemoTrackWholeRaceTest : public DemoTracksTest,
-                               public testing::WithParamInterface<strDemoRow> {};
+class DemoTrackRaceTest : public DemoTracksTest, public testing::WithParamInterface<strDemoRow> {};
 
 // The bot holds the throttle and steers along the row's path; driven that well, every row of the
 // demo is won.
-TEST_P(DemoTrackWholeRaceTest, TheSteeringBotWinsTheRow) {
+TEST_P(DemoTrackRaceTest, TheSteeringBotWinsTheRow) {
     const strDemoRow &row = GetParam();
     ASSERT_EQ(RaceRow(row), 0) << ReadFile(TRACE_FILE);
     float fClock = 0.0f;
@@ -129,7 +128,7 @@ std::string RowName(const testing::TestParamInfo<strDemoRow> &info) {
     return "Row" + std::to_string(info.param.iRow);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryRow, DemoTrackWholeRaceTest, testing::ValuesIn(DEMO_ROWS), RowName);
+INSTANTIATE_TEST_SUITE_P(EveryRow, DemoTrackRaceTest, testing::ValuesIn(DEMO_ROWS), RowName);
 
 // Where a world file puts the object of that name, read from its text.
 bool FindPlacedObject(const std::string &sWorld, const std::string &sName, DV *pvPos) {

@@ -130,6 +130,9 @@ bool WriteDemoTextures() {
         {"textures\\demo\\farmer01_glowa_2.tga", SolidPicture(8, 8, 0xffc09070)},
         {"textures\\demo\\farmer01_glowa_3.tga", SolidPicture(8, 8, 0xfff0c0a0)},
         {"textures\\demo\\farmer01_glowa_4.tga", SolidPicture(8, 8, 0xffa07050)},
+        // The hens' brown feathers and the gulls' white ones.
+        {"textures\\demo\\kura.tga", TintedNoise(16, 9, 0xff8a5a30, 30)},
+        {"textures\\demo\\mewa.tga", TintedNoise(16, 10, 0xffc8c8c8, 20)},
         // The farmer's clothes: blue cloth in a coarse weave.
         {"textures\\demo\\farmer.tga", Checker(32, 8, 0xff3c5a96, 0xff4a6aa8)},
     };

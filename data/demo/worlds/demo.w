@@ -498,3 +498,12 @@ zpos 0
 scaling_axis 1 6 1990
 flags 67108877
 invisible_in_game 1
+
+mesh prefabs\special\marker.x
+pesel 1 1630 430
+name pvs
+xpos 300
+ypos 5
+zpos -310
+scaling_axis 100 20 220
+invisible_in_game 1

@@ -1,5 +1,6 @@
 // Every row of the demo's track list, raced by the steering bot from start to result, and the
 // roads and finishes the rows need.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include "game/ScriptedGame.h"
 #include "game/TrackList.h"
+#include "platform/os/File.h"
 #include "platform/os/Path.h"
 #include "platform/window/Window.h"
 #include "tests/game/support/ProfileBytes.h"
@@ -28,6 +30,7 @@ struct strDemoRow {
     int iRow;
     const char *szWhat;
     int iRaceFrames;
+    bool bFarm = true; // in "worlds\\demo.w"
 };
 
 constexpr strDemoRow DEMO_ROWS[] = {
@@ -37,7 +40,7 @@ constexpr strDemoRow DEMO_ROWS[] = {
     {3, "the arena, won by scaring the gulls", 30000},
     {4, "a run with a buddy, whom knocks cost time", 20000},
     {5, "a milk-can run, kept going by its cans", 20000},
-    {6, "a run across the story world's field", 20000},
+    {6, "a run across the story world's field", 20000, false},
     {7, "a run with traffic coming the other way", 20000},
     {8, "laps round the long field", 40000},
 };
@@ -59,6 +62,26 @@ std::string DriverProfile() {
     return made.m_sBytes;
 }
 
+constexpr const char *NO_PVS_MARKER_LINE = "Brak markera PVS";
+
+// What the game says when a file, a level of detail or a marker it looks for is not there, or
+// when the start of a race is not on the ground.
+constexpr const char *MISSING_LINES[] = {
+    "Failed to find",    "not found",          "Sound loading problem",
+    "no particles",      "cannot be loaded",   "Nie udalo sie wczytac Loda",
+    "FAILED saving LOD", "Nie ma mesha nieba", NO_PVS_MARKER_LINE,
+    "BEZ fizyki drogi",  "Cannot load",
+};
+
+// The story world has no visibility set, and says so; the farm has one.
+void ExpectNothingMissing(const std::string &sConsole, bool bWorldHasPvs = true) {
+    for (const char *szLine : MISSING_LINES) {
+        if (bWorldHasPvs || szLine != NO_PVS_MARKER_LINE) {
+            EXPECT_THAT(sConsole, Not(HasSubstr(szLine)));
+        }
+    }
+}
+
 class DemoTracksTest : public SandboxTest {
 protected:
     DemoTracksTest() {
@@ -72,19 +95,27 @@ protected:
 
     // The row started straight away, on a device that makes no pixels.
     int RaceRow(const strDemoRow &row) {
-        WriteFile("px.cfg", "StartMenu 0\nOstatniaTrasa " + std::to_string(row.iRow) +
-                                "\nScreenWidth 320\nScreenHeight 240\n");
         WriteFile("save\\0.prf", DriverProfile());
-        WriteFile("script.txt", "wait levelframe 215 3000\n"
-                                "key Up down\n"
-                                "steer on\n"
-                                "wait race_over " +
-                                    std::to_string(row.iRaceFrames) +
-                                    "\n"
-                                    "steer off\n"
-                                    "key Up up\n"
-                                    "frames 10\n"
-                                    "quit\n");
+        return RunScript(StartRowConfig(row.iRow), "wait levelframe 215 3000\n"
+                                                   "key Up down\n"
+                                                   "steer on\n"
+                                                   "wait race_over " +
+                                                       std::to_string(row.iRaceFrames) +
+                                                       "\n"
+                                                       "steer off\n"
+                                                       "key Up up\n"
+                                                       "frames 10\n"
+                                                       "quit\n");
+    }
+
+    static std::string StartRowConfig(int iRow) {
+        return "StartMenu 0\nOstatniaTrasa " + std::to_string(iRow) +
+               "\nScreenWidth 320\nScreenHeight 240\n";
+    }
+
+    int RunScript(const std::string &sConfig, const std::string &sScript) {
+        WriteFile("px.cfg", sConfig);
+        WriteFile("script.txt", sScript);
         const std::string sPath = plat::StartDirectory() + "/script.txt";
         setenv("QUARLEN_GRAPHICS", "null", 1);
         const auto pGame = std::make_unique<CScriptedGame>();
@@ -118,10 +149,8 @@ TEST_P(DemoTrackRaceTest, TheSteeringBotWinsTheRow) {
     float fClock = 0.0f;
     EXPECT_EQ(PlaceOf(ReadFile(TRACE_FILE), &fClock), 1) << ReadFile(TRACE_FILE);
     EXPECT_GT(fClock, 10.0f);
-    // The pickups are laid, and the demo's files for the race are all there.
-    const std::string sConsole = ConsoleLog();
-    EXPECT_THAT(sConsole, Not(HasSubstr("BEZ fizyki drogi")));
-    EXPECT_THAT(sConsole, Not(HasSubstr("Failed to find")));
+    // The start is on the ground, and the demo's files and markers for the race are all there.
+    ExpectNothingMissing(ConsoleLog(), row.bFarm);
 }
 
 std::string RowName(const testing::TestParamInfo<strDemoRow> &info) {
@@ -129,6 +158,43 @@ std::string RowName(const testing::TestParamInfo<strDemoRow> &info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRow, DemoTrackRaceTest, testing::ValuesIn(DEMO_ROWS), RowName);
+
+// The names and sizes of what the caches hold.
+std::vector<std::string> CacheFiles() {
+    std::vector<std::string> files;
+    for (const plat::DirectoryEntry &entry : plat::FindFiles("!opt\\*")) {
+        const std::string sPath = "!opt\\" + entry.sName;
+        files.push_back(sPath + " " + std::to_string(plat::FileSize(sPath.c_str()).value_or(0)));
+    }
+    std::ranges::sort(files);
+    return files;
+}
+
+class DemoFilesWholeRaceTest : public DemoTracksTest {};
+
+// A farmer with a saved profile chooses it in the menu, wins the plain run and quits: nothing the
+// game looks for on the way is missing. The levels of detail it made, or found that a mesh is
+// too small for, stay made: the next start makes none.
+TEST_F(DemoFilesWholeRaceTest, TheGameFindsEveryDemoFileAndMakesLevelsOfDetailOnce) {
+    ProfileBytes made;
+    made.m_sBytes = DriverProfile();
+    made.Int(ProfileBytes::RECORD + 36, 1);      // first place on row 0 opens row 1
+    made.Int(ProfileBytes::RECORD + 1060, 5000); // money for its fee
+    WriteFile("save\\0.prf", made.m_sBytes);
+    const std::string sScript =
+        ReadFile(SourcePath("tests/game/scripts/saved_farmer_run.txt").c_str());
+    ASSERT_EQ(RunScript("StartMenu 1\nScreenWidth 320\nScreenHeight 240\n", sScript), 0)
+        << ReadFile(TRACE_FILE);
+    float fClock = 0.0f;
+    EXPECT_EQ(PlaceOf(ReadFile(TRACE_FILE), &fClock), 1);
+    ExpectNothingMissing(ConsoleLog());
+    const std::vector<std::string> caches = CacheFiles();
+    EXPECT_FALSE(caches.empty());
+
+    ASSERT_EQ(RunScript(StartRowConfig(1), "wait levelframe 215 3000\nquit\n"), 0);
+    EXPECT_THAT(ConsoleLog(), Not(HasSubstr("level of detail")));
+    EXPECT_EQ(CacheFiles(), caches);
+}
 
 // Where a world file puts the object of that name, read from its text.
 bool FindPlacedObject(const std::string &sWorld, const std::string &sName, DV *pvPos) {

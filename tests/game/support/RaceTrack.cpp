@@ -52,13 +52,17 @@ RaceTrackTest::RaceTrackTest() {
 
 void RaceTrackTest::StartRow(int iRow, const std::string &sConfig, unsigned uUpToFrame) {
     Start("OstatniaTrasa " + std::to_string(iRow) + "\n" + sConfig);
+    ChooseTractor0Profile();
+    RunUntilFrame(uUpToFrame);
+}
+
+void ChooseTractor0Profile() {
     g_ProfileMgr.SetDefaults(0);
     strProfile &profile = g_ProfileMgr.GetProfile(0);
     profile.m_bUsed = true;
     profile.m_iCurrentTractor = 0;
     profile.m_bOwned[0] = true;
     g_ProfileMgr.SelectProfile(0);
-    RunUntilFrame(uUpToFrame);
 }
 
 void RaceTrackTest::RunUntilFrame(unsigned uFrame) {

@@ -156,10 +156,11 @@ TEST_F(DemoEdgeWholeRaceTest, TheRoadAheadIsSeenAgainstTheFieldWithNoConsoleText
     const strPicture picture = ReadPicture();
     picture.Save("demo_road_ahead");
     DV vRoad, vAlong;
-    g_BezierMgr.GetPointAtDistance(g_Player.m_szStartPath, g_Player.m_dPathProgress + 15.0, &vRoad,
+    g_BezierMgr.GetPointAtDistance(g_Player.m_szStartPath, g_Player.m_dPathProgress + 40.0, &vRoad,
                                    &vAlong);
     vRoad.y = 0.06f;
     const DV vAside = plat::Normalize(plat::Cross(plat::AXIS_Y, vAlong));
+    vRoad += vAside * 2.5f; // clear of the tractor and its exhaust, on the road's right half
     const strRgb road = RgbOf(picture.AtWorld(vRoad));
     const strRgb field = RgbOf(picture.AtWorld(vRoad + vAside * 12.0f));
     EXPECT_GT(road.r, road.g) << "earth";

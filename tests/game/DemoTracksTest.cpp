@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -181,12 +182,15 @@ TEST_F(DemoFilesWholeRaceTest, TheGameFindsEveryDemoFileAndMakesLevelsOfDetailOn
     made.Int(ProfileBytes::RECORD + 36, 1);      // first place on row 0 opens row 1
     made.Int(ProfileBytes::RECORD + 1060, 5000); // money for its fee
     WriteFile("save\\0.prf", made.m_sBytes);
-    const std::string sScript =
-        ReadFile(SourcePath("tests/game/scripts/saved_farmer_run.txt").c_str());
+    std::ifstream file(SourcePath("tests/game/scripts/saved_farmer_run.txt"));
+    std::stringstream script;
+    script << file.rdbuf();
+    const std::string sScript = script.str();
+
     ASSERT_EQ(RunScript("StartMenu 1\nScreenWidth 320\nScreenHeight 240\n", sScript), 0)
         << ReadFile(TRACE_FILE);
     float fClock = 0.0f;
-    EXPECT_EQ(PlaceOf(ReadFile(TRACE_FILE), &fClock), 1);
+    EXPECT_EQ(PlaceOf(ReadFile(TRACE_FILE), &fClock), 1) << ReadFile(TRACE_FILE);
     ExpectNothingMissing(ConsoleLog());
     const std::vector<std::string> caches = CacheFiles();
     EXPECT_FALSE(caches.empty());

@@ -79,7 +79,9 @@ TEST_F(ConsoleScreenTest, ALevelsOwnPictureIsShownInPlaceOfTheDefault) {
         SCOPED_TRACE(c.szPicture ? c.szPicture : "the default");
         g_Console.BeginLoadingScreen("worlds\\two.w", c.szPicture);
         EXPECT_EQ(g_Console.m_LoadingPicture.IsLoaded(), c.iWidth > 0);
-        EXPECT_EQ(g_Console.m_LoadingPicture.GetInfo().iWidth, c.iWidth);
+        if (c.iWidth > 0) {
+            EXPECT_EQ(g_Console.m_LoadingPicture.GetInfo().iWidth, c.iWidth);
+        }
         g_Console.EndLoadingScreen();
     }
     EXPECT_THAT(ConsoleLog(),

@@ -27,19 +27,12 @@
 
 namespace {
 
-constexpr double FRAME_SECONDS = 1.0 / 60.0;
 constexpr int FRAMES_A_SECOND = 60;
 constexpr float GROUND_HALF_SIZE = 2000.0f; // of the demo's drawn ground, about the origin
 constexpr float RUN_UP = 40.0f;             // from where the tractor is put to the edge
 
 class DemoEdgeWholeRaceTest : public ApplicationTest {
 protected:
-    void RunGameFrames(int iCount) {
-        for (int i = 0; i < iCount; ++i) {
-            m_Clock.Advance(FRAME_SECONDS);
-            RunFrames(1);
-        }
-    }
     void Tap(plat::ScanCode key) {
         PressKey(key);
         RunGameFrames(3);

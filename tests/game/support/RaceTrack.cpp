@@ -5,7 +5,6 @@
 
 namespace {
 
-
 // The demo's ground is all road; the path runs straight along +Z from the origin.
 constexpr const char *LONG_WORLD = "mesh prefabs\\demo\\ground.x\n"
                                    "pesel 1 1 0\n"

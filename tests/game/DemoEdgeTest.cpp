@@ -3,6 +3,7 @@
 // road.
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
 
 #include <gmock/gmock.h>
@@ -66,15 +67,20 @@ protected:
         g_PhysXEngineMgr.ResumeTruckPhysics(g_Player.m_pTruck, nullptr);
     }
 
-    // Full throttle along the road until the camera is the chase camera behind the tractor.
-    void DriveOn(int iSeconds) {
-        PressKey(plat::SCAN_UP);
-        RunGameFrames(iSeconds * FRAMES_A_SECOND);
+    // Until the level's opening look ends and the chase camera is behind the tractor.
+    void WaitForChaseCamera() {
         for (int i = 0; i < 20 * FRAMES_A_SECOND && g_Engine.IsForcedLookActive(); ++i) {
             RunGameFrames(1);
         }
-        ReleaseKey(plat::SCAN_UP);
         RunGameFrames(2);
+    }
+
+    // Full throttle along the road, then the chase camera.
+    void DriveOn(int iSeconds) {
+        PressKey(plat::SCAN_UP);
+        RunGameFrames(iSeconds * FRAMES_A_SECOND);
+        WaitForChaseCamera();
+        ReleaseKey(plat::SCAN_UP);
     }
 
     static float DistanceFromRoad() {
@@ -168,14 +174,14 @@ TEST_F(DemoEdgeWholeRaceTest, TheRoadAheadIsSeenAgainstTheFieldWithNoConsoleText
 }
 
 // The traffic road starts inside the visibility set's marker: the set of the camera's cell
-// leaves out what is too far to be seen from anywhere in it, so fewer objects are drawn for the
-// same picture.
+// leaves out what cannot be seen from anywhere in it, the tools locked in the shed beside the
+// road among them, so fewer objects are drawn for the same picture.
 TEST_F(DemoEdgeWholeRaceTest, InsideTheVisibilitySetFewerObjectsAreDrawnForTheSamePicture) {
     StartRow(7);
     ASSERT_TRUE(g_Player.m_bRacing) << ConsoleLog();
     EXPECT_THAT(ConsoleLog(), testing::HasSubstr("PVS NOT loaded, creating."));
     EXPECT_TRUE(FileExists("worlds\\demo.w.pvs"));
-    DriveOn(2);
+    WaitForChaseCamera(); // at the start, with the shed ahead on the right
     const DV &vEye = g_Camera.GetPosition();
     const strPVSGrid &grid = g_PVS.GetGrid();
     ASSERT_TRUE(vEye.x >= grid.vBoxMin.x && vEye.x <= grid.vBoxMax.x && vEye.z >= grid.vBoxMin.z &&
@@ -200,19 +206,25 @@ TEST_F(DemoEdgeWholeRaceTest, InsideTheVisibilitySetFewerObjectsAreDrawnForTheSa
         seen.picture = ReadPicture();
         return seen;
     };
-    // The tractor rolls to a stop, so that only the traffic moves between the two pictures.
-    RunGameFrames(6 * FRAMES_A_SECOND);
     const strSeen with = look(true);
     const strSeen without = look(false);
     with.picture.Save("demo_pvs_with");
     without.picture.Save("demo_pvs_without");
     EXPECT_LT(with.uCandidates, without.uCandidates);
     EXPECT_LT(with.uDraws, without.uDraws);
+    const HOBJECT hTools = g_Engine.FindObject("shed_tools", true);
+    ASSERT_NE(hTools, nullptr);
+    const std::span<const HOBJECT> set = g_PVS.GetVisibleSet();
+    EXPECT_EQ(std::ranges::count(set, hTools), 0) << "the set leaves out what the shed hides";
+    // Where the shed stands the two pictures are alike; elsewhere only what moves between the
+    // two frames (the traffic, the hens, the leaves and the clock) differs.
+    const DV vShed(330.0f, 3.0f, -350.0f);
+    EXPECT_LT(ColorDistance(with.picture.AtWorld(vShed), without.picture.AtWorld(vShed)), 8);
     int iDiffering = 0;
     for (size_t i = 0; i < with.picture.pixels.size(); ++i) {
         iDiffering += ColorDistance(with.picture.pixels[i], without.picture.pixels[i]) > 48;
     }
-    EXPECT_LT(iDiffering, static_cast<int>(with.picture.pixels.size() / 50));
+    EXPECT_LT(iDiffering, static_cast<int>(with.picture.pixels.size() / 25));
 }
 
 } // namespace

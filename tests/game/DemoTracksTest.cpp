@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -197,7 +198,9 @@ TEST_F(DemoFilesWholeRaceTest, TheGameFindsEveryDemoFileAndMakesLevelsOfDetailOn
 
     ASSERT_EQ(RunScript(StartRowConfig(1), "wait levelframe 215 3000\nquit\n"), 0);
     EXPECT_THAT(ConsoleLog(), Not(HasSubstr("level of detail")));
-    EXPECT_EQ(CacheFiles(), caches);
+    std::vector<std::string> changed;
+    std::ranges::set_symmetric_difference(CacheFiles(), caches, std::back_inserter(changed));
+    EXPECT_THAT(changed, testing::IsEmpty()) << "made again, or made anew";
 }
 
 // Where a world file puts the object of that name, read from its text.

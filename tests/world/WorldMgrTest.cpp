@@ -472,8 +472,8 @@ TEST_F(WorldMgrTest, TheDemoWorldLoads) {
                             "r9", "road_finish", "stacja_paliw", "birdhouse", "birdhouse_pole",
                             "road_race_loop", "road_farm", "road_yard", "road_traffic",
                             "road_traffic_back", "road_field_loop", "traffic_finish", "Blokada0",
-                            "edge_north", "edge_south", "edge_east", "edge_west", "pvs", "farmer",
-                            "farmhand", "lamp", "cart_lamp", "yard_light"));
+                            "edge_north", "edge_south", "edge_east", "edge_west", "pvs", "shed",
+                            "shed_tools", "farmer", "farmhand", "lamp", "cart_lamp", "yard_light"));
     EXPECT_EQ(ErrorLog(), "");
     EXPECT_TRUE(g_Environment.IsFogOn());
 

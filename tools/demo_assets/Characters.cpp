@@ -154,6 +154,15 @@ bool WriteDemoRiders(const strSkinnedModel &farmer) {
     const char *szBuddy = "models\\postacie\\farmer_02\\";
     bAll = WriteBytes((std::string(szBuddy) + "farmer_02.x").c_str(), EncodeSkinnedModel(farmer)) &&
            bAll;
+    // The same biped again, so that he falls as the farmhand does.
+    const strRagDollFiles death = MakeRagDollFiles();
+    for (const auto &[szName, sBytes] :
+         {std::pair{"particles.txt", &death.sParticles},
+          std::pair{"distance_constraints.txt", &death.sDistances},
+          std::pair{"selfcollision_constraints.txt", &death.sSelfCollisions}}) {
+        const std::string sPath = std::string(szBuddy) + "death\\" + szName;
+        bAll = WriteBytes(sPath.c_str(), *sBytes) && bAll;
+    }
     const struct {
         const char *szName;
         strBinaAnimation animation;

@@ -507,3 +507,18 @@ ypos 5
 zpos -310
 scaling_axis 100 20 220
 invisible_in_game 1
+
+mesh prefabs\demo\box.x
+pesel 1 1631 431
+name shed
+xpos 330
+ypos 3
+zpos -350
+scaling_axis 4 3 4
+
+mesh prefabs\demo\box.x
+pesel 1 1632 432
+name shed_tools
+xpos 330
+ypos 1
+zpos -350

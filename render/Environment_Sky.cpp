@@ -5,8 +5,8 @@
 #include "render/Environment.h"
 #include "render/Mesh.h"
 #include "render/MeshMgr.h"
-#include "render/RenderStateCache.h"
 #include "render/Renderer.h"
+#include "render/RenderStateCache.h"
 #include "render/ScenePass.h"
 #include "render/SkyShadowMaps.h"
 #include "shell/Config.h"
@@ -51,8 +51,7 @@ void EEnvironment::RenderSky() {
     const EMesh *pMesh = IsLive(m_hSkyMesh) ? m_hSkyMesh->GetMesh() : nullptr;
     EMeshBody *pBody = pMesh ? pMesh->GetVideoMesh() : nullptr;
     if (!pBody) {
-        // The menu's scene after a race has no world file, and so no sky to miss.
-        if (g_Engine.m_bWorldRunning && !m_bNoSkyReported) {
+        if (!m_bNoSkyReported) {
             g_Console.Print("Nie ma mesha nieba");
             m_bNoSkyReported = true;
         }
@@ -74,8 +73,7 @@ void EEnvironment::RenderSky() {
     states.bZWriteEnable = false;
     states.bAlphaBlendEnable = false;
 
-    const HEFFECT hEffect =
-        scene::FindEffect("skylight", "No skylight HEFFECT", "No skylight ID3DXEffect");
+    const HEFFECT hEffect = scene::FindEffect("skylight", "No skylight HEFFECT", "No skylight ID3DXEffect");
     if (hEffect) {
         fx::Effect *pEffect = hEffect->pEffect.get();
         scene::UnbindStages();

@@ -520,5 +520,6 @@ mesh prefabs\demo\box.x
 pesel 1 1632 432
 name shed_tools
 xpos 330
-ypos 1
+ypos 1.5
 zpos -350
+scaling_axis 0.8 0.8 0.8

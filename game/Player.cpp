@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <numbers>
 
+#include "audio/MusicPlaylist.h"
 #include "audio/SoundMgr.h"
 #include "game/ItemMgr.h"
 #include "game/MainGame.h"
@@ -16,23 +17,21 @@
 #include "game/TrackList.h"
 #include "physics/IntersectSegment.h"
 #include "physics/PhysXEngineMgr.h"
-#include "game/Panel.h"
+#include "platform/os/Random.h"
 #include "render/Camera.h"
 #include "render/FXMgr.h"
 #include "render/Renderer.h"
-#include "audio/MusicPlaylist.h"
-#include "platform/os/Random.h"
-#include "shell/JoystickMgr.h"
-#include "shell/Mouse.h"
-#include "world/GameAI.h"
 #include "shell/CommandMgr.h"
 #include "shell/Commands.h"
 #include "shell/Config.h"
 #include "shell/Console.h"
-#include "shell/Text.h"
+#include "shell/JoystickMgr.h"
+#include "shell/Mouse.h"
 #include "shell/Numbers.h"
+#include "shell/Text.h"
 #include "world/BezierMgr.h"
 #include "world/Engine.h"
+#include "world/GameAI.h"
 #include "world/HitFilters.h"
 #include "world/Object.h"
 
@@ -92,8 +91,8 @@ bool NotThePlayer(HOBJECT hCandidate, HOBJECT hUser) {
 // The ground straight below vFrom, or false with vFrom kept.
 bool ProbeGround(const DV &vFrom, float fDepth, HOBJECT hIgnore, DV *pvGround) {
     const DV vTo = vFrom - DV(0.0f, fDepth, 0.0f);
-    const strSegmentQuery query{&vFrom, &vTo, NotThePlayer, hIgnore, 0, 1,
-                                PROBE_COARSE_DISTANCE, 0};
+    const strSegmentQuery query{&vFrom, &vTo, NotThePlayer,          hIgnore,
+                                0,      1,    PROBE_COARSE_DISTANCE, 0};
     strSegmentHit hit;
     if (!g_IntersectSegment.Intersect(&query, &hit)) {
         *pvGround = vFrom;
@@ -223,8 +222,8 @@ void CPlayer::Load() {
     const EOrientation identity;
     m_hBody = g_Engine.CreateObject(OT_MESH, pTractor->m_szModel, BODY_FLAGS, BODY_FLAGS2, &vZero,
                                     &identity);
-    m_hVehicle = g_Engine.CreateObject(OT_MESH, pTractor->m_szModel, VEHICLE_FLAGS, 0, &vZero,
-                                       &identity);
+    m_hVehicle =
+        g_Engine.CreateObject(OT_MESH, pTractor->m_szModel, VEHICLE_FLAGS, 0, &vZero, &identity);
     if (!m_hBody || !m_hVehicle) {
         g_Console.Print2("ERROR in CPlayer::Load(): cannot load the tractor ", pTractor->m_szModel);
         Release();
@@ -271,7 +270,8 @@ bool CPlayer::PlaceAtStart() {
         g_Console.Print2("Failed to find node ", m_szStartNode);
     }
     m_hFinishMarker = g_Engine.FindObject(pTrack->szFinishMarker, true);
-    if (!m_hFinishMarker) {
+    // A lap race or an arena names no finish: it ends otherwise, and nothing is missing.
+    if (!m_hFinishMarker && pTrack->szFinishMarker[0]) {
         g_Console.Printf("Failed to find end marker \"%s\"", pTrack->szFinishMarker);
     }
     m_hBlocker = g_Engine.FindObject("Blokada0", true);
@@ -473,8 +473,8 @@ void CPlayer::ReadController() {
         fSteering = -fSteering;
     }
     const float fCurve = 2.0f - m_Options.fSteeringLinearity;
-    const float fInput = std::copysign(std::pow(std::fabs(fSteering), fCurve), fSteering) *
-                         MAX_STEERING_INPUT;
+    const float fInput =
+        std::copysign(std::pow(std::fabs(fSteering), fCurve), fSteering) * MAX_STEERING_INPUT;
     m_fSteeringInput = std::fabs(fInput) <= CONTROLLER_DEAD_ZONE ? 0.0f : fInput;
     const float fThrottle = -g_JoystickMgr.GetThrottle();
     m_bInputActive = fThrottle > CONTROLLER_THROTTLE_ZONE || fThrottle < -CONTROLLER_THROTTLE_ZONE;
@@ -501,12 +501,12 @@ void CPlayer::ReadKeyboard(float fFrameTime) {
     // The bottle turns the keys round.
     const float fStep = fFrameTime * STEERING_RATE * 1.2f * (m_fBottle > 0.0f ? -1.0f : 1.0f);
     if (bLeft) {
-        m_fSteeringInput = std::clamp(m_fSteeringInput - fStep, -MAX_STEERING_INPUT,
-                                      MAX_STEERING_INPUT);
+        m_fSteeringInput =
+            std::clamp(m_fSteeringInput - fStep, -MAX_STEERING_INPUT, MAX_STEERING_INPUT);
     }
     if (bRight) {
-        m_fSteeringInput = std::clamp(m_fSteeringInput + fStep, -MAX_STEERING_INPUT,
-                                      MAX_STEERING_INPUT);
+        m_fSteeringInput =
+            std::clamp(m_fSteeringInput + fStep, -MAX_STEERING_INPUT, MAX_STEERING_INPUT);
     }
     if (!bLeft && !bRight) {
         MoveTowards(&m_fSteeringInput, 0.0f, fFrameTime * STEERING_RATE);
@@ -535,8 +535,7 @@ void CPlayer::ReadKeyPresses() {
 
 void CPlayer::ReadRaceKeys() {
     m_Options.bLookBack = g_CommandMgr.IsCommandDown(COMMAND_LOOK_BACK);
-    if (Pressed(COMMAND_RESET, &m_bResetLatch) && m_fRespawnCooldown < 0.0f &&
-        m_iCountdown < 0) {
+    if (Pressed(COMMAND_RESET, &m_bResetLatch) && m_fRespawnCooldown < 0.0f && m_iCountdown < 0) {
         Respawn(false);
     }
     if (Pressed(COMMAND_MINIMAP, &m_bMinimapLatch)) {
@@ -585,8 +584,8 @@ void CPlayer::TakeTimeOnBuddyRun(float fSeconds) {
 void CPlayer::UpdateRoofCheck() {
     const DV vFrom = m_vPosition + DV(0.0f, ROOF_FROM, 0.0f);
     const DV vTo = m_vPosition + DV(0.0f, ROOF_TO, 0.0f);
-    const strSegmentQuery query{&vFrom, &vTo, NotThePlayer, m_hBody, 0, 1, PROBE_COARSE_DISTANCE,
-                                0};
+    const strSegmentQuery query{&vFrom, &vTo, NotThePlayer,          m_hBody,
+                                0,      1,    PROBE_COARSE_DISTANCE, 0};
     strSegmentHit hit;
     m_bUnderRoof = g_IntersectSegment.Intersect(&query, &hit);
 }
@@ -637,9 +636,9 @@ void CPlayer::UpdateDrive(float fFrameTime) {
     if (g_MainGame.m_dwFrame < FRAME_DRIVE || !IsLive(m_hVehicle)) {
         return;
     }
-    m_fSteering = SteerTowards(m_fSteering, m_fSteeringInput, m_fSpeed, m_bBoost,
-                               m_Options.fSteeringSpeed, m_Options.fSteeringReturnSpeed,
-                               fFrameTime);
+    m_fSteering =
+        SteerTowards(m_fSteering, m_fSteeringInput, m_fSpeed, m_bBoost, m_Options.fSteeringSpeed,
+                     m_Options.fSteeringReturnSpeed, fFrameTime);
     const strDriveCommand cmd = m_Engine.GetDrive(GetEngineInput(fFrameTime), CurrentTuning());
     if (cmd.bDrive) {
         g_PhysXEngineMgr.SetTruckDrive(m_pTruck, cmd.fDrive, m_fSteering);
@@ -760,8 +759,7 @@ void CPlayer::UpdateEngineSound() {
     }
 }
 
-void CPlayer::PlaySound(const char *szName, strSound **ppSlot, bool bLoop,
-                        bool bFrequencyControl) {
+void CPlayer::PlaySound(const char *szName, strSound **ppSlot, bool bLoop, bool bFrequencyControl) {
     if (!szName) {
         if (ppSlot && *ppSlot) {
             g_SoundMgr.StopSound(*ppSlot);
@@ -777,8 +775,8 @@ void CPlayer::PlaySound(const char *szName, strSound **ppSlot, bool bLoop,
     if (*ppSlot) {
         g_SoundMgr.ReleaseSound(*ppSlot);
     }
-    *ppSlot = g_SoundMgr.CreateSound3DAt(szName, &m_vSoundPosition, PLAYER_SOUND_RANGE, true,
-                                         bLoop, bFrequencyControl);
+    *ppSlot = g_SoundMgr.CreateSound3DAt(szName, &m_vSoundPosition, PLAYER_SOUND_RANGE, true, bLoop,
+                                         bFrequencyControl);
 }
 
 void CPlayer::OnDeleteObject(HOBJECT hObject) {

@@ -248,7 +248,9 @@ void CScriptedGame::Steer() {
     const float fWanted =
         std::clamp(STEERING_GAIN * fAngle, -MAX_STEERING_INPUT, MAX_STEERING_INPUT);
     const float fShort = fWanted - g_Player.m_fSteeringInput;
-    PressSteeringKey(fShort > STEERING_SLACK ? 1 : fShort < -STEERING_SLACK ? -1 : 0);
+    const int iToward = fShort > STEERING_SLACK ? 1 : fShort < -STEERING_SLACK ? -1 : 0;
+    // The bottle turns the keys round while it lasts, and a driver who knows it holds the other.
+    PressSteeringKey(g_Player.m_fBottle > 0.0f ? -iToward : iToward);
 }
 
 // The sideways offset from the path to drive at: the path itself, or a lane beside a car close

@@ -231,8 +231,9 @@ void EMeshMgr::FindLODThreshold(HOBJECT hObject, int iLevel, const char *szFile)
     size_t uFaces = 0;
     for (int iTry = 0; iTry < MAX_THRESHOLD_TRIES; ++iTry) {
         CLOD_Generator::GenerateLODPrefab(hObject, f, szFile);
+        // A trial that cannot be read has collapsed to no faces, as every trial of a mesh too
+        // small for the level does; the level is then left without one, and said so once.
         if (!CountTrialFaces(szFile, &uFaces)) {
-            g_Console.Print("Nie udalo sie wczytac Loda!");
             f += fStep;
             continue;
         }

@@ -54,9 +54,14 @@ void ERenderOccluder::Create() {
         return;
     }
     gfx::Device &device = *g_pD3DInterface;
-    m_pTarget = device.CreateTexture("RenderOccluder", {OCCLUDER_SIZE, OCCLUDER_SIZE,
-                                                        gfx::Format::R32F,
-                                                        gfx::Usage::RenderTarget, 1});
+    // Ids read back from a device that draws nothing would make every visibility set empty.
+    if (!device.MakesPixels()) {
+        g_Console.Print("The device draws no pixels: no render occluder");
+        return;
+    }
+    m_pTarget =
+        device.CreateTexture("RenderOccluder", {OCCLUDER_SIZE, OCCLUDER_SIZE, gfx::Format::R32F,
+                                                gfx::Usage::RenderTarget, 1});
     if (!m_pTarget) {
         g_Console.Print("Unable to create R32F depth map for render occluder");
         return;
@@ -147,9 +152,9 @@ void ERenderOccluder::RenderMeshIds() {
         object.m_bSeenByOccluder = false;
         const EMesh *pMesh = object.GetMesh();
         // What is never drawn hides nothing: the marker of the visibility set among others.
-        if (object.m_Type != OT_MESH || !(object.m_dwFlags & FLAG_VISIBLE) ||
-            !object.m_bInView || object.m_bFarHidden || !pMesh ||
-            !pMesh->GetVideoMesh() || pMesh->GetMaterialCount() == 0) {
+        if (object.m_Type != OT_MESH || !(object.m_dwFlags & FLAG_VISIBLE) || !object.m_bInView ||
+            object.m_bFarHidden || !pMesh || !pMesh->GetVideoMesh() ||
+            pMesh->GetMaterialCount() == 0) {
             continue;
         }
         plat::Mat4 world;

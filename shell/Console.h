@@ -98,7 +98,8 @@ public:
     // The loading screen, which draws and presents by itself at most twice a second while the
     // world loads.
     void Reset();
-    void BeginLoadingScreen(const char *szWorld);
+    // The picture is the world's level's own, or null or empty for the default one.
+    void BeginLoadingScreen(const char *szWorld, const char *szPicture = nullptr);
     void DrawLoadingScreen();
     void AddLoadingProgress(int iUnits);
     void AdvanceLoadingStep();
@@ -133,7 +134,7 @@ private:
     strConsoleVariable *FindIndexed(std::string_view name) const;
     void InterpretLine(const char *szLine, bool bFromConfig);
     void CountMeshLines(const char *szWorld);
-    void PlaceLoadingPicture();
+    void PlaceLoadingPicture(const char *szPicture);
     void CreateProgressFrame();
 
     gfx::Ref<gfx::VertexBuffer> m_pProgressFrame;

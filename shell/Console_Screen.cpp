@@ -89,13 +89,14 @@ void EConsole::CountMeshLines(const char *szWorld) {
 
 // As wide as a 1600 x 1024 picture at the screen's height, centred; a screen narrower than that
 // shows the picture without its left part.
-void EConsole::PlaceLoadingPicture() {
+void EConsole::PlaceLoadingPicture(const char *szPicture) {
     const int iHeight = g_Config.screenheight;
     const int iWidth = iHeight * 1600 / 1024;
     int iLeft = (g_Config.screenwidth - iWidth) / 2;
     ReleaseLoadingPicture();
-    if (m_LoadingPicture.Load(DEFAULT_LOADING_PICTURE, iWidth, iHeight) != 0) {
-        Printf("Loading picture %s cannot be loaded", DEFAULT_LOADING_PICTURE);
+    const char *szPath = szPicture && *szPicture ? szPicture : DEFAULT_LOADING_PICTURE;
+    if (m_LoadingPicture.Load(szPath, iWidth, iHeight) != 0) {
+        Printf("Loading picture %s cannot be loaded", szPath);
         return;
     }
     if (iLeft < 0) {
@@ -131,7 +132,7 @@ void EConsole::CreateProgressFrame() {
     m_pProgressFrame->Unlock();
 }
 
-void EConsole::BeginLoadingScreen(const char *szWorld) {
+void EConsole::BeginLoadingScreen(const char *szWorld, const char *szPicture) {
     if (!szWorld) {
         return;
     }
@@ -147,7 +148,7 @@ void EConsole::BeginLoadingScreen(const char *szWorld) {
     if (!g_pD3DInterface) {
         return; // counted, but nothing to draw on
     }
-    PlaceLoadingPicture();
+    PlaceLoadingPicture(szPicture);
     CreateProgressFrame();
     // A missing texture would end the game; a loading screen does without its bar instead.
     if (!g_Renderer.FindTexturePath(PROGRESS_BAR_TEXTURE) ||

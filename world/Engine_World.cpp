@@ -26,6 +26,7 @@
 #include "shell/ViewLines.h"
 #include "world/BezierMgr.h"
 #include "world/EngineObject.h"
+#include "world/GameAI.h"
 #include "world/RoadGenerator.h"
 #include "world/VehicleMgr.h"
 #include "world/VisBlockers.h"
@@ -84,7 +85,9 @@ bool EEngine::StartWorld(const char *szName) {
     // drew: the same inputs then give the same race in the first world and in any later one.
     plat::RestartRandom();
     g_pGame->OnStartWorld();
-    g_Console.BeginLoadingScreen(m_szLoadedWorld);
+    // The game has chosen the world's level by now, and with it the level's own picture.
+    const strai *pLevel = g_GameAI.GetCurrentLevel();
+    g_Console.BeginLoadingScreen(m_szLoadedWorld, pLevel ? pLevel->m_szLoadingScreen : nullptr);
     g_pGame->ShowLoadingScreen(m_szLoadedWorld);
 
     if (!sWorld.empty() && !g_WorldMgr.LoadWorld(sWorld.c_str())) {

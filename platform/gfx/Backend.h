@@ -27,6 +27,7 @@ public:
     virtual ~Backend() = default;
 
     virtual const Caps &GetCaps() const = 0;
+    virtual bool MakesPixels() const { return true; }
     virtual void BeginReset(const PresentParams &params) = 0;
 
     // False when there is no memory for it.

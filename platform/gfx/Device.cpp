@@ -39,6 +39,10 @@ const Caps &Device::GetCaps() const {
     return m_pBackend->GetCaps();
 }
 
+bool Device::MakesPixels() const {
+    return m_pBackend->MakesPixels();
+}
+
 Result Device::ReportFault(const std::string &sFault) {
     if (m_LoggedFaults.insert(sFault).second) {
         plat::Log("Graphics: %s", sFault.c_str());

@@ -23,6 +23,8 @@ public:
     ~Device();
 
     const Caps &GetCaps() const;
+    // False on the null adapter: nothing drawn can be read back.
+    bool MakesPixels() const;
 
     // --- Resources. The name is for fault reports and recordings. Contents start as zeros, but
     // those of targets and depth buffers are undefined.

@@ -13,6 +13,7 @@ public:
     explicit NullBackend(Caps caps) : m_Caps(std::move(caps)) {}
 
     const Caps &GetCaps() const override { return m_Caps; }
+    bool MakesPixels() const override { return false; }
     void BeginReset(const PresentParams &) override {}
 
     bool CreateTexture(Texture &) override { return true; }

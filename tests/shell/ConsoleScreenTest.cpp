@@ -69,6 +69,31 @@ TEST_F(ConsoleScreenTest, TheBarGrowsWithTheProgressAndThePictureIsCroppedOnTheL
     EXPECT_NE(ReadPixel(0, 0) & 0xffffff, 0u);
 }
 
+// The farm's level names a picture of its own; one that cannot be read is reported by its name.
+TEST_F(ConsoleScreenTest, ALevelsOwnPictureIsShownInPlaceOfTheDefault) {
+    const struct {
+        const char *szPicture;
+        int iWidth; // of the file, 0 when there is none
+    } cases[] = {{nullptr, 400}, {"misc\\loading\\farma.bmp", 400}, {"misc\\loading\\none.bmp", 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.szPicture ? c.szPicture : "the default");
+        g_Console.BeginLoadingScreen("worlds\\two.w", c.szPicture);
+        EXPECT_EQ(g_Console.m_LoadingPicture.IsLoaded(), c.iWidth > 0);
+        if (c.iWidth > 0) {
+            EXPECT_EQ(g_Console.m_LoadingPicture.GetInfo().iWidth, c.iWidth);
+        }
+        g_Console.EndLoadingScreen();
+    }
+    EXPECT_THAT(ConsoleLog(),
+                HasSubstr("Loading picture misc\\loading\\none.bmp cannot be loaded"));
+    // The two pictures differ: the farm's is green below its horizon.
+    g_Console.BeginLoadingScreen("worlds\\two.w", "misc\\loading\\farma.bmp");
+    const uint32_t uFarmField = ReadPixel(WIDTH / 2, HEIGHT * 3 / 4);
+    g_Console.EndLoadingScreen();
+    g_Console.BeginLoadingScreen("worlds\\two.w");
+    EXPECT_NE(ReadPixel(WIDTH / 2, HEIGHT * 3 / 4), uFarmField);
+}
+
 TEST_F(ConsoleScreenTest, TwoProgressCallsCloseTogetherRedrawOnce) {
     g_Console.BeginLoadingScreen("worlds\\two.w");
     g_Console.AddLoadingProgress(1);

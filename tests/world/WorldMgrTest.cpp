@@ -470,7 +470,10 @@ TEST_F(WorldMgrTest, TheDemoWorldLoads) {
                             "camera_eye", "fence", "window_glass", "water", "crate_stack_a",
                             "crate_stack_b", "r0", "r1", "r2", "r3", "r4", "r5", "r6", "r7", "r8",
                             "r9", "road_finish", "stacja_paliw", "birdhouse", "birdhouse_pole",
-                            "farmer", "farmhand", "lamp", "cart_lamp", "yard_light"));
+                            "road_race_loop", "road_farm", "road_yard", "road_traffic",
+                            "road_traffic_back", "road_field_loop", "traffic_finish", "Blokada0",
+                            "edge_north", "edge_south", "edge_east", "edge_west", "pvs", "shed",
+                            "shed_tools", "farmer", "farmhand", "lamp", "cart_lamp", "yard_light"));
     EXPECT_EQ(ErrorLog(), "");
     EXPECT_TRUE(g_Environment.IsFogOn());
 

@@ -10,8 +10,8 @@ bool WriteDemoCharacters(); // skinned models and their animations
 bool WriteEffectTextures();
 bool WriteDemoTextures(); // those the engine asks for, and the demo world's
 bool WriteDemoMeshes();
-bool WriteDemoFonts();    // copies of Debian's DejaVu fonts, with their licence
-bool WriteDemoPictures(); // the loading and the end-of-game pictures
+bool WriteDemoFonts();        // copies of Debian's DejaVu fonts, with their licence
+bool WriteDemoPictures();     // the loading and the end-of-game pictures
 bool WriteDemoMenuTextures(); // the cursor, the arrows, the sliders and the icons
 bool WriteDemoHudTextures();
 
@@ -21,6 +21,9 @@ bool WriteDemoRaceDetails(); // the tractor, its wheels and the ramp
 
 // Fence pieces, the road's verges and the scripted vehicle.
 bool WriteDemoRoadsideMeshes();
+
+// A road along each path a race follows, from the worlds' path files.
+bool WriteDemoRoadMeshes();
 
 // The menu's garage room, the tractors on show and their paints, the hats, the menu's icons and
 // the pictures behind the menu.

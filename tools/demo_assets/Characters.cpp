@@ -74,6 +74,7 @@ strBinaAnimation Animate(double dLength, int iStep, const std::vector<strSwing> 
 strSkinnedModel MakeHen() {
     strSkinnedModel hen;
     hen.fBoxSize = 7.0f;
+    hen.sTexture = "kura.tga";
     hen.bones = {{"kura_root", -1, {0.0f, 0.0f, 0.0f}},
                  {"kura_leg_l", 0, {-2.5f, 4.0f, 0.0f}},
                  {"kura_leg_r", 0, {2.5f, 4.0f, 0.0f}},
@@ -85,6 +86,7 @@ strSkinnedModel MakeHen() {
 strSkinnedModel MakeGull() {
     strSkinnedModel gull;
     gull.fBoxSize = 7.0f;
+    gull.sTexture = "mewa.tga";
     gull.bones = {{"mewa_body", -1, {0.0f, 5.0f, 0.0f}},
                   {"mewa_head", 0, {0.0f, 6.0f, 6.0f}},
                   {"mewa_wing_l", 0, {-7.0f, 1.0f, 0.0f}},
@@ -116,7 +118,8 @@ bool WriteDemoAnimals() {
         {"models\\postacie\\kura\\animations\\kura_drapie.bin",
          AnimateBones(hen.bones, "", 1.0, 10, {{"kura_leg_l", {0.0f, 0.6f, -0.3f, 0.0f}}}, 0.0f)},
         {"models\\postacie\\kura\\animations\\kura_dziobie.bin",
-         AnimateBones(hen.bones, "", 0.8, 6, {{"kura_head", {0.0f, 0.6f, 0.0f, 0.6f, 0.0f}}}, 0.0f)},
+         AnimateBones(hen.bones, "", 0.8, 6, {{"kura_head", {0.0f, 0.6f, 0.0f, 0.6f, 0.0f}}},
+                      0.0f)},
         {"models\\postacie\\kura\\animations\\kura_biegnie.bin",
          AnimateBones(hen.bones, "kura_body", 0.4, 4,
                       {{"kura_leg_l", {0.5f, -0.5f, 0.5f}}, {"kura_leg_r", {-0.5f, 0.5f, -0.5f}}},
@@ -144,12 +147,22 @@ bool WriteDemoAnimals() {
 // The player's farmer cheers a place won, and the buddy who rides along nods and sways.
 bool WriteDemoRiders(const strSkinnedModel &farmer) {
     const strBinaAnimation cheer = Animate(
-        1.0, 15, {{"Bip01_R_UpperArm", {0.0f, 2.5f, 0.0f}}, {"Bip01_L_UpperArm", {0.0f, -2.5f, 0.0f}}});
+        1.0, 15,
+        {{"Bip01_R_UpperArm", {0.0f, 2.5f, 0.0f}}, {"Bip01_L_UpperArm", {0.0f, -2.5f, 0.0f}}});
     bool bAll = WriteBytes("models\\postacie\\farmer01\\animations\\wygrana.bin",
                            EncodeBinaAnimation(cheer));
     const char *szBuddy = "models\\postacie\\farmer_02\\";
     bAll = WriteBytes((std::string(szBuddy) + "farmer_02.x").c_str(), EncodeSkinnedModel(farmer)) &&
            bAll;
+    // The same biped again, so that he falls as the farmhand does.
+    const strRagDollFiles death = MakeRagDollFiles();
+    for (const auto &[szName, sBytes] :
+         {std::pair{"particles.txt", &death.sParticles},
+          std::pair{"distance_constraints.txt", &death.sDistances},
+          std::pair{"selfcollision_constraints.txt", &death.sSelfCollisions}}) {
+        const std::string sPath = std::string(szBuddy) + "death\\" + szName;
+        bAll = WriteBytes(sPath.c_str(), *sBytes) && bAll;
+    }
     const struct {
         const char *szName;
         strBinaAnimation animation;
@@ -209,8 +222,8 @@ bool WriteDemoDriver() {
     strSkinnedModel driver = MakeBiped(1.0f);
     driver.sTexture = "farmer01.dds";
     // Each steering pose runs to full lock at 0.604 s, the pose the rig holds at full steering.
-    const strBinaAnimation left =
-        Animate(0.604, 18, {{"Bip01_R_UpperArm", {0.0f, 0.6f}}, {"Bip01_L_UpperArm", {0.0f, 0.3f}}});
+    const strBinaAnimation left = Animate(
+        0.604, 18, {{"Bip01_R_UpperArm", {0.0f, 0.6f}}, {"Bip01_L_UpperArm", {0.0f, 0.3f}}});
     const strBinaAnimation right = Animate(
         0.604, 18, {{"Bip01_R_UpperArm", {0.0f, -0.3f}}, {"Bip01_L_UpperArm", {0.0f, -0.6f}}});
     const strBinaAnimation lost = Animate(
@@ -218,12 +231,19 @@ bool WriteDemoDriver() {
         {{"Bip01_R_UpperArm", {0.0f, 2.0f, 0.0f}}, {"Bip01_L_UpperArm", {0.0f, -2.0f, 0.0f}}});
     const char *szFolder = "models\\postacie\\farmer01\\";
     const auto path = [&](const char *szName) { return std::string(szFolder) + szName; };
+    // The same biped as the farmhand, so his rag doll falls the same way.
+    const strRagDollFiles death = MakeRagDollFiles();
     const strBinaAnimation idle = Animate(2.0, 30, {{"Bip01_Spine", {0.0f, 0.05f, 0.0f}}});
     bool bAll = WriteBytes(path("farmer.x").c_str(), EncodeSkinnedModel(driver));
-    bAll = WriteBytes(path("animations\\idle_DEFAULT.bin").c_str(), EncodeBinaAnimation(idle)) &&
-           bAll;
+    bAll =
+        WriteBytes(path("animations\\idle_DEFAULT.bin").c_str(), EncodeBinaAnimation(idle)) && bAll;
     bAll = WriteBytes(path("animations\\w_lewo.bin").c_str(), EncodeBinaAnimation(left)) && bAll;
     bAll = WriteBytes(path("animations\\w_prawo.bin").c_str(), EncodeBinaAnimation(right)) && bAll;
+    bAll = WriteBytes(path("death\\particles.txt").c_str(), death.sParticles) && bAll;
+    bAll = WriteBytes(path("death\\distance_constraints.txt").c_str(), death.sDistances) && bAll;
+    bAll =
+        WriteBytes(path("death\\selfcollision_constraints.txt").c_str(), death.sSelfCollisions) &&
+        bAll;
     return WriteBytes(path("animations\\przegrana.bin").c_str(), EncodeBinaAnimation(lost)) && bAll;
 }
 

@@ -12,6 +12,7 @@ int main() {
     const bool bMeshes = WriteDemoMeshes();
     const bool bDriving = WriteDemoDrivingMeshes();
     const bool bRoadside = WriteDemoRoadsideMeshes();
+    const bool bRoads = WriteDemoRoadMeshes();
     const bool bFonts = WriteDemoFonts();
     const bool bPictures = WriteDemoPictures();
     const bool bGarage = WriteDemoGarage();
@@ -19,8 +20,8 @@ int main() {
     const bool bHud = WriteDemoHudTextures();
     const bool bRaceDetails = WriteDemoRaceDetails();
     return bEffects && bSounds && bCharacters && bEffectTextures && bTextures && bMeshes &&
-                   bDriving && bRoadside && bFonts && bPictures && bGarage && bMenu && bHud &&
-                   bRaceDetails
+                   bDriving && bRoadside && bRoads && bFonts && bPictures && bGarage && bMenu &&
+                   bHud && bRaceDetails
                ? EXIT_SUCCESS
                : EXIT_FAILURE;
 }

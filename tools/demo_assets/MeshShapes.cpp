@@ -165,6 +165,10 @@ void AppendShape(strMeshShape *pTo, const strMeshShape &shape) {
     pTo->mesh.uAttributeCount = static_cast<uint32_t>(pTo->materials.size());
 }
 
+void AddShapeQuad(strMeshShape *pShape, const plat::Vec3 (&corners)[4], const plat::Vec3 &vNormal) {
+    AddQuad(&pShape->mesh, corners, vNormal, 0);
+}
+
 std::string WriteShapeX(const strMeshShape &shape) {
     return plat::WriteMeshToX(shape.mesh, shape.materials, plat::XSaveFormat::Text);
 }

@@ -33,6 +33,10 @@ strMeshShape MakeUnitSphere();
 
 void AppendShape(strMeshShape *pTo, const strMeshShape &shape);
 
+// One quad of the shape's first material, its corners clockwise seen from where it faces, its
+// texture once across it.
+void AddShapeQuad(strMeshShape *pShape, const plat::Vec3 (&corners)[4], const plat::Vec3 &vNormal);
+
 // The text form, as an artist's exporter would give it.
 std::string WriteShapeX(const strMeshShape &shape);
 

@@ -21,7 +21,7 @@ bool WriteDemoMeshes() {
         const char *szPath;
         strMeshShape shape;
     } meshes[] = {
-        {"prefabs\\demo\\ground.x", MakeGrid(16, 4000.0f, {"grass.tga", "road.tga"}, true)},
+        {"prefabs\\demo\\ground.x", MakeGrid(16, 4000.0f, {"grass.tga"}, true)},
         {"prefabs\\demo\\box.x", MakeBox({-1, -1, -1}, {1, 1, 1}, "box.tga")},
         {"prefabs\\demo\\crate.x", MakeBox({100, 0, 100}, {132, 32, 132}, "crate.tga")},
         {"prefabs\\demo\\water_nocenter.x", MakeGrid(2, 400.0f, {"water.tga"}, false)},

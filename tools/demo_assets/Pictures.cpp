@@ -55,6 +55,23 @@ uint32_t LoadingPixel(int iX, int iY) {
     return Mix(0xff2c4a7a, 0xffe0a060, float(iY) / float(iHorizon));
 }
 
+// The farm world's own: a road across green fields to a red barn under a midday sky.
+uint32_t FarmLoadingPixel(int iX, int iY) {
+    const int iHorizon = PICTURE_HEIGHT / 2;
+    const int iBarnLeft = PICTURE_WIDTH * 5 / 8, iBarnRight = iBarnLeft + PICTURE_WIDTH / 8;
+    if (iY < iHorizon) {
+        const bool bBarn = iX >= iBarnLeft && iX < iBarnRight && iY > iHorizon - 60;
+        return bBarn ? 0xffa03020 : Mix(0xff3070c0, 0xffb8d0e8, float(iY) / float(iHorizon));
+    }
+    const float f = float(iY - iHorizon) / float(PICTURE_HEIGHT - iHorizon);
+    const float fRoadHalf = 6.0f + f * float(PICTURE_WIDTH) * 0.2f;
+    if (std::abs(float(iX) - float(PICTURE_WIDTH) * 0.4f) < fRoadHalf) {
+        return Mix(0xffa89878, 0xff806c50, f);
+    }
+    const bool bRow = ((iY - iHorizon) / 8) % 2 == 0;
+    return Mix(bRow ? 0xff4a8a30 : 0xff3a7a28, 0xff28501a, f);
+}
+
 bool WriteBytes(const char *szPath, const std::string &sBytes) {
     return plat::SaveFile(
         szPath, [&sBytes](FILE *pFile) { fwrite(sBytes.data(), 1, sBytes.size(), pFile); });
@@ -114,6 +131,7 @@ bool WriteDemoFonts() {
 bool WriteDemoPictures() {
     return plat::MakeDirectory("misc\\loading") &&
            WriteBytes("misc\\loading\\loading1.bmp", EncodePicture(LoadingPixel)) &&
+           WriteBytes("misc\\loading\\farma.bmp", EncodePicture(FarmLoadingPixel)) &&
            plat::MakeDirectory("misc\\bmp") &&
            WriteBytes("misc\\bmp\\end_game.bmp", EncodePicture(EndGamePixel)) &&
            plat::MakeDirectory("misc\\HUD") &&

@@ -44,6 +44,12 @@ const strDemoWave WAVES[] = {
     {"sounds\\hit3.wav", {.fHertz = 659.0f, .fAmplitude = 0.5f, .iFrames = 4410}},
     {"sounds\\hit4.wav", {.fHertz = 698.0f, .fAmplitude = 0.5f, .iFrames = 4410}},
     {"sounds\\hit5.wav", {.fHertz = 784.0f, .fAmplitude = 0.5f, .iFrames = 4410}},
+    // Explosions: the effects' manager draws one of five for each blast.
+    {"sounds\\weapons\\exp1.wav", {.fHertz = 60.0f, .fAmplitude = 0.5f, .iFrames = 22050}},
+    {"sounds\\weapons\\exp2.wav", {.fHertz = 70.0f, .fAmplitude = 0.5f, .iFrames = 22050}},
+    {"sounds\\weapons\\exp3.wav", {.fHertz = 80.0f, .fAmplitude = 0.5f, .iFrames = 22050}},
+    {"sounds\\weapons\\exp4.wav", {.fHertz = 90.0f, .fAmplitude = 0.5f, .iFrames = 22050}},
+    {"sounds\\weapons\\exp5.wav", {.fHertz = 100.0f, .fAmplitude = 0.5f, .iFrames = 22050}},
     // The race's details: the pickups' sounds play in 2D, the hens' and the tyres' in 3D.
     {"sounds\\pickup.wav", {.fHertz = 1100.0f, .fAmplitude = 0.3f, .iFrames = 8820}},
     {"sounds\\rakieta.wav", {.fHertz = 180.0f, .fAmplitude = 0.4f, .iFrames = 44100}},

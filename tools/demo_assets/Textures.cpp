@@ -22,6 +22,23 @@ strPicture Noise(int iSide, uint32_t uSeed, uint32_t uBase, uint32_t uSpread) {
     return picture;
 }
 
+// The same noise in shades of one colour, from uBase up by as much again as uSpread of it.
+strPicture TintedNoise(int iSide, uint32_t uSeed, uint32_t uBase, int iSpread) {
+    strPicture picture = SolidPicture(iSide, iSide, 0);
+    uint32_t uState = uSeed;
+    for (uint32_t &uPixel : picture.pixels) {
+        uState = uState * 1664525u + 1013904223u;
+        const int iShade = 100 + static_cast<int>((uState >> 24) % static_cast<uint32_t>(iSpread));
+        uint32_t uColor = 0xff000000u;
+        for (int iShift = 0; iShift < 24; iShift += 8) {
+            const int iChannel = static_cast<int>((uBase >> iShift) & 0xff) * iShade / 100;
+            uColor |= static_cast<uint32_t>(std::min(iChannel, 255)) << iShift;
+        }
+        uPixel = uColor;
+    }
+    return picture;
+}
+
 strPicture Checker(int iSide, int iCell, uint32_t uA, uint32_t uB) {
     strPicture picture = SolidPicture(iSide, iSide, uA);
     for (int y = 0; y < iSide; ++y) {
@@ -80,7 +97,9 @@ bool WriteDemoTextures() {
         {"tc_clouds.tga", Noise(128, 1, 128, 96)},
         {"tessal_noise.tga", Noise(64, 2, 0, 255)},
         {"hud_progress_bar.tga", SolidPicture(8, 8, 0xff40c040)},
-        {"textures\\demo\\grass.tga", Noise(64, 3, 60, 40)},
+        {"textures\\demo\\grass.tga", TintedNoise(64, 3, 0xff3a6a28, 40)},
+        // The roads: packed earth and gravel, lighter than the fields beside them.
+        {"textures\\demo\\droga.tga", TintedNoise(64, 8, 0xff8a7a60, 30)},
         {"textures\\demo\\grass_normal.tga", SolidPicture(64, 64, 0xff8080ff)},
         {"textures\\demo\\detail.tga", Noise(64, 4, 100, 56)},
         {"textures\\demo\\road.tga", Checker(64, 8, 0xff505050, 0xff606060)},
@@ -111,6 +130,9 @@ bool WriteDemoTextures() {
         {"textures\\demo\\farmer01_glowa_2.tga", SolidPicture(8, 8, 0xffc09070)},
         {"textures\\demo\\farmer01_glowa_3.tga", SolidPicture(8, 8, 0xfff0c0a0)},
         {"textures\\demo\\farmer01_glowa_4.tga", SolidPicture(8, 8, 0xffa07050)},
+        // The hens' brown feathers and the gulls' white ones.
+        {"textures\\demo\\kura.tga", TintedNoise(16, 9, 0xff8a5a30, 30)},
+        {"textures\\demo\\mewa.tga", TintedNoise(16, 10, 0xffc8c8c8, 20)},
         // The farmer's clothes: blue cloth in a coarse weave.
         {"textures\\demo\\farmer.tga", Checker(32, 8, 0xff3c5a96, 0xff4a6aa8)},
     };

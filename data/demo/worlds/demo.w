@@ -373,10 +373,10 @@ invisible_in_game 1
 mesh prefabs\demo\box.x
 pesel 1 1090 28
 name road_finish
-xpos -20
+xpos -340
 ypos 0.3
-zpos 30
-scaling_axis 8 0.6 0.4
+zpos 260
+scaling_axis 0.4 0.6 8
 flags 13
 invisible_in_game 1
 
@@ -408,3 +408,118 @@ zpos 15
 scaling_axis 0.05 2.2 0.05
 object_light_control_params 1 0
 object_light_control2_light 0 lamp
+
+mesh models\demo\road_race_loop.x
+pesel 1 1600 400
+name road_race_loop
+flags 129
+
+mesh models\demo\road_farm.x
+pesel 1 1601 401
+name road_farm
+flags 129
+
+mesh models\demo\road_yard.x
+pesel 1 1602 402
+name road_yard
+flags 129
+
+mesh models\demo\road_traffic.x
+pesel 1 1603 403
+name road_traffic
+flags 129
+
+mesh models\demo\road_traffic_back.x
+pesel 1 1604 404
+name road_traffic_back
+flags 129
+
+mesh models\demo\road_field_loop.x
+pesel 1 1605 405
+name road_field_loop
+flags 129
+
+mesh prefabs\demo\box.x
+pesel 1 1610 410
+name traffic_finish
+xpos 300
+ypos 0.3
+zpos 385
+scaling_axis 6 0.6 0.4
+flags 13
+invisible_in_game 1
+
+mesh prefabs\demo\box.x
+pesel 1 1611 411
+name Blokada0
+xpos -385
+ypos 1
+zpos 260
+scaling_axis 0.4 2 8
+flags 13
+invisible_in_game 1
+
+mesh prefabs\demo\box.x
+pesel 1 1620 420
+name edge_north
+xpos 0
+ypos 6
+zpos 1990
+scaling_axis 1990 6 1
+flags 67108877
+invisible_in_game 1
+
+mesh prefabs\demo\box.x
+pesel 1 1621 421
+name edge_south
+xpos 0
+ypos 6
+zpos -1990
+scaling_axis 1990 6 1
+flags 67108877
+invisible_in_game 1
+
+mesh prefabs\demo\box.x
+pesel 1 1622 422
+name edge_east
+xpos 1990
+ypos 6
+zpos 0
+scaling_axis 1 6 1990
+flags 67108877
+invisible_in_game 1
+
+mesh prefabs\demo\box.x
+pesel 1 1623 423
+name edge_west
+xpos -1990
+ypos 6
+zpos 0
+scaling_axis 1 6 1990
+flags 67108877
+invisible_in_game 1
+
+mesh prefabs\special\marker.x
+pesel 1 1630 430
+name pvs
+xpos 300
+ypos 5
+zpos -310
+scaling_axis 100 20 220
+invisible_in_game 1
+
+mesh prefabs\demo\box.x
+pesel 1 1631 431
+name shed
+xpos 330
+ypos 3
+zpos -350
+scaling_axis 4 3 4
+
+mesh prefabs\demo\box.x
+pesel 1 1632 432
+name shed_tools
+xpos 330
+ypos 1.5
+zpos -350
+scaling_axis 0.8 0.8 0.8

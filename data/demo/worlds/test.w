@@ -11,3 +11,26 @@ mesh prefabs\demo\ground.x
 pesel 1 1500 0
 name ground
 flags 67108877
+
+mesh models\demo\road_field.x
+pesel 1 1501 1
+name road_field
+flags 129
+
+mesh prefabs\demo\box.x
+pesel 1 1502 2
+name field_finish
+ypos 0.3
+zpos 185
+scaling_axis 8 0.6 0.4
+flags 13
+invisible_in_game 1
+
+mesh prefabs\demo\box.x
+pesel 1 1503 3
+name Blokada0
+ypos 1
+zpos 215
+scaling_axis 8 2 0.4
+flags 13
+invisible_in_game 1

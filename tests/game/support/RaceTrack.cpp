@@ -5,7 +5,6 @@
 
 namespace {
 
-
 // The demo's ground is all road; the path runs straight along +Z from the origin.
 constexpr const char *LONG_WORLD = "mesh prefabs\\demo\\ground.x\n"
                                    "pesel 1 1 0\n"
@@ -52,13 +51,17 @@ RaceTrackTest::RaceTrackTest() {
 
 void RaceTrackTest::StartRow(int iRow, const std::string &sConfig, unsigned uUpToFrame) {
     Start("OstatniaTrasa " + std::to_string(iRow) + "\n" + sConfig);
+    ChooseTractor0Profile();
+    RunUntilFrame(uUpToFrame);
+}
+
+void ChooseTractor0Profile() {
     g_ProfileMgr.SetDefaults(0);
     strProfile &profile = g_ProfileMgr.GetProfile(0);
     profile.m_bUsed = true;
     profile.m_iCurrentTractor = 0;
     profile.m_bOwned[0] = true;
     g_ProfileMgr.SelectProfile(0);
-    RunUntilFrame(uUpToFrame);
 }
 
 void RaceTrackTest::RunUntilFrame(unsigned uFrame) {

@@ -13,6 +13,9 @@ enum ERaceTrackRow : int { ROW_DEMO_LAPS = 0, ROW_LONG_RUN, ROW_LONG_MILK_CANS, 
 constexpr float LONG_ROAD_LENGTH = 1000.0f;
 constexpr const char *LONG_ROAD_PATH = "long_road";
 
+// Profile 0, never saved, owns tractor 0 and drives it, and is the current one.
+void ChooseTractor0Profile();
+
 class RaceTrackTest : public ApplicationTest {
 protected:
     RaceTrackTest();

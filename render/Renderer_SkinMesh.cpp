@@ -74,20 +74,7 @@ bool IsVisible(const strObject &object) {
 template <typename Passes, typename Takes, typename Each>
 void ForEachSkinUser(const std::vector<strtexture *> &textures, Passes passes, Takes takes,
                      Each onUser) {
-    for (strtexture *pTexture : textures) {
-        if (!passes(*pTexture)) {
-            continue;
-        }
-        bool bFirst = true;
-        for (const strlistaskinmeshy &user : pTexture->skinMeshUsers) {
-            strObject *hObject = DrawnSkinUser(user);
-            if (!hObject || !takes(*hObject)) {
-                continue;
-            }
-            onUser(*pTexture, user, *hObject, bFirst);
-            bFirst = false;
-        }
-    }
+    ForEachTakenUser(textures, &strtexture::skinMeshUsers, DrawnSkinUser, passes, takes, onUser);
 }
 
 // Textures that neither blend by their own rule nor are left out of the drawing.
@@ -182,15 +169,7 @@ void SetSkinMeshLights(HEFFECT hEffect, const strShaderBlock &block) {
         return;
     }
     const size_t uCount = static_cast<size_t>(iCount);
-    effect.SetVector(hEffect->g_fLightPower,
-                     {block.m_fShaderLightPower[0], block.m_fShaderLightPower[1],
-                      block.m_fShaderLightPower[2], 0.0f});
-    effect.SetVector(hEffect->g_fLightRange,
-                     {block.m_fShaderLightRange[0], block.m_fShaderLightRange[1],
-                      block.m_fShaderLightRange[2], 1.0f});
-    effect.SetVectorArray(hEffect->g_vLightDiffuse, std::span(block.m_vShaderLightColor, uCount));
-    effect.SetVectorArray(hEffect->g_vLightPos, std::span(block.m_vShaderLightPos, uCount));
-    effect.SetBoolArray(hEffect->g_bCastShadows, std::span(bShadow, uCount));
+    SetPointLightValues(hEffect, block, std::span(bShadow, uCount));
 }
 
 void SetFresnel(HEFFECT hEffect, const strObject &object, float fOn, bool bKindCounts) {
@@ -237,8 +216,7 @@ public:
         strShaderBlock block;
         g_EngineObject.FillSkinMeshBlock(object, &block);
         if (values.bMenuAmbient) {
-            effect.SetVector(hEffect->g_AmbientLightDiffuse, MENU_SKIN_AMBIENT);
-            m_Ambient.Forget();
+            m_Ambient.SendFixed(hEffect, MENU_SKIN_AMBIENT);
         } else {
             m_Ambient.Send(hEffect, object, block, texture);
         }

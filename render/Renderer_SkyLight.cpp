@@ -73,15 +73,7 @@ void SetPointLights(HEFFECT hEffect, const strObject &object, int iMax, bool bBi
         return;
     }
     const size_t uCount = static_cast<size_t>(iCount);
-    effect.SetVector(hEffect->g_fLightPower,
-                     {block.m_fShaderLightPower[0], block.m_fShaderLightPower[1],
-                      block.m_fShaderLightPower[2], 0.0f});
-    effect.SetVector(hEffect->g_fLightRange,
-                     {block.m_fShaderLightRange[0], block.m_fShaderLightRange[1],
-                      block.m_fShaderLightRange[2], 1.0f});
-    effect.SetVectorArray(hEffect->g_vLightDiffuse, std::span(block.m_vShaderLightColor, uCount));
-    effect.SetVectorArray(hEffect->g_vLightPos, std::span(block.m_vShaderLightPos, uCount));
-    effect.SetBoolArray(hEffect->g_bCastShadows, std::span(bShadow, uCount));
+    SetPointLightValues(hEffect, block, std::span(bShadow, uCount));
     effect.SetBoolArray(hEffect->g_bLinearScatter, std::span(bScatter, uCount));
 }
 
@@ -247,8 +239,7 @@ public:
               const strStaticObjectValues &values) {
         fx::Effect &effect = *m_hEffect->pEffect;
         if (values.bMenuAmbient) {
-            effect.SetVector(m_hEffect->g_AmbientLightDiffuse, MENU_AMBIENT);
-            m_Ambient.Forget();
+            m_Ambient.SendFixed(m_hEffect, MENU_AMBIENT);
         } else {
             m_Ambient.Send(m_hEffect, object, block, texture);
         }
@@ -303,27 +294,6 @@ private:
     CFogSender m_Fog;
     CAmbientSender m_Ambient;
 };
-
-// For every texture of the list that passes, each drawn user whose object the pass takes, with
-// whether it is the texture's first such user.
-template <typename Passes, typename Takes, typename Each>
-void ForEachTakenUser(const std::vector<strtexture *> &textures, Passes passes, Takes takes,
-                      Each onUser) {
-    for (strtexture *pTexture : textures) {
-        if (!passes(*pTexture)) {
-            continue;
-        }
-        bool bFirst = true;
-        for (const strlistameshy &user : pTexture->meshUsers) {
-            const strObject *hObject = DrawnUser(user);
-            if (!hObject || !takes(*hObject)) {
-                continue;
-            }
-            onUser(*pTexture, user, *hObject, bFirst);
-            bFirst = false;
-        }
-    }
-}
 
 // The sky-lit texture block: image, material, detail, environment and the normal mask's
 // brightness.
@@ -476,7 +446,7 @@ bool ERenderer::RenderSkyLight(const strSkyLightMode &mode) {
         }
         meshes.Draw(user, object);
     };
-    ForEachTakenUser(m_pMeshTextures, Passes, Takes, Draw);
+    ForEachTakenUser(m_pMeshTextures, &strtexture::meshUsers, DrawnUser, Passes, Takes, Draw);
     SetShadowStageFilter(gfx::Filter::Linear);
     EndBlendedPass(hEffect);
     g_RenderStateCache.ResetCulling();
@@ -557,7 +527,7 @@ void ERenderer::RenderReducedSkyLight(const strReducedPass &pass) {
         meshes.Send(object, block, texture, {.bSkySwitch = true, .bSkyLitOnly = true});
         meshes.Draw(user, object);
     };
-    ForEachTakenUser(m_pMeshTextures, Passes, Takes, Draw);
+    ForEachTakenUser(m_pMeshTextures, &strtexture::meshUsers, DrawnUser, Passes, Takes, Draw);
     if (!bFastest) {
         SetShadowStageFilter(gfx::Filter::Linear, 5);
     }
@@ -619,7 +589,7 @@ void ERenderer::RenderGrass() {
         meshes.Send(object, block, texture, {.bFogSwitch = true, .bSkySwitch = true});
         meshes.Draw(user, object);
     };
-    ForEachTakenUser(m_pMeshTextures, Passes, Takes, Draw);
+    ForEachTakenUser(m_pMeshTextures, &strtexture::meshUsers, DrawnUser, Passes, Takes, Draw);
     pEffect->SetBool("g_bTrawa", false);
     SetShadowStageFilter(gfx::Filter::Linear);
     EndBlendedPass(hEffect);
@@ -696,6 +666,6 @@ void ERenderer::RenderPointLitPass(bool bTranslucent, bool bPS20) {
             {.bItemDropped = !bPS20, .iLights = bPS20 ? 0 : MAX_SHADER_LIGHTS, .bLightMaps = true});
         meshes.Draw(user, object);
     };
-    ForEachTakenUser(m_pMeshTextures, Passes, Takes, Draw);
+    ForEachTakenUser(m_pMeshTextures, &strtexture::meshUsers, DrawnUser, Passes, Takes, Draw);
     EndBlendedPass(hEffect);
 }

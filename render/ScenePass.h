@@ -2,6 +2,7 @@
 // values they send, the users they draw, and the switching of techniques by name
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -35,28 +36,41 @@ strObject *DrawnUser(const strlistameshy &user);
 // Only while a technique is active.
 void DrawUser(const strlistameshy &user);
 
-// For each texture of the list that passes, and each of its users drawn this frame: onFirst
-// before the texture's first such user, then onUser for every one.
-template <typename Passes, typename First, typename Each>
-void ForEachDrawnUser(const std::vector<strtexture *> &textures, Passes passes, First onFirst,
-                      Each onUser) {
+// For each texture of the list that passes, each of its users in the list named whose object is
+// drawn this frame and taken by the pass, with whether it is the texture's first such user.
+template <typename User, typename Passes, typename Takes, typename Each>
+void ForEachTakenUser(const std::vector<strtexture *> &textures,
+                      std::vector<User> strtexture::*pUsers, strObject *(*pDrawn)(const User &),
+                      Passes passes, Takes takes, Each onUser) {
     for (strtexture *pTexture : textures) {
         if (!passes(*pTexture)) {
             continue;
         }
         bool bFirst = true;
-        for (const strlistameshy &user : pTexture->meshUsers) {
-            const strObject *hObject = DrawnUser(user);
-            if (!hObject) {
+        for (const User &user : (*pTexture).*pUsers) {
+            strObject *hObject = pDrawn(user);
+            if (!hObject || !takes(*hObject)) {
                 continue;
             }
-            if (bFirst) {
-                onFirst(*pTexture, *hObject);
-                bFirst = false;
-            }
-            onUser(*pTexture, user, *hObject);
+            onUser(*pTexture, user, *hObject, bFirst);
+            bFirst = false;
         }
     }
+}
+
+// For each texture of the list that passes, and each of its users drawn this frame: onFirst
+// before the texture's first such user, then onUser for every one.
+template <typename Passes, typename First, typename Each>
+void ForEachDrawnUser(const std::vector<strtexture *> &textures, Passes passes, First onFirst,
+                      Each onUser) {
+    ForEachTakenUser(
+        textures, &strtexture::meshUsers, DrawnUser, passes, [](const strObject &) { return true; },
+        [&](strtexture &texture, const strlistameshy &user, const strObject &object, bool bFirst) {
+            if (bFirst) {
+                onFirst(texture, object);
+            }
+            onUser(texture, user, object);
+        });
 }
 
 // The end of a pass that may have blended: alpha test and translucency off, the technique ended.
@@ -79,6 +93,11 @@ plat::Vec4 GetSkyLightDirection();
 plat::Vec4 GetSkyLightDiffuse(float fPowerCap);
 plat::Vec4 ColorOf(uint32_t dwColor, float fAlpha);
 
+// The power, range, colour and place of the block's first lights, as many as there are shadow
+// switches, with whether each casts its cube shadow.
+void SetPointLightValues(HEFFECT hEffect, const strShaderBlock &block,
+                         std::span<const bool> shadows);
+
 // The fog of the object's preset, sent when the preset differs from the one sent last; an
 // object without fog gets the pair that means none.
 class CFogSender {
@@ -95,6 +114,9 @@ class CAmbientSender {
 public:
     void Send(HEFFECT hEffect, const strObject &object, const strShaderBlock &block,
               const strtexture &texture);
+    // A fixed colour in place of any object's, such as the menu scene's; the next object that
+    // is sent its own sends it again.
+    void SendFixed(HEFFECT hEffect, const plat::Vec4 &vColor);
     void Forget() { m_iSentPreset = -1; }
 
 private:

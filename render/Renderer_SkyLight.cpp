@@ -48,7 +48,7 @@ void SetSwayValues(fx::Effect &effect, const float *pfPhase) {
     effect.SetFloat("g_fGrassZ1", GRASS_SWAY * std::sin(pfPhase[3]));
 }
 
-// Up to iMax of the object's lights, with their cube maps from stage 3 on.
+// Up to iMax of the object's lights, with their cube maps from the first shadow stage on.
 void SetPointLights(HEFFECT hEffect, const strObject &object, int iMax, bool bBindMaps) {
     fx::Effect &effect = *hEffect->pEffect;
     strShaderBlock &block =
@@ -102,7 +102,8 @@ void SetPaint(HEFFECT hEffect, const strObject &object) {
 }
 
 // Up to three textures painted over the subset, each through its own mask; the image of slot i
-// goes to stage 9 + 2i and its normal map, the loaded texture's own, to the stage after it.
+// goes to the paint stages, two a slot, and its normal map, the loaded texture's own, to the stage
+// after it.
 void SetPaintedMultitextures(HEFFECT hEffect, const strObject &object, int iSubset) {
     fx::Effect &effect = *hEffect->pEffect;
     strTexturePaint *pPaint = object.m_pTexturePaint.Get();
@@ -130,9 +131,11 @@ void SetPaintedMultitextures(HEFFECT hEffect, const strObject &object, int iSubs
             textureID = g_Renderer.GetTextureID(pPaint->texture_paint_texture_name[i]);
         }
         const strtexture *pTexture = g_Renderer.GetTexture(textureID);
-        g_RenderStateCache.SetTexture(9 + 2 * i, pTexture ? pTexture->pTexture.Get() : nullptr);
+        g_RenderStateCache.SetTexture(FIRST_PAINT_STAGE + 2 * i,
+                                      pTexture ? pTexture->pTexture.Get() : nullptr);
         g_RenderStateCache.SetTexture(
-            10 + 2 * i, pTexture && pTexture->normal ? pTexture->normal->pTexture.Get() : nullptr);
+            FIRST_PAINT_STAGE + 2 * i + 1,
+            pTexture && pTexture->normal ? pTexture->normal->pTexture.Get() : nullptr);
     }
     effect.SetBoolArray(hEffect->g_bTextureSlot, used);
     effect.SetFloatArray(hEffect->g_fTextureColorDensity, density);
@@ -219,7 +222,7 @@ public:
         if (start.bSkyLight) {
             pEffect->SetBool(m_hEffect->g_bUseSkyLight, g_Config.UseSkyLight);
         }
-        SetCamera(m_hEffect, 4);
+        SetCamera(m_hEffect, CAMERA_POSITION_XYZW);
         for (const fx::ParameterKey &key : start.switchesOff) {
             pEffect->SetBool(key, false);
         }
@@ -302,7 +305,7 @@ void BindSkyLitTexture(ERenderer &renderer, HEFFECT hEffect, strtexture &texture
     renderer.BindBaseTexture(&texture);
     SetMaterial(hEffect, texture);
     SetDetail(hEffect, texture, pWhite);
-    SetEnvironmentMap(texture, 8, pWhite);
+    SetEnvironmentMap(texture, ENVIRONMENT_STAGE, pWhite);
     hEffect->pEffect->SetBool(hEffect->g_bFullyBrightINM,
                               texture.description.fully_bright_in_normal_mask);
 }
@@ -354,7 +357,7 @@ bool ERenderer::RenderSkyLight(const strSkyLightMode &mode) {
                                   "g_bWire", "g_bDrzewo", "g_bDrzewoLiscie"}});
     const strtexture *pClouds = GetTexture(GetTextureID(CLOUDS_TEXTURE));
     gfx::Texture *pCloudImage = pClouds ? pClouds->pTexture.Get() : nullptr;
-    g_RenderStateCache.SetTexture(15, pCloudImage);
+    g_RenderStateCache.SetTexture(CLOUDS_STAGE, pCloudImage);
     if (mode.bAlphaTested) {
         g_RenderStateCache.AlphaTestOn(hEffect);
         g_RenderStateCache.SetCulling(false);
@@ -406,7 +409,7 @@ bool ERenderer::RenderSkyLight(const strSkyLightMode &mode) {
             }
             pEffect->SetFloat("g_fASDist", g_Config.ASDist);
             pEffect->SetFloat("g_fASLim", g_Config.ASLim);
-            g_RenderStateCache.SetTexture(15, pCloudImage);
+            g_RenderStateCache.SetTexture(CLOUDS_STAGE, pCloudImage);
             if (g_Config.DrawShadows) {
                 BindCascades();
                 SetShadowStageFilter(gfx::Filter::Point);
@@ -521,7 +524,7 @@ void ERenderer::RenderReducedSkyLight(const strReducedPass &pass) {
                               d.texture_density == 0.0f ? 1.0f : d.texture_density);
             if (!bFastest) {
                 SetMaterial(hEffect, texture);
-                SetEnvironmentMap(texture, 6, m_pWhiteTexture);
+                SetEnvironmentMap(texture, REDUCED_ENVIRONMENT_STAGE, m_pWhiteTexture);
             }
         }
         meshes.Send(object, block, texture, {.bSkySwitch = true, .bSkyLitOnly = true});
@@ -529,7 +532,7 @@ void ERenderer::RenderReducedSkyLight(const strReducedPass &pass) {
     };
     ForEachTakenUser(m_pMeshTextures, &strtexture::meshUsers, DrawnUser, Passes, Takes, Draw);
     if (!bFastest) {
-        SetShadowStageFilter(gfx::Filter::Linear, 5);
+        SetShadowStageFilter(gfx::Filter::Linear, LAST_CUBE_SHADOW_STAGE);
     }
     EndBlendedPass(hEffect);
     g_RenderStateCache.ResetCulling();
@@ -655,7 +658,7 @@ void ERenderer::RenderPointLitPass(bool bTranslucent, bool bPS20) {
                 pEffect->SetBool(hEffect->g_bDrawDetail, false);
             }
             if (HasEnvironment(texture)) {
-                SetEnvironmentMap(texture, 6, m_pWhiteTexture);
+                SetEnvironmentMap(texture, REDUCED_ENVIRONMENT_STAGE, m_pWhiteTexture);
             }
             pEffect->CommitChanges();
             pEffect->SetBool(hEffect->g_bFullyBrightINM,

@@ -134,8 +134,8 @@ void SetDetail(HEFFECT hEffect, const strtexture &texture, gfx::Texture *pWhite)
     const strTextureDescription &d = texture.description;
     const bool bDetail = texture.detail && g_Config.DrawDetail;
     if (bDetail) {
-        g_RenderStateCache.SetTexture(2, g_Config.DrawTextures ? texture.detail->pTexture.Get()
-                                                               : pWhite);
+        g_RenderStateCache.SetTexture(
+            DETAIL_STAGE, g_Config.DrawTextures ? texture.detail->pTexture.Get() : pWhite);
         effect.SetFloat(hEffect->g_fDetailDensity, d.detail_density);
     }
     effect.SetBool(hEffect->g_bDrawDetail, bDetail);
@@ -280,9 +280,11 @@ void BindCascades() {
     if (!g_Config.DrawShadows || !g_Environment.sky_light_use) {
         return;
     }
-    g_RenderStateCache.SetTexture(6, g_SkyShadowMaps.GetTexture(SKY_CASCADE_STATIC));
+    g_RenderStateCache.SetTexture(FIRST_CASCADE_STAGE,
+                                  g_SkyShadowMaps.GetTexture(SKY_CASCADE_STATIC));
     if (g_Config.DrawAnimatedShadows) {
-        g_RenderStateCache.SetTexture(7, g_SkyShadowMaps.GetTexture(SKY_CASCADE_ANIMATED));
+        g_RenderStateCache.SetTexture(FIRST_CASCADE_STAGE + 1,
+                                      g_SkyShadowMaps.GetTexture(SKY_CASCADE_ANIMATED));
     }
 }
 

@@ -82,7 +82,7 @@ void SetBlendingMode(HEFFECT hEffect, const strtexture &texture);
 // The texture's specular and density values.
 void SetMaterial(HEFFECT hEffect, const strtexture &texture);
 
-// The detail map at stage 2 with its values while DrawDetail is on, else the detail switches off.
+// The detail map at its stage with its values while DrawDetail is on, else the detail switches off.
 void SetDetail(HEFFECT hEffect, const strtexture &texture, gfx::Texture *pWhite);
 
 // The environment cube map at the stage, when the texture has one.
@@ -136,10 +136,26 @@ private:
     std::string m_sHeld;
 };
 
-// ---- The sky light's shadow cascades, for the sky-lit passes
+// ---- The stages the scene passes' effects take their textures at, after the image at 0
 
+constexpr int NORMAL_MAP_STAGE = 1;
+constexpr int DETAIL_STAGE = 2;
 constexpr int FIRST_SHADOW_STAGE = 3; // the point lights' cube maps, then the cascades
+constexpr int LAST_CUBE_SHADOW_STAGE = 5;
+constexpr int FIRST_CASCADE_STAGE = 6;
 constexpr int LAST_SHADOW_STAGE = 7;
+// The environment's cube map follows the cascades; the passes without cascades take it at theirs.
+constexpr int ENVIRONMENT_STAGE = 8;
+constexpr int REDUCED_ENVIRONMENT_STAGE = 6;
+constexpr int LAVA_STAGE = 8;
+constexpr int FIRST_PAINT_STAGE = 9; // each painted slot's image, then its normal map
+constexpr int CLOUDS_STAGE = 15;
+
+// How much of the camera's position an effect takes: the point with its w, or x, y and z alone.
+constexpr int CAMERA_POSITION_XYZW = 4;
+constexpr int CAMERA_POSITION_XYZ = 3;
+
+// ---- The sky light's shadow cascades, for the sky-lit passes
 
 // A cascade is used while the world has the sky light's shadows and the cascade has its map.
 bool UsesCascade(int iCascade);
@@ -149,7 +165,7 @@ bool UsesCascade(int iCascade);
 void SetCascadeConstants(HEFFECT hEffect, int iCascades, const plat::Vec4 &vDirection,
                          const plat::Vec4 &vDiffuse);
 
-// The cascades' maps at stages 6 and 7, as the shadow switches allow.
+// The cascades' maps at their stages, as the shadow switches allow.
 void BindCascades();
 
 // The filter of the stages from the first cube map to iLast.

@@ -5,8 +5,8 @@
 #include "render/Environment.h"
 #include "render/Mesh.h"
 #include "render/MeshMgr.h"
-#include "render/Renderer.h"
 #include "render/RenderStateCache.h"
+#include "render/Renderer.h"
 #include "render/ScenePass.h"
 #include "render/SkyShadowMaps.h"
 #include "shell/Config.h"
@@ -73,7 +73,8 @@ void EEnvironment::RenderSky() {
     states.bZWriteEnable = false;
     states.bAlphaBlendEnable = false;
 
-    const HEFFECT hEffect = scene::FindEffect("skylight", "No skylight HEFFECT", "No skylight ID3DXEffect");
+    const HEFFECT hEffect =
+        scene::FindEffect("skylight", "No skylight HEFFECT", "No skylight ID3DXEffect");
     if (hEffect) {
         fx::Effect *pEffect = hEffect->pEffect.get();
         scene::UnbindStages();
@@ -84,7 +85,7 @@ void EEnvironment::RenderSky() {
         g_RenderStateCache.TranslucentOff(hEffect);
         g_RenderStateCache.ResetCulling();
         pEffect->SetBool(hEffect->g_bUseSkyLight, g_Config.UseSkyLight);
-        scene::SetCamera(hEffect, 4);
+        scene::SetCamera(hEffect, scene::CAMERA_POSITION_XYZW);
         for (const char *szOff : {"g_bDrawDetail", "g_bDetailAsNormal", "g_bFullyBrightINM"}) {
             pEffect->SetBool(szOff, false);
         }

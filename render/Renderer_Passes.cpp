@@ -8,13 +8,13 @@
 #include "render/Mesh.h"
 #include "render/MeshMgr.h"
 #include "render/PostProcess.h"
-#include "render/Renderer.h"
 #include "render/RenderStateCache.h"
+#include "render/Renderer.h"
 #include "render/ScenePass.h"
 #include "shell/Config.h"
 #include "world/Engine.h"
-#include "world/GameAI.h"
 #include "world/EngineObject.h"
+#include "world/GameAI.h"
 #include "world/ObjectFlags.h"
 
 using namespace scene;
@@ -40,7 +40,8 @@ constexpr strWaves SLOW_WAVES = {0.25f, 0.00004f, 0.00005f, 0.5f};
 constexpr strWaves LAVA_WAVES = {0.02f, 0.0029f, 0.0037f, 0.4f};
 
 // Meshes that the flat passes draw: every used mesh slot in view with something to draw.
-template <typename Draw> void ForEachMeshInView(bool bNeedsVisible, Draw draw) {
+template <typename Draw>
+void ForEachMeshInView(bool bNeedsVisible, Draw draw) {
     for (strObject &object : g_Engine.GetSlots(FIRST_MESH_SLOT, g_iMeshMark)) {
         const EMesh *pMesh = object.GetMesh();
         if (!object.m_bUsed || object.m_Type != OT_MESH || !object.m_bInView || !pMesh ||
@@ -71,7 +72,8 @@ bool DrawSolidSubsets(const EMesh &mesh, bool bLodMap) {
         if (mesh.GetSubsetFlag(iSubset, SUBSET_DRAWN_APART)) {
             continue;
         }
-        const int iDrawn = bLodMap && mesh.GetLevelShown() > 0 ? mesh.GetLodSubset(iSubset) : iSubset;
+        const int iDrawn =
+            bLodMap && mesh.GetLevelShown() > 0 ? mesh.GetLodSubset(iSubset) : iSubset;
         mesh.GetVideoMesh()->DrawSubset(static_cast<uint32_t>(iDrawn));
     }
     return bTransparent;
@@ -95,7 +97,7 @@ const strShaderBlock &BlockOf(const strObject &object) {
 // What water and lava share: the camera, ambient preset 0, fog preset 0's colour and the sun.
 void SetLiquidConstants(HEFFECT hEffect) {
     fx::Effect &effect = *hEffect->pEffect;
-    SetCamera(hEffect, 3);
+    SetCamera(hEffect, CAMERA_POSITION_XYZ);
     uint32_t dwColor = 0;
     float fR = 0.0f, fG = 0.0f, fB = 0.0f;
     g_Environment.GetAmbientR(&fR, 0);
@@ -229,8 +231,9 @@ void ERenderer::RenderBlackAndWhite() {
     fx::Effect &effect = *hEffect->pEffect;
     ForEachMeshInView(true, [&](strObject &object, const EMesh &mesh) {
         SetObjectMatrices(hEffect, BlockOf(object), false, false);
-        effect.SetVector("g_BWColor",
-                         g_PostProcess.IsBWObject(&object) ? BW_HIGHLIGHT : g_PostProcess.m_vBWClearColor);
+        effect.SetVector("g_BWColor", g_PostProcess.IsBWObject(&object)
+                                          ? BW_HIGHLIGHT
+                                          : g_PostProcess.m_vBWClearColor);
         effect.CommitChanges();
         DrawSolidSubsets(mesh, false);
         CountObject(object, true);
@@ -262,7 +265,8 @@ void ERenderer::RenderWater() {
         return;
     }
     // Without its targets the water draws as it does with reflections off.
-    RenderWaterPass(g_VideoOptions.DrawWaterReflections && g_CubeShadowMgr.AreWaterTargetsDrawn(), false);
+    RenderWaterPass(g_VideoOptions.DrawWaterReflections && g_CubeShadowMgr.AreWaterTargetsDrawn(),
+                    false);
 }
 
 void ERenderer::RenderWater20() {
@@ -279,7 +283,7 @@ void ERenderer::RenderWaterPass(bool bReflections, bool bPS20) {
     }
     fx::Effect &effect = *hEffect->pEffect;
     const fx::TechniqueHandle hTechnique =
-        bPS20 ? hEffect->RenderSceneAmbientWater20
+        bPS20          ? hEffect->RenderSceneAmbientWater20
         : bReflections ? effect.GetTechniqueByName("RenderSceneAmbientWaterReflection")
                        : hEffect->RenderSceneAmbientWater;
     g_RenderStateCache.BeginTechnique(&effect, hTechnique, true);
@@ -293,7 +297,7 @@ void ERenderer::RenderWaterPass(bool bReflections, bool bPS20) {
         g_RenderStateCache.SetTexture(0, texture.pTexture);
         SetMipBias({6, 3}, WATER_MIP_BIAS);
         if (texture.normal) {
-            g_RenderStateCache.SetTexture(1, texture.normal->pTexture);
+            g_RenderStateCache.SetTexture(NORMAL_MAP_STAGE, texture.normal->pTexture);
         }
         effect.SetFloat(hEffect->g_fNormalDensity, texture.description.normal_density);
         if (bReflections) {
@@ -303,7 +307,8 @@ void ERenderer::RenderWaterPass(bool bReflections, bool bPS20) {
             }
             g_RenderStateCache.TranslucentOn(hEffect);
         } else if (texture.environmental) {
-            g_RenderStateCache.SetTextureB(6, texture.environmental->pCubeTexture);
+            g_RenderStateCache.SetTextureB(REDUCED_ENVIRONMENT_STAGE,
+                                           texture.environmental->pCubeTexture);
         }
     };
     const auto DrawWater = [&](const strtexture &texture, const strlistameshy &user,
@@ -350,7 +355,7 @@ void ERenderer::RenderLava() {
     const auto BindLava = [&](const strtexture &texture, const strObject &object) {
         const strTextureDescription &d = texture.description;
         g_RenderStateCache.SetTexture(0, texture.pTexture);
-        g_RenderStateCache.SetTexture(8, texture.lava->pTexture);
+        g_RenderStateCache.SetTexture(LAVA_STAGE, texture.lava->pTexture);
         effect.SetVector(hEffect->g_WaterColor,
                          {d.water_color[0], d.water_color[1], d.water_color[2], 0.0f});
         SetWaves(effect, LAVA_WAVES, fClock);
@@ -361,7 +366,8 @@ void ERenderer::RenderLava() {
         effect.SetFloat("g_fLavaSpeedDown", d.lava_speed_down);
         effect.SetFloat("g_fLavaMapCoef", d.lava_map_coef);
     };
-    const auto DrawLava = [&](const strtexture &, const strlistameshy &user, const strObject &object) {
+    const auto DrawLava = [&](const strtexture &, const strlistameshy &user,
+                              const strObject &object) {
         if (device.GetState().pDeclaration != g_pVertexDeclaration) {
             device.SetVertexDeclaration(g_pVertexDeclaration);
         }
@@ -384,7 +390,8 @@ void ERenderer::RenderRayOfLight() {
     RenderBlendedPass("RayOfLight", [](const strTextureDescription &d) { return d.ray_of_light; });
 }
 
-void ERenderer::RenderBlendedPass(const char *szTechnique, bool (*pDraws)(const strTextureDescription &)) {
+void ERenderer::RenderBlendedPass(const char *szTechnique,
+                                  bool (*pDraws)(const strTextureDescription &)) {
     const HEFFECT hEffect = FindEffect("ambient", nullptr, nullptr);
     if (!hEffect) {
         return;
@@ -397,7 +404,7 @@ void ERenderer::RenderBlendedPass(const char *szTechnique, bool (*pDraws)(const 
     g_RenderStateCache.TranslucentOff(hEffect);
     g_RenderStateCache.AlphaTestOff(hEffect);
     g_RenderStateCache.ResetCulling();
-    SetCamera(hEffect, 3);
+    SetCamera(hEffect, CAMERA_POSITION_XYZ);
     SetAdditiveStates();
     if (device.GetState().pDeclaration != g_pVertexDeclaration) {
         device.SetVertexDeclaration(g_pVertexDeclaration);
@@ -429,7 +436,7 @@ void ERenderer::RenderStain() {
     device.EditRenderStates().bAlphaBlendEnable = false;
     device.SetVertexDeclaration(g_pVertexDeclaration);
     g_RenderStateCache.BeginTechniqueByName(&effect, "Stain", true);
-    SetCamera(hEffect, 3);
+    SetCamera(hEffect, CAMERA_POSITION_XYZ);
     CFogSender fog;
     const auto IsStain = [](const strtexture &texture) {
         const strTextureDescription &d = texture.description;
@@ -439,7 +446,8 @@ void ERenderer::RenderStain() {
         effect.SetTexture(hEffect->g_Texture, texture.pTexture);
         g_RenderStateCache.SetCulling(!texture.description.two_sided);
     };
-    const auto DrawStain = [&](const strtexture &, const strlistameshy &user, const strObject &object) {
+    const auto DrawStain = [&](const strtexture &, const strlistameshy &user,
+                               const strObject &object) {
         const strShaderBlock &block = BlockOf(object);
         SetObjectMatrices(hEffect, block, true, false);
         fog.Send(hEffect, object, block);
@@ -465,11 +473,12 @@ void ERenderer::RenderFlashes() {
     device.SetFvf(0);
     g_RenderStateCache.BeginTechniqueByName(&effect, "Tech", true);
     SetFlashConstants(hEffect, FLASH_RANGE);
-    SetCamera(hEffect, 3);
+    SetCamera(hEffect, CAMERA_POSITION_XYZ);
     const auto TakesFlashes = [](const strtexture &texture) {
         const strTextureDescription &d = texture.description;
-        return texture.normal && !d.ray_of_light && !d.water && !d.transparent && !texture.animated &&
-               !texture.multitexture && !d.translucent && !d.additive && !d.stain;
+        return texture.normal && !d.ray_of_light && !d.water && !d.transparent &&
+               !texture.animated && !texture.multitexture && !d.translucent && !d.additive &&
+               !d.stain;
     };
     const auto BindFlashed = [this](strtexture &texture, const strObject &) {
         BindBaseTexture(&texture);

@@ -44,8 +44,6 @@ constexpr float REDUCED_FRESNEL = 1.0f;
 constexpr float NO_POWER_CAP = 1e30f;
 constexpr float SKIN_FLASH_RANGE = 400.0f;
 constexpr float NO_MIP_LIMIT_BIAS = -1000.0f;
-constexpr int ENVIRONMENT_STAGE = 8;
-constexpr int REDUCED_ENVIRONMENT_STAGE = 6;
 constexpr DV WORLD_UP = {0.0f, 1.0f, 0.0f};
 
 // The owner of a skinned user that is drawn this frame, or null.
@@ -74,20 +72,7 @@ bool IsVisible(const strObject &object) {
 template <typename Passes, typename Takes, typename Each>
 void ForEachSkinUser(const std::vector<strtexture *> &textures, Passes passes, Takes takes,
                      Each onUser) {
-    for (strtexture *pTexture : textures) {
-        if (!passes(*pTexture)) {
-            continue;
-        }
-        bool bFirst = true;
-        for (const strlistaskinmeshy &user : pTexture->skinMeshUsers) {
-            strObject *hObject = DrawnSkinUser(user);
-            if (!hObject || !takes(*hObject)) {
-                continue;
-            }
-            onUser(*pTexture, user, *hObject, bFirst);
-            bFirst = false;
-        }
-    }
+    ForEachTakenUser(textures, &strtexture::skinMeshUsers, DrawnSkinUser, passes, takes, onUser);
 }
 
 // Textures that neither blend by their own rule nor are left out of the drawing.
@@ -182,15 +167,7 @@ void SetSkinMeshLights(HEFFECT hEffect, const strShaderBlock &block) {
         return;
     }
     const size_t uCount = static_cast<size_t>(iCount);
-    effect.SetVector(hEffect->g_fLightPower,
-                     {block.m_fShaderLightPower[0], block.m_fShaderLightPower[1],
-                      block.m_fShaderLightPower[2], 0.0f});
-    effect.SetVector(hEffect->g_fLightRange,
-                     {block.m_fShaderLightRange[0], block.m_fShaderLightRange[1],
-                      block.m_fShaderLightRange[2], 1.0f});
-    effect.SetVectorArray(hEffect->g_vLightDiffuse, std::span(block.m_vShaderLightColor, uCount));
-    effect.SetVectorArray(hEffect->g_vLightPos, std::span(block.m_vShaderLightPos, uCount));
-    effect.SetBoolArray(hEffect->g_bCastShadows, std::span(bShadow, uCount));
+    SetPointLightValues(hEffect, block, std::span(bShadow, uCount));
 }
 
 void SetFresnel(HEFFECT hEffect, const strObject &object, float fOn, bool bKindCounts) {
@@ -214,10 +191,11 @@ void SetSkinBlendingMode(HEFFECT hEffect, const strtexture &texture) {
     }
 }
 
-// The texture's normal map at stage 1, or nothing there: a stage left from the texture before
+// The texture's normal map at its stage, or nothing there: a stage left from the texture before
 // would bend this one's normals with another's map.
 void BindNormalMap(const strtexture &texture) {
-    g_RenderStateCache.SetTexture(1, texture.normal ? texture.normal->pTexture.Get() : nullptr);
+    g_RenderStateCache.SetTexture(NORMAL_MAP_STAGE,
+                                  texture.normal ? texture.normal->pTexture.Get() : nullptr);
 }
 
 // What a lit pass sends for each object it draws, and what it remembers to send less.
@@ -237,8 +215,7 @@ public:
         strShaderBlock block;
         g_EngineObject.FillSkinMeshBlock(object, &block);
         if (values.bMenuAmbient) {
-            effect.SetVector(hEffect->g_AmbientLightDiffuse, MENU_SKIN_AMBIENT);
-            m_Ambient.Forget();
+            m_Ambient.SendFixed(hEffect, MENU_SKIN_AMBIENT);
         } else {
             m_Ambient.Send(hEffect, object, block, texture);
         }
@@ -284,7 +261,7 @@ public:
         pEffect->SetBoolArray(m_hEffect->g_bUseLight, bNoLights);
         pEffect->SetBool(m_hEffect->g_bUseSkyLight, g_Config.UseSkyLight);
         pEffect->SetBool(m_hEffect->g_bFullyBrightINM, false);
-        SetCamera(m_hEffect, 4);
+        SetCamera(m_hEffect, CAMERA_POSITION_XYZW);
         SetAmbientDirections(*pEffect);
         Switch(bFirstHasEnvironment);
         g_RenderStateCache.SetupSamplers(gfx::MAX_SAMPLERS);
@@ -434,7 +411,7 @@ void ERenderer::RenderSkinMeshSkyLight20(bool bTranslucent) {
     const bool bNoLights[MAX_SHADER_LIGHTS] = {};
     pEffect->SetBoolArray(hEffect->g_bUseLight, bNoLights);
     pEffect->SetBool(hEffect->g_bDrawDetail, false);
-    SetCamera(hEffect, 4);
+    SetCamera(hEffect, CAMERA_POSITION_XYZW);
     g_RenderStateCache.SetupSamplers(gfx::MAX_SAMPLERS);
 
     CTechniqueSwitch techniques;
@@ -485,7 +462,7 @@ void ERenderer::RenderSkinMeshPointLitPass(bool bTranslucent, bool bPS20) {
     }
     fx::Effect *pEffect = hEffect->pEffect.get();
     BeginRecordScene(hEffect);
-    SetCamera(hEffect, 4);
+    SetCamera(hEffect, CAMERA_POSITION_XYZW);
     SetBackLight(*pEffect);
     if (!bPS20) {
         pEffect->SetVector(hEffect->g_SkyLightDir, GetSkyLightDirection());
@@ -516,15 +493,15 @@ void ERenderer::RenderSkinMeshPointLitPass(bool bTranslucent, bool bPS20) {
             BindBaseTexture(&texture);
             g_RenderStateCache.SetCulling(!texture.description.two_sided);
             if (texture.normal) {
-                g_RenderStateCache.SetTexture(1, texture.normal->pTexture);
+                g_RenderStateCache.SetTexture(NORMAL_MAP_STAGE, texture.normal->pTexture);
             } else {
                 g_Console.Print2(texture.name, " - brak normala!");
-                g_RenderStateCache.SetTexture(1, texture.pTexture);
+                g_RenderStateCache.SetTexture(NORMAL_MAP_STAGE, texture.pTexture);
             }
             SetSkinBlendingMode(hEffect, texture);
             SetMaterial(hEffect, texture);
             if (texture.detail) {
-                g_RenderStateCache.SetTexture(2, texture.detail->pTexture);
+                g_RenderStateCache.SetTexture(DETAIL_STAGE, texture.detail->pTexture);
                 pEffect->SetFloat(hEffect->g_fDetailDensity, texture.description.detail_density);
             }
             SetEnvironmentMap(texture, REDUCED_ENVIRONMENT_STAGE, m_pWhiteTexture);
@@ -552,7 +529,7 @@ void ERenderer::RenderSkinMeshSimple(const plat::Mat4 *pView, const plat::Mat4 *
     fx::Effect *pEffect = hEffect->pEffect.get();
     g_RenderStateCache.EndTechnique(pEffect);
     SetCascadeConstants(hEffect, 1, GetSkyLightDirection(), GetSkyLightDiffuse(NO_POWER_CAP));
-    SetCamera(hEffect, 4);
+    SetCamera(hEffect, CAMERA_POSITION_XYZW);
     const strCameraBlock &camera = g_EngineObject.GetCameraBlock();
     pEffect->SetMatrix(hEffect->g_mView, pView ? *pView : camera.m_mView);
     pEffect->SetMatrix(hEffect->g_mProj, pProjection ? *pProjection : camera.m_mProjection);
@@ -583,7 +560,7 @@ void ERenderer::RenderSkinMeshSimple(const plat::Mat4 *pView, const plat::Mat4 *
             BindBaseTexture(&texture);
             g_RenderStateCache.SetCulling(!texture.description.two_sided);
             if (texture.detail) {
-                g_RenderStateCache.SetTexture(2, texture.detail->pTexture);
+                g_RenderStateCache.SetTexture(DETAIL_STAGE, texture.detail->pTexture);
                 pEffect->SetFloat(hEffect->g_fDetailDensity, texture.description.detail_density);
             }
             SetEnvironmentMap(texture, REDUCED_ENVIRONMENT_STAGE, m_pWhiteTexture);
@@ -623,7 +600,7 @@ void ERenderer::RenderSkinMeshBlended(const char *szTechnique, const char *szMis
     }
     fx::Effect &effect = *hEffect->pEffect;
     g_RenderStateCache.BeginTechniqueByName(&effect, szTechnique, true);
-    SetCamera(hEffect, 3);
+    SetCamera(hEffect, CAMERA_POSITION_XYZ);
     const auto Passes = [pDraws](const strtexture &texture) { return pDraws(texture.description); };
     const auto Draw = [&](const strtexture &texture, const strlistaskinmeshy &user,
                           const strObject &, bool bFirst) {
@@ -650,7 +627,7 @@ void ERenderer::RenderSkinMeshFlashes() {
     fx::Effect &effect = *hEffect->pEffect;
     g_RenderStateCache.BeginTechniqueByName(&effect, "TechSkinmesh", true);
     SetFlashConstants(hEffect, SKIN_FLASH_RANGE);
-    SetCamera(hEffect, 4);
+    SetCamera(hEffect, CAMERA_POSITION_XYZW);
     const auto Passes = [](const strtexture &texture) {
         const strTextureDescription &d = texture.description;
         return !d.do_not_render && !d.additive && !d.stain && !d.translucent && !d.transparent;
@@ -679,7 +656,7 @@ void ERenderer::RenderSkinMeshBlackAndWhite() {
     }
     fx::Effect &effect = *hEffect->pEffect;
     g_RenderStateCache.BeginTechniqueByName(&effect, "RenderSkinmeshesBW", true);
-    SetCamera(hEffect, 3);
+    SetCamera(hEffect, CAMERA_POSITION_XYZ);
     const auto Draw = [&](const strtexture &texture, const strlistaskinmeshy &user,
                           strObject &object, bool) {
         effect.SetVector("g_BWColor", g_PostProcess.IsBWObject(&object)
@@ -703,7 +680,7 @@ void ERenderer::RenderSkinMeshDepth() {
     g_PostProcess.SetFocusParams(&effect);
     effect.SetFloat("g_fFarZ", g_Camera.GetFarZ());
     g_RenderStateCache.BeginTechniqueByName(&effect, "RenderDepth", true);
-    SetCamera(hEffect, 3);
+    SetCamera(hEffect, CAMERA_POSITION_XYZ);
     const auto Draw = [&](const strtexture &texture, const strlistaskinmeshy &user,
                           const strObject &, bool) { DrawSkinUser(texture, user, hEffect); };
     ForEachSkinUser(

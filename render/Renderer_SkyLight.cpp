@@ -1,13 +1,17 @@
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <optional>
+#include <span>
+#include <string>
 
 #include "platform/gfx/Device.h"
 #include "platform/os/Number.h"
 #include "render/CubeShadowMgr.h"
 #include "render/D3DMain.h"
 #include "render/Environment.h"
-#include "render/Renderer.h"
 #include "render/RenderStateCache.h"
+#include "render/Renderer.h"
 #include "render/ScenePass.h"
 #include "render/SkyShadowMaps.h"
 #include "shell/Config.h"
@@ -44,10 +48,11 @@ void SetSwayValues(fx::Effect &effect, const float *pfPhase) {
     effect.SetFloat("g_fGrassZ1", GRASS_SWAY * std::sin(pfPhase[3]));
 }
 
-// Up to iMax of the object's lights, with their cube maps from stage 3 on.
+// Up to iMax of the object's lights, with their cube maps from the first shadow stage on.
 void SetPointLights(HEFFECT hEffect, const strObject &object, int iMax, bool bBindMaps) {
     fx::Effect &effect = *hEffect->pEffect;
-    strShaderBlock &block = const_cast<strShaderBlock &>(g_EngineObject.GetShaderBlock(object.m_iSlot));
+    strShaderBlock &block =
+        const_cast<strShaderBlock &>(g_EngineObject.GetShaderBlock(object.m_iSlot));
     block.m_iNumShaderLights = std::min(block.m_iNumShaderLights, iMax);
     const int iCount = block.m_iNumShaderLights;
     bool bOn[MAX_SHADER_LIGHTS] = {};
@@ -59,7 +64,8 @@ void SetPointLights(HEFFECT hEffect, const strObject &object, int iMax, bool bBi
         bScatter[i] = block.m_bShaderLightScatter[i] != 0;
         const int iSlot = block.m_iShaderShadowSlot[i];
         if (bBindMaps && bOn[i] && bShadow[i] && iSlot >= 0 && iSlot < MAX_SHADOW_CASTERS) {
-            g_RenderStateCache.SetTextureB(FIRST_SHADOW_STAGE + i, g_CubeShadowMgr.GetCubeMap(iSlot));
+            g_RenderStateCache.SetTextureB(FIRST_SHADOW_STAGE + i,
+                                           g_CubeShadowMgr.GetCubeMap(iSlot));
         }
     }
     effect.SetBoolArray(hEffect->g_bUseLight, std::span(bOn, static_cast<size_t>(iMax)));
@@ -67,13 +73,7 @@ void SetPointLights(HEFFECT hEffect, const strObject &object, int iMax, bool bBi
         return;
     }
     const size_t uCount = static_cast<size_t>(iCount);
-    effect.SetVector(hEffect->g_fLightPower, {block.m_fShaderLightPower[0], block.m_fShaderLightPower[1],
-                                              block.m_fShaderLightPower[2], 0.0f});
-    effect.SetVector(hEffect->g_fLightRange, {block.m_fShaderLightRange[0], block.m_fShaderLightRange[1],
-                                              block.m_fShaderLightRange[2], 1.0f});
-    effect.SetVectorArray(hEffect->g_vLightDiffuse, std::span(block.m_vShaderLightColor, uCount));
-    effect.SetVectorArray(hEffect->g_vLightPos, std::span(block.m_vShaderLightPos, uCount));
-    effect.SetBoolArray(hEffect->g_bCastShadows, std::span(bShadow, uCount));
+    SetPointLightValues(hEffect, block, std::span(bShadow, uCount));
     effect.SetBoolArray(hEffect->g_bLinearScatter, std::span(bScatter, uCount));
 }
 
@@ -102,7 +102,8 @@ void SetPaint(HEFFECT hEffect, const strObject &object) {
 }
 
 // Up to three textures painted over the subset, each through its own mask; the image of slot i
-// goes to stage 9 + 2i and its normal map, the loaded texture's own, to the stage after it.
+// goes to the paint stages, two a slot, and its normal map, the loaded texture's own, to the stage
+// after it.
 void SetPaintedMultitextures(HEFFECT hEffect, const strObject &object, int iSubset) {
     fx::Effect &effect = *hEffect->pEffect;
     strTexturePaint *pPaint = object.m_pTexturePaint.Get();
@@ -119,8 +120,8 @@ void SetPaintedMultitextures(HEFFECT hEffect, const strObject &object, int iSubs
         used[i] = pPaint->texture_paint_slot_used[i];
         density[i] = used[i] ? pPaint->texture_paint_texture_density[i] : 1.0f;
         brightness[i] = used[i] ? pPaint->texture_paint_texture_brightness[i] : 0.0f;
-        sharpness[i] = used[i] ? std::max(pPaint->texture_paint_texture_sharpness[i] * 3.0f, 0.01f)
-                               : 1.0f;
+        sharpness[i] =
+            used[i] ? std::max(pPaint->texture_paint_texture_sharpness[i] * 3.0f, 0.01f) : 1.0f;
         saturation[i] = used[i] ? pPaint->texture_paint_texture_add_color_saturation[i] : 0.0f;
         if (!used[i]) {
             continue;
@@ -130,10 +131,11 @@ void SetPaintedMultitextures(HEFFECT hEffect, const strObject &object, int iSubs
             textureID = g_Renderer.GetTextureID(pPaint->texture_paint_texture_name[i]);
         }
         const strtexture *pTexture = g_Renderer.GetTexture(textureID);
-        g_RenderStateCache.SetTexture(9 + 2 * i, pTexture ? pTexture->pTexture.Get() : nullptr);
-        g_RenderStateCache.SetTexture(10 + 2 * i, pTexture && pTexture->normal
-                                                      ? pTexture->normal->pTexture.Get()
-                                                      : nullptr);
+        g_RenderStateCache.SetTexture(FIRST_PAINT_STAGE + 2 * i,
+                                      pTexture ? pTexture->pTexture.Get() : nullptr);
+        g_RenderStateCache.SetTexture(
+            FIRST_PAINT_STAGE + 2 * i + 1,
+            pTexture && pTexture->normal ? pTexture->normal->pTexture.Get() : nullptr);
     }
     effect.SetBoolArray(hEffect->g_bTextureSlot, used);
     effect.SetFloatArray(hEffect->g_fTextureColorDensity, density);
@@ -158,6 +160,168 @@ bool HasOwnPass(const strtexture &texture) {
            (d.transparent && !g_Config.DrawTransparent);
 }
 
+// The kinds of fog preset an object may name: presets below this one carry fog.
+constexpr uint8_t FOGGED_PRESETS = 3;
+
+// How a static-mesh pass begins, before its first texture.
+struct strStaticPassStart {
+    bool bSceneTechnique = true;       // the record's start technique begun afresh
+    const char *szTechnique = nullptr; // else this one begun by name, when given
+    int iCascades = 0;                 // the sky light's cascades sent, none at 0
+    float fPowerCap = NO_POWER_CAP;
+    bool bBindCascades = false;
+    bool bTranslucent = false; // blending on from the start
+    bool bSkyLight = false;    // the sky light on as the settings have it
+    bool bCubeShadowSize = false;
+    std::initializer_list<fx::ParameterKey> switchesOff;
+};
+
+// What a static-mesh pass sends for each object it draws.
+struct strStaticObjectValues {
+    bool bMenuAmbient = false; // the menu's fixed ambient in place of the object's
+    bool bItemDropped = false;
+    bool bTint = false;
+    bool bPaint = false;
+    bool bFogSwitch = false; // fog off for an object whose preset carries none, else always sent
+    std::optional<int> paintSubset = std::nullopt; // the subset whose painted textures are bound
+    bool bSkySwitch = false;                       // the sky light on or off by the object's flag
+    bool bSkyLitOnly = false; // and off for an object the sky light does not reach
+    int iLights = 0;          // how many of the object's point lights
+    bool bLightMaps = false;  // with their cube maps
+};
+
+// A static-mesh pass's start, its techniques by name, and what it sends for each object.
+class CStaticMeshPass {
+public:
+    CStaticMeshPass(ERenderer &renderer, HEFFECT hEffect)
+        : m_Renderer(renderer), m_hEffect(hEffect), m_vItemDirection(GetItemDroppedDirection()) {}
+
+    void Begin(const strStaticPassStart &start) {
+        fx::Effect *pEffect = m_hEffect->pEffect.get();
+        UnbindStages();
+        g_RenderStateCache.EndTechnique(pEffect);
+        if (start.bSceneTechnique) {
+            g_RenderStateCache.BeginTechnique(pEffect, m_hEffect->RenderScene, true);
+        } else if (start.szTechnique) {
+            Switch(start.szTechnique);
+        }
+        if (start.iCascades > 0) {
+            SetCascadeConstants(m_hEffect, start.iCascades, start.fPowerCap);
+        }
+        if (start.bBindCascades) {
+            BindCascades();
+        }
+        g_pD3DInterface->SetVertexDeclaration(g_pVertexDeclaration);
+        g_RenderStateCache.AlphaTestOff(m_hEffect);
+        if (start.bTranslucent) {
+            g_RenderStateCache.TranslucentOn(m_hEffect);
+        } else {
+            g_RenderStateCache.TranslucentOff(m_hEffect);
+        }
+        g_RenderStateCache.ResetCulling();
+        if (start.bSkyLight) {
+            pEffect->SetBool(m_hEffect->g_bUseSkyLight, g_Config.UseSkyLight);
+        }
+        SetCamera(m_hEffect, CAMERA_POSITION_XYZW);
+        for (const fx::ParameterKey &key : start.switchesOff) {
+            pEffect->SetBool(key, false);
+        }
+        if (start.bCubeShadowSize) {
+            pEffect->SetVector(m_hEffect->cShadowResolution,
+                               {CUBE_SHADOW_SIZE, 1.0f / CUBE_SHADOW_SIZE, 0.0f, 0.0f});
+        }
+    }
+
+    // True when the technique was switched just now.
+    bool Switch(const std::string &sName) {
+        return m_Techniques.Switch(m_hEffect->pEffect.get(), sName);
+    }
+    void ForgetTechnique() { m_Techniques.Forget(); }
+
+    void Send(const strObject &object, const strShaderBlock &block, const strtexture &texture,
+              const strStaticObjectValues &values) {
+        fx::Effect &effect = *m_hEffect->pEffect;
+        if (values.bMenuAmbient) {
+            m_Ambient.SendFixed(m_hEffect, MENU_AMBIENT);
+        } else {
+            m_Ambient.Send(m_hEffect, object, block, texture);
+        }
+        effect.CommitChanges();
+        if (values.bItemDropped) {
+            SetItemDropped(m_hEffect, object, m_vItemDirection);
+        }
+        if (values.bTint) {
+            SetTint(m_hEffect, object);
+        }
+        if (values.bPaint) {
+            SetPaint(m_hEffect, object);
+        }
+        SendFog(object, block, values.bFogSwitch);
+        if (values.paintSubset) {
+            SetPaintedMultitextures(m_hEffect, object, *values.paintSubset);
+        }
+        if (values.bSkySwitch && g_Config.UseSkyLight) {
+            const bool bNoSky = (object.m_dwFlags2 & FLAG2_NO_SKY_LIGHT) != 0;
+            effect.SetBool(m_hEffect->g_bUseSkyLight,
+                           !bNoSky && (!values.bSkyLitOnly || object.m_bSkyLit));
+        }
+        effect.CommitChanges();
+        if (values.iLights > 0) {
+            SetPointLights(m_hEffect, object, values.iLights, values.bLightMaps);
+        }
+    }
+
+    // The user drawn and counted, with everything sent.
+    void Draw(const strlistameshy &user, const strObject &object) {
+        m_Renderer.CountSubset(*user.pMesh, user.iSubset);
+        m_hEffect->pEffect->CommitChanges();
+        DrawUser(user);
+        m_Renderer.CountObject(object, false);
+    }
+
+private:
+    void SendFog(const strObject &object, const strShaderBlock &block, bool bSwitch) {
+        const bool bFogged = object.fog_idx < FOGGED_PRESETS;
+        if (bSwitch) {
+            m_hEffect->pEffect->SetBool(m_hEffect->g_bUseFog, bFogged);
+        }
+        if (!bSwitch || bFogged) {
+            m_Fog.Send(m_hEffect, object, block);
+        }
+    }
+
+    ERenderer &m_Renderer;
+    HEFFECT m_hEffect;
+    plat::Vec4 m_vItemDirection;
+    CTechniqueSwitch m_Techniques;
+    CFogSender m_Fog;
+    CAmbientSender m_Ambient;
+};
+
+// The sky-lit texture block: image, material, detail, environment and the normal mask's
+// brightness.
+void BindSkyLitTexture(ERenderer &renderer, HEFFECT hEffect, strtexture &texture,
+                       gfx::Texture *pWhite) {
+    renderer.BindBaseTexture(&texture);
+    SetMaterial(hEffect, texture);
+    SetDetail(hEffect, texture, pWhite);
+    SetEnvironmentMap(texture, ENVIRONMENT_STAGE, pWhite);
+    hEffect->pEffect->SetBool(hEffect->g_bFullyBrightINM,
+                              texture.description.fully_bright_in_normal_mask);
+}
+
+// Leaves sway with the game clock; the switch is sent only when it changes.
+void SetLeaves(fx::Effect &effect, bool bLeaves, bool *pbOn) {
+    if (bLeaves && !*pbOn) {
+        effect.SetBool("g_bDrzewoLiscie", true);
+        effect.SetFloat("g_fDrzewoLiscie",
+                        std::sin(g_Engine.GetGameClock() * TREE_SWAY_RATE) * TREE_SWAY);
+    } else if (!bLeaves && *pbOn) {
+        effect.SetBool("g_bDrzewoLiscie", false);
+    }
+    *pbOn = bLeaves;
+}
+
 } // namespace
 
 void ERenderer::BindBaseTexture(strtexture *pTexture, int) {
@@ -178,156 +342,114 @@ void ERenderer::BindBaseTexture(strtexture *pTexture, int) {
 }
 
 bool ERenderer::RenderSkyLight(const strSkyLightMode &mode) {
-    const HEFFECT hEffect = FindEffect("skylight", "No skylight HEFFECT", "No skylight ID3DXEffect");
+    const HEFFECT hEffect =
+        FindEffect("skylight", "No skylight HEFFECT", "No skylight ID3DXEffect");
     if (!hEffect) {
         return false;
     }
     fx::Effect *pEffect = hEffect->pEffect.get();
-    gfx::Device &device = *g_pD3DInterface;
-    UnbindStages();
-    g_RenderStateCache.EndTechnique(pEffect);
-    g_RenderStateCache.BeginTechnique(pEffect, hEffect->RenderScene, true);
-    const plat::Vec4 vItemDirection = GetItemDroppedDirection();
-    SetCascadeConstants(hEffect, NUM_SKY_CASCADES, NO_POWER_CAP);
-    BindCascades();
-    device.SetVertexDeclaration(g_pVertexDeclaration);
-    g_RenderStateCache.AlphaTestOff(hEffect);
-    g_RenderStateCache.TranslucentOff(hEffect);
-    g_RenderStateCache.ResetCulling();
-    pEffect->SetBool(hEffect->g_bUseSkyLight, g_Config.UseSkyLight);
-    SetCamera(hEffect, 4);
-    for (const char *szOff : {"g_bDrawDetail", "g_bDetailAsNormal", "g_bFullyBrightINM", "g_bWire",
-                              "g_bDrzewo", "g_bDrzewoLiscie"}) {
-        pEffect->SetBool(szOff, false);
-    }
-    pEffect->SetVector(hEffect->cShadowResolution,
-                       {CUBE_SHADOW_SIZE, 1.0f / CUBE_SHADOW_SIZE, 0.0f, 0.0f});
+    CStaticMeshPass meshes(*this, hEffect);
+    meshes.Begin({.iCascades = NUM_SKY_CASCADES,
+                  .bBindCascades = true,
+                  .bSkyLight = true,
+                  .bCubeShadowSize = true,
+                  .switchesOff = {"g_bDrawDetail", "g_bDetailAsNormal", "g_bFullyBrightINM",
+                                  "g_bWire", "g_bDrzewo", "g_bDrzewoLiscie"}});
     const strtexture *pClouds = GetTexture(GetTextureID(CLOUDS_TEXTURE));
     gfx::Texture *pCloudImage = pClouds ? pClouds->pTexture.Get() : nullptr;
-    g_RenderStateCache.SetTexture(15, pCloudImage);
+    g_RenderStateCache.SetTexture(CLOUDS_STAGE, pCloudImage);
     if (mode.bAlphaTested) {
         g_RenderStateCache.AlphaTestOn(hEffect);
         g_RenderStateCache.SetCulling(false);
     } else if (mode.bTranslucent) {
         g_RenderStateCache.TranslucentOn(hEffect);
         g_RenderStateCache.SetCulling(false);
-        device.EditRenderStates().bZEnable = true;
+        g_pD3DInterface->EditRenderStates().bZEnable = true;
     }
 
-    CTechniqueSwitch techniques;
-    CFogSender fog;
-    CAmbientSender ambient;
+    // Only the opaque modes part objects by their lights: the alpha-tested and translucent
+    // techniques draw no point lights, and would otherwise draw none of the lit objects' textures
+    // at all.
+    const bool bBlended = mode.bAlphaTested || mode.bTranslucent;
     bool bSkippedLit = false;
-    bool bLeavesOn = false;
-    for (strtexture *pTexture : m_pMeshTextures) {
-        const strTextureDescription &d = pTexture->description;
+    const auto Passes = [&](const strtexture &texture) {
+        const strTextureDescription &d = texture.description;
         if (mode.bAlphaTested != d.transparent) {
-            continue;
+            return false;
         }
         if (d.translucent && !mode.bTranslucent) {
             m_Presence.bSkippedSkyLitMeshes = true;
-            continue;
+            return false;
         }
-        if ((mode.bTranslucent && !d.translucent) || HasOwnPass(*pTexture) || d.grass_texture) {
-            continue;
+        return !(mode.bTranslucent && !d.translucent) && !HasOwnPass(texture) && !d.grass_texture;
+    };
+    const auto Takes = [&](const strObject &object) {
+        if ((object.m_dwFlags2 & FLAG2_NO_SKY_LIGHT) ||
+            ((object.m_dwFlags & FLAG_MENU_SCENE) != 0) != mode.bMenu) {
+            return false;
         }
-        bool bBindNext = true;
-        for (const strlistameshy &user : pTexture->meshUsers) {
-            strObject *hObject = DrawnUser(user);
-            if (!hObject || (hObject->m_dwFlags2 & FLAG2_NO_SKY_LIGHT) ||
-                ((hObject->m_dwFlags & FLAG_MENU_SCENE) != 0) != mode.bMenu) {
-                continue;
+        if (!bBlended && (object.m_iNumLights != 0) != mode.bLit) {
+            bSkippedLit |= object.m_iNumLights != 0;
+            return false;
+        }
+        return true;
+    };
+    bool bRebind = false;
+    bool bLeavesOn = false;
+    const auto Draw = [&](strtexture &texture, const strlistameshy &user, const strObject &object,
+                          bool bFirst) {
+        const std::string sTechnique =
+            bBlended ? plat::Format("RenderSceneT%i", g_Config.DrawShadows ? 1 : 0)
+                     : plat::Format("RenderScene%i%i%i", g_Config.DrawShadows ? 1 : 0,
+                                    texture.environmental ? 1 : 0, mode.bLit ? 1 : 0);
+        if (meshes.Switch(sTechnique)) {
+            if (bBlended) {
+                pEffect->SetBool(hEffect->g_bDrawTransparent, mode.bAlphaTested);
+                pEffect->SetBool(hEffect->g_bDrawTranslucent, mode.bTranslucent);
             }
-            // Only the opaque modes part objects by their lights: the alpha-tested and
-            // translucent techniques draw no point lights, and would otherwise draw none of the
-            // lit objects' textures at all.
-            const bool bOpaque = !mode.bAlphaTested && !mode.bTranslucent;
-            if (bOpaque && (hObject->m_iNumLights != 0) != mode.bLit) {
-                bSkippedLit |= hObject->m_iNumLights != 0;
-                continue;
+            pEffect->SetFloat("g_fASDist", g_Config.ASDist);
+            pEffect->SetFloat("g_fASLim", g_Config.ASLim);
+            g_RenderStateCache.SetTexture(CLOUDS_STAGE, pCloudImage);
+            if (g_Config.DrawShadows) {
+                BindCascades();
+                SetShadowStageFilter(gfx::Filter::Point);
             }
-            const strObject &object = *hObject;
-            const std::string sTechnique =
-                mode.bAlphaTested || mode.bTranslucent
-                    ? plat::Format("RenderSceneT%i", g_Config.DrawShadows ? 1 : 0)
-                    : plat::Format("RenderScene%i%i%i", g_Config.DrawShadows ? 1 : 0,
-                                   pTexture->environmental ? 1 : 0, mode.bLit ? 1 : 0);
-            if (techniques.Switch(pEffect, sTechnique)) {
-                if (mode.bAlphaTested || mode.bTranslucent) {
-                    pEffect->SetBool(hEffect->g_bDrawTransparent, mode.bAlphaTested);
-                    pEffect->SetBool(hEffect->g_bDrawTranslucent, mode.bTranslucent);
-                }
-                pEffect->SetFloat("g_fASDist", g_Config.ASDist);
-                pEffect->SetFloat("g_fASLim", g_Config.ASLim);
-                g_RenderStateCache.SetTexture(15, pCloudImage);
-                if (g_Config.DrawShadows) {
-                    BindCascades();
-                    SetShadowStageFilter(gfx::Filter::Point);
-                }
-            }
-            const strShaderBlock &block = g_EngineObject.GetShaderBlock(object.m_iSlot);
-            SetObjectMatrices(hEffect, block, true, true);
+        }
+        const strShaderBlock &block = g_EngineObject.GetShaderBlock(object.m_iSlot);
+        SetObjectMatrices(hEffect, block, true, true);
 
-            // The texture block: once per texture, and again around a substitution.
-            const bool bSwaps = object.m_bHasSubstitution &&
-                                (object.m_TextureSwaps[0].m_From == pTexture->textureID ||
-                                 object.m_TextureSwaps[1].m_From == pTexture->textureID);
-            if (bBindNext || bSwaps) {
-                BindBaseTexture(pTexture);
-                SetMaterial(hEffect, *pTexture);
-                SetDetail(hEffect, *pTexture, m_pWhiteTexture);
-                SetEnvironmentMap(*pTexture, 8, m_pWhiteTexture);
-                pEffect->SetBool(hEffect->g_bFullyBrightINM, d.fully_bright_in_normal_mask);
-                bBindNext = false;
-            }
-            if (bSwaps) {
-                for (const strTextureSwap &swap : std::span(object.m_TextureSwaps, 2)) {
-                    if (swap.m_From == pTexture->textureID) {
-                        SetTexture(0, swap.m_To);
-                    }
-                }
-                bBindNext = true;
-            }
-            const bool bLeaves = object.is_it_tree && d.transparent;
-            if (bLeaves && !bLeavesOn) {
-                pEffect->SetBool("g_bDrzewoLiscie", true);
-                pEffect->SetFloat("g_fDrzewoLiscie",
-                                  std::sin(g_Engine.GetGameClock() * TREE_SWAY_RATE) * TREE_SWAY);
-            } else if (!bLeaves && bLeavesOn) {
-                pEffect->SetBool("g_bDrzewoLiscie", false);
-            }
-            bLeavesOn = bLeaves;
-            if (mode.bMenu) {
-                pEffect->SetVector(hEffect->g_AmbientLightDiffuse, MENU_AMBIENT);
-                ambient.Forget();
-            } else {
-                ambient.Send(hEffect, object, block, *pTexture);
-            }
-            pEffect->CommitChanges();
-            SetItemDropped(hEffect, object, vItemDirection);
-            SetTint(hEffect, object);
-            SetPaint(hEffect, object);
-            pEffect->SetBool(hEffect->g_bUseFog, object.fog_idx < 3);
-            if (object.fog_idx < 3) {
-                fog.Send(hEffect, object, block);
-            }
-            SetPaintedMultitextures(hEffect, object, user.iSubset);
-            if (g_Config.UseSkyLight) {
-                pEffect->SetBool(hEffect->g_bUseSkyLight, !(object.m_dwFlags2 & FLAG2_NO_SKY_LIGHT));
-            }
-            pEffect->CommitChanges();
-            if (mode.bLit) {
-                SetPointLights(hEffect, object, MAX_SKY_POINT_LIGHTS, g_Config.DrawShadows);
-            }
-            CountSubset(*user.pMesh, user.iSubset);
-            pEffect->CommitChanges();
-            if (mode.bMenu) {
-                SetDepthStatesForMenu();
-            }
-            DrawUser(user);
-            CountObject(object, false);
+        // The texture block: once per texture, and again around a substitution.
+        const bool bSwaps =
+            object.m_bHasSubstitution && (object.m_TextureSwaps[0].m_From == texture.textureID ||
+                                          object.m_TextureSwaps[1].m_From == texture.textureID);
+        if (bFirst || bRebind || bSwaps) {
+            BindSkyLitTexture(*this, hEffect, texture, m_pWhiteTexture);
         }
-    }
+        if (bSwaps) {
+            for (const strTextureSwap &swap : std::span(object.m_TextureSwaps, 2)) {
+                if (swap.m_From == texture.textureID) {
+                    SetTexture(0, swap.m_To);
+                }
+            }
+        }
+        bRebind = bSwaps;
+        SetLeaves(*pEffect, object.is_it_tree && texture.description.transparent, &bLeavesOn);
+        meshes.Send(object, block, texture,
+                    {.bMenuAmbient = mode.bMenu,
+                     .bItemDropped = true,
+                     .bTint = true,
+                     .bPaint = true,
+                     .bFogSwitch = true,
+                     .paintSubset = user.iSubset,
+                     .bSkySwitch = true,
+                     .iLights = mode.bLit ? MAX_SKY_POINT_LIGHTS : 0,
+                     .bLightMaps = g_Config.DrawShadows});
+        if (mode.bMenu) {
+            SetDepthStatesForMenu();
+        }
+        meshes.Draw(user, object);
+    };
+    ForEachTakenUser(m_pMeshTextures, &strtexture::meshUsers, DrawnUser, Passes, Takes, Draw);
     SetShadowStageFilter(gfx::Filter::Linear);
     EndBlendedPass(hEffect);
     g_RenderStateCache.ResetCulling();
@@ -348,91 +470,69 @@ void ERenderer::RenderReducedSkyLight(const strReducedPass &pass) {
         return;
     }
     fx::Effect *pEffect = hEffect->pEffect.get();
-    UnbindStages();
-    g_RenderStateCache.EndTechnique(pEffect);
     const bool bFastest = pass.bFastest;
-    CTechniqueSwitch techniques;
-    if (!bFastest && techniques.Switch(pEffect, "RenderScene20_0")) {
-        // begun by name, with the states reset below
-    }
-    g_pD3DInterface->SetVertexDeclaration(g_pVertexDeclaration);
-    g_RenderStateCache.AlphaTestOff(hEffect);
-    g_RenderStateCache.TranslucentOff(hEffect);
-    g_RenderStateCache.ResetCulling();
-    SetCascadeConstants(hEffect, 1, bFastest ? FASTEST_SKY_POWER_CAP : PS20_SKY_POWER_CAP);
-    pEffect->SetBool(hEffect->g_bUseSkyLight, g_Config.UseSkyLight);
-    pEffect->SetBool(hEffect->g_bFullyBrightINM, false);
+    CStaticMeshPass meshes(*this, hEffect);
+    meshes.Begin({.bSceneTechnique = false,
+                  .szTechnique = bFastest ? nullptr : "RenderScene20_0",
+                  .iCascades = 1,
+                  .fPowerCap = bFastest ? FASTEST_SKY_POWER_CAP : PS20_SKY_POWER_CAP,
+                  .bSkyLight = true,
+                  .switchesOff = {hEffect->g_bFullyBrightINM}});
     const strCameraBlock &camera = g_EngineObject.GetCameraBlock();
     pEffect->SetMatrix(hEffect->g_mView, pass.pView ? *pass.pView : camera.m_mView);
-    pEffect->SetMatrix(hEffect->g_mProj, pass.pProjection ? *pass.pProjection : camera.m_mProjection);
-    SetCamera(hEffect, 4);
+    pEffect->SetMatrix(hEffect->g_mProj,
+                       pass.pProjection ? *pass.pProjection : camera.m_mProjection);
     if (bFastest) {
         const bool bOff[MAX_SHADER_LIGHTS] = {};
         pEffect->SetBoolArray(hEffect->g_bUseLight, bOff);
     }
 
-    CFogSender fog;
-    CAmbientSender ambient;
-    for (strtexture *pTexture : m_pMeshTextures) {
-        const strTextureDescription &d = pTexture->description;
+    const auto Passes = [&](const strtexture &texture) {
+        const strTextureDescription &d = texture.description;
         if (d.translucent) {
             m_Presence.bSkippedSkyLitMeshes = true;
-            continue;
+            return false;
         }
-        const bool bSpecialHere = bFastest ? (d.water || d.additive || d.stain || d.ray_of_light ||
-                                              (d.transparent && !g_Config.DrawTransparent))
-                                           : (HasOwnPass(*pTexture) || d.grass_texture);
-        if (bSpecialHere) {
-            continue;
+        return bFastest ? !(d.water || d.additive || d.stain || d.ray_of_light ||
+                            (d.transparent && !g_Config.DrawTransparent))
+                        : !(HasOwnPass(texture) || d.grass_texture);
+    };
+    const auto Takes = [&](const strObject &object) {
+        return bFastest || !(object.m_dwFlags2 & FLAG2_NO_SKY_LIGHT);
+    };
+    const auto Draw = [&](strtexture &texture, const strlistameshy &user, const strObject &object,
+                          bool bFirst) {
+        const strTextureDescription &d = texture.description;
+        if (bFirst) {
+            const bool bTranslucentBefore = g_RenderStateCache.IsTranslucentOn();
+            const bool bAlphaTestBefore = g_RenderStateCache.IsAlphaTestOn();
+            SetBlendingMode(hEffect, texture);
+            const bool bModeChanged = bTranslucentBefore != g_RenderStateCache.IsTranslucentOn() ||
+                                      bAlphaTestBefore != g_RenderStateCache.IsAlphaTestOn();
+            if (bFastest && bModeChanged) {
+                meshes.ForgetTechnique();
+            }
         }
-        bool bFirst = true;
-        for (const strlistameshy &user : pTexture->meshUsers) {
-            strObject *hObject = DrawnUser(user);
-            if (!hObject || (!bFastest && (hObject->m_dwFlags2 & FLAG2_NO_SKY_LIGHT))) {
-                continue;
+        meshes.Switch(bFastest ? std::string("RenderSceneFastest")
+                               : plat::Format("RenderScene20_%i", texture.environmental ? 1 : 0));
+        const strShaderBlock &block = g_EngineObject.GetShaderBlock(object.m_iSlot);
+        SetObjectMatrices(hEffect, block, !bFastest, !bFastest);
+        if (bFirst) {
+            BindBaseTexture(&texture);
+            g_RenderStateCache.SetCulling(!d.two_sided);
+            pEffect->SetFloat(hEffect->g_fTextureDensity,
+                              d.texture_density == 0.0f ? 1.0f : d.texture_density);
+            if (!bFastest) {
+                SetMaterial(hEffect, texture);
+                SetEnvironmentMap(texture, REDUCED_ENVIRONMENT_STAGE, m_pWhiteTexture);
             }
-            const strObject &object = *hObject;
-            if (bFirst) {
-                const bool bTranslucentBefore = g_RenderStateCache.IsTranslucentOn();
-                const bool bAlphaTestBefore = g_RenderStateCache.IsAlphaTestOn();
-                SetBlendingMode(hEffect, *pTexture);
-                const bool bModeChanged = bTranslucentBefore != g_RenderStateCache.IsTranslucentOn() ||
-                                          bAlphaTestBefore != g_RenderStateCache.IsAlphaTestOn();
-                if (bFastest && bModeChanged) {
-                    techniques.Forget();
-                }
-            }
-            const std::string sTechnique =
-                bFastest ? std::string("RenderSceneFastest")
-                         : plat::Format("RenderScene20_%i", pTexture->environmental ? 1 : 0);
-            techniques.Switch(pEffect, sTechnique);
-            const strShaderBlock &block = g_EngineObject.GetShaderBlock(object.m_iSlot);
-            SetObjectMatrices(hEffect, block, !bFastest, !bFastest);
-            if (bFirst) {
-                BindBaseTexture(pTexture);
-                g_RenderStateCache.SetCulling(!d.two_sided);
-                pEffect->SetFloat(hEffect->g_fTextureDensity,
-                                  d.texture_density == 0.0f ? 1.0f : d.texture_density);
-                if (!bFastest) {
-                    SetMaterial(hEffect, *pTexture);
-                    SetEnvironmentMap(*pTexture, 6, m_pWhiteTexture);
-                }
-                bFirst = false;
-            }
-            ambient.Send(hEffect, object, block, *pTexture);
-            fog.Send(hEffect, object, block);
-            if (g_Config.UseSkyLight) {
-                pEffect->SetBool(hEffect->g_bUseSkyLight, !(object.m_dwFlags2 & FLAG2_NO_SKY_LIGHT) &&
-                                                              object.m_bSkyLit);
-            }
-            CountSubset(*user.pMesh, user.iSubset);
-            pEffect->CommitChanges();
-            DrawUser(user);
-            CountObject(object, false);
         }
-    }
+        meshes.Send(object, block, texture, {.bSkySwitch = true, .bSkyLitOnly = true});
+        meshes.Draw(user, object);
+    };
+    ForEachTakenUser(m_pMeshTextures, &strtexture::meshUsers, DrawnUser, Passes, Takes, Draw);
     if (!bFastest) {
-        SetShadowStageFilter(gfx::Filter::Linear, 5);
+        SetShadowStageFilter(gfx::Filter::Linear, LAST_CUBE_SHADOW_STAGE);
     }
     EndBlendedPass(hEffect);
     g_RenderStateCache.ResetCulling();
@@ -454,70 +554,45 @@ void ERenderer::RenderSkyLightFastest(const plat::Mat4 *pView, const plat::Mat4 
 }
 
 void ERenderer::RenderGrass() {
-    const HEFFECT hEffect = FindEffect("skylight", "No skylight HEFFECT", "No skylight ID3DXEffect");
+    const HEFFECT hEffect =
+        FindEffect("skylight", "No skylight HEFFECT", "No skylight ID3DXEffect");
     if (!hEffect) {
         return;
     }
     fx::Effect *pEffect = hEffect->pEffect.get();
-    UnbindStages();
-    g_RenderStateCache.EndTechnique(pEffect);
-    g_RenderStateCache.BeginTechnique(pEffect, hEffect->RenderScene, true);
-    SetCascadeConstants(hEffect, NUM_SKY_CASCADES, NO_POWER_CAP);
-    BindCascades();
-    g_pD3DInterface->SetVertexDeclaration(g_pVertexDeclaration);
-    g_RenderStateCache.AlphaTestOff(hEffect);
-    g_RenderStateCache.TranslucentOn(hEffect);
-    g_RenderStateCache.ResetCulling();
-    pEffect->SetBool(hEffect->g_bUseSkyLight, g_Config.UseSkyLight);
-    SetCamera(hEffect, 4);
-    for (const char *szOff : {"g_bDrawDetail", "g_bDetailAsNormal", "g_bFullyBrightINM"}) {
-        pEffect->SetBool(szOff, false);
-    }
+    CStaticMeshPass meshes(*this, hEffect);
+    meshes.Begin({.iCascades = NUM_SKY_CASCADES,
+                  .bBindCascades = true,
+                  .bTranslucent = true,
+                  .bSkyLight = true,
+                  .switchesOff = {"g_bDrawDetail", "g_bDetailAsNormal", "g_bFullyBrightINM"}});
     SetSwayValues(*pEffect, m_fGrassPhase);
     pEffect->SetBool("g_bTrawa", true);
 
-    CTechniqueSwitch techniques;
-    CFogSender fog;
-    CAmbientSender ambient;
-    for (strtexture *pTexture : m_pMeshTextures) {
-        const strTextureDescription &d = pTexture->description;
-        if (!d.grass_texture || (d.transparent && !g_Config.DrawTransparent) || d.additive ||
-            d.stain || d.ray_of_light) {
-            continue;
+    const auto Passes = [](const strtexture &texture) {
+        const strTextureDescription &d = texture.description;
+        return d.grass_texture && !(d.transparent && !g_Config.DrawTransparent) && !d.additive &&
+               !d.stain && !d.ray_of_light;
+    };
+    const auto Takes = [](const strObject &object) {
+        return !(object.m_dwFlags2 & FLAG2_NO_SKY_LIGHT);
+    };
+    const auto Draw = [&](strtexture &texture, const strlistameshy &user, const strObject &object,
+                          bool bFirst) {
+        if (meshes.Switch(plat::Format("RenderGrass%i", g_Config.DrawShadows ? 1 : 0)) &&
+            g_Config.DrawShadows) {
+            BindCascades();
+            SetShadowStageFilter(gfx::Filter::Point);
         }
-        bool bFirst = true;
-        for (const strlistameshy &user : pTexture->meshUsers) {
-            strObject *hObject = DrawnUser(user);
-            if (!hObject || (hObject->m_dwFlags2 & FLAG2_NO_SKY_LIGHT)) {
-                continue;
-            }
-            const strObject &object = *hObject;
-            if (techniques.Switch(pEffect, plat::Format("RenderGrass%i", g_Config.DrawShadows ? 1 : 0)) &&
-                g_Config.DrawShadows) {
-                BindCascades();
-                SetShadowStageFilter(gfx::Filter::Point);
-            }
-            const strShaderBlock &block = g_EngineObject.GetShaderBlock(object.m_iSlot);
-            SetObjectMatrices(hEffect, block, true, true);
-            if (bFirst) {
-                BindLitTexture(hEffect, pTexture);
-                bFirst = false;
-            }
-            ambient.Send(hEffect, object, block, *pTexture);
-            pEffect->CommitChanges();
-            pEffect->SetBool(hEffect->g_bUseFog, object.fog_idx <= 2);
-            if (object.fog_idx <= 2) {
-                fog.Send(hEffect, object, block);
-            }
-            if (g_Config.UseSkyLight) {
-                pEffect->SetBool(hEffect->g_bUseSkyLight, !(object.m_dwFlags2 & FLAG2_NO_SKY_LIGHT));
-            }
-            CountSubset(*user.pMesh, user.iSubset);
-            pEffect->CommitChanges();
-            DrawUser(user);
-            CountObject(object, false);
+        const strShaderBlock &block = g_EngineObject.GetShaderBlock(object.m_iSlot);
+        SetObjectMatrices(hEffect, block, true, true);
+        if (bFirst) {
+            BindLitTexture(hEffect, &texture);
         }
-    }
+        meshes.Send(object, block, texture, {.bFogSwitch = true, .bSkySwitch = true});
+        meshes.Draw(user, object);
+    };
+    ForEachTakenUser(m_pMeshTextures, &strtexture::meshUsers, DrawnUser, Passes, Takes, Draw);
     pEffect->SetBool("g_bTrawa", false);
     SetShadowStageFilter(gfx::Filter::Linear);
     EndBlendedPass(hEffect);
@@ -544,79 +619,56 @@ void ERenderer::RenderPointLitPass(bool bTranslucent, bool bPS20) {
         return;
     }
     fx::Effect *pEffect = hEffect->pEffect.get();
-    UnbindStages();
-    const plat::Vec4 vItemDirection = GetItemDroppedDirection();
-    g_RenderStateCache.EndTechnique(pEffect);
-    g_RenderStateCache.BeginTechnique(pEffect, hEffect->RenderScene, true);
-    g_pD3DInterface->SetVertexDeclaration(g_pVertexDeclaration);
-    g_RenderStateCache.TranslucentOff(hEffect);
-    g_RenderStateCache.AlphaTestOff(hEffect);
-    g_RenderStateCache.ResetCulling();
-    pEffect->SetBool(hEffect->g_bFullyBrightINM, false);
-    SetCamera(hEffect, 4);
-    pEffect->SetBool(hEffect->g_bDrawDetail, false);
-    pEffect->SetBool(hEffect->g_bDetailAsNormal, false);
-    pEffect->SetVector(hEffect->cShadowResolution,
-                       {CUBE_SHADOW_SIZE, 1.0f / CUBE_SHADOW_SIZE, 0.0f, 0.0f});
+    CStaticMeshPass meshes(*this, hEffect);
+    meshes.Begin({.bCubeShadowSize = true,
+                  .switchesOff = {hEffect->g_bFullyBrightINM, hEffect->g_bDrawDetail,
+                                  hEffect->g_bDetailAsNormal}});
     if (!bPS20) {
         pEffect->SetVector(hEffect->g_SkyLightDir, GetSkyLightDirection());
         pEffect->SetVector(hEffect->g_SkyLightDiffuse, GetSkyLightDiffuse(NO_POWER_CAP));
     }
 
-    CTechniqueSwitch techniques;
-    CFogSender fog;
-    CAmbientSender ambient;
-    for (strtexture *pTexture : m_pMeshTextures) {
-        const strTextureDescription &d = pTexture->description;
+    const auto HasEnvironment = [](const strtexture &texture) {
+        return texture.environmental && !texture.multitexture;
+    };
+    // Every texture that passes switches the technique, whether or not it has a user drawn.
+    const auto Passes = [&](const strtexture &texture) {
+        const strTextureDescription &d = texture.description;
         if (d.translucent && !bTranslucent) {
             m_Presence.bSkippedPointLitMeshes = true;
-            continue;
+            return false;
         }
-        if ((bTranslucent && !d.translucent) || HasOwnPass(*pTexture) || d.grass_texture) {
-            continue;
+        if ((bTranslucent && !d.translucent) || HasOwnPass(texture) || d.grass_texture) {
+            return false;
         }
-        const bool bEnvironment = pTexture->environmental && !pTexture->multitexture;
-        techniques.Switch(pEffect, plat::Format(bPS20 ? "RenderAmbient20_%i" : "RenderAmbient%i",
-                                                bEnvironment ? 1 : 0));
-        bool bFirst = true;
-        for (const strlistameshy &user : pTexture->meshUsers) {
-            strObject *hObject = DrawnUser(user);
-            if (!hObject || hObject->m_bSkyLit) {
-                continue;
-            }
-            const strObject &object = *hObject;
-            const strShaderBlock &block = g_EngineObject.GetShaderBlock(object.m_iSlot);
-            SetObjectMatrices(hEffect, block, true, true);
-            if (bFirst) {
-                BindLitTexture(hEffect, pTexture);
-                if (!bPS20) {
-                    SetDetail(hEffect, *pTexture, m_pWhiteTexture);
-                } else {
-                    pEffect->SetBool(hEffect->g_bDrawDetail, false);
-                }
-                if (bEnvironment) {
-                    SetEnvironmentMap(*pTexture, 6, m_pWhiteTexture);
-                }
-                pEffect->CommitChanges();
-                pEffect->SetBool(hEffect->g_bFullyBrightINM, d.fully_bright_in_normal_mask);
-                bFirst = false;
-            }
-            ambient.Send(hEffect, object, block, *pTexture);
-            pEffect->CommitChanges();
+        meshes.Switch(plat::Format(bPS20 ? "RenderAmbient20_%i" : "RenderAmbient%i",
+                                   HasEnvironment(texture) ? 1 : 0));
+        return true;
+    };
+    const auto Takes = [](const strObject &object) { return !object.m_bSkyLit; };
+    const auto Draw = [&](strtexture &texture, const strlistameshy &user, const strObject &object,
+                          bool bFirst) {
+        const strShaderBlock &block = g_EngineObject.GetShaderBlock(object.m_iSlot);
+        SetObjectMatrices(hEffect, block, true, true);
+        if (bFirst) {
+            BindLitTexture(hEffect, &texture);
             if (!bPS20) {
-                SetItemDropped(hEffect, object, vItemDirection);
+                SetDetail(hEffect, texture, m_pWhiteTexture);
+            } else {
+                pEffect->SetBool(hEffect->g_bDrawDetail, false);
             }
-            fog.Send(hEffect, object, block);
-            if (!bPS20) {
-                SetPointLights(hEffect, object, MAX_SHADER_LIGHTS, true);
+            if (HasEnvironment(texture)) {
+                SetEnvironmentMap(texture, REDUCED_ENVIRONMENT_STAGE, m_pWhiteTexture);
             }
-            CountSubset(*user.pMesh, user.iSubset);
             pEffect->CommitChanges();
-            DrawUser(user);
-            CountObject(object, false);
+            pEffect->SetBool(hEffect->g_bFullyBrightINM,
+                             texture.description.fully_bright_in_normal_mask);
         }
-    }
-    g_RenderStateCache.TranslucentOff(hEffect);
-    g_RenderStateCache.AlphaTestOff(hEffect);
-    g_RenderStateCache.EndTechnique(pEffect);
+        meshes.Send(
+            object, block, texture,
+            {.bItemDropped = !bPS20, .iLights = bPS20 ? 0 : MAX_SHADER_LIGHTS, .bLightMaps = true});
+        meshes.Draw(user, object);
+    };
+    ForEachTakenUser(m_pMeshTextures, &strtexture::meshUsers, DrawnUser, Passes, Takes, Draw);
+    EndBlendedPass(hEffect);
 }

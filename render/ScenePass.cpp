@@ -63,8 +63,9 @@ void SetCamera(HEFFECT hEffect, int iPositionFloats) {
     plat::Vec4 vPosition = camera.m_vPosition;
     vPosition.w = 1.0f;
     const float fFloats[4] = {vPosition.x, vPosition.y, vPosition.z, vPosition.w};
-    effect.SetFloatArray(hEffect->g_CameraPosition,
-                         std::span(fFloats, static_cast<size_t>(std::clamp(iPositionFloats, 0, 4))));
+    effect.SetFloatArray(
+        hEffect->g_CameraPosition,
+        std::span(fFloats, static_cast<size_t>(std::clamp(iPositionFloats, 0, 4))));
 }
 
 void SetObjectMatrices(HEFFECT hEffect, const strShaderBlock &block, bool bWorldView,
@@ -124,7 +125,8 @@ void SetMaterial(HEFFECT hEffect, const strtexture &texture) {
         effect.SetFloat(hEffect->g_SpecularPower, d.specular_values[0]);
     }
     effect.SetBool(hEffect->g_bDrawSpecular, d.specular);
-    effect.SetFloat(hEffect->g_fTextureDensity, d.texture_density == 0.0f ? 1.0f : d.texture_density);
+    effect.SetFloat(hEffect->g_fTextureDensity,
+                    d.texture_density == 0.0f ? 1.0f : d.texture_density);
 }
 
 void SetDetail(HEFFECT hEffect, const strtexture &texture, gfx::Texture *pWhite) {
@@ -132,7 +134,8 @@ void SetDetail(HEFFECT hEffect, const strtexture &texture, gfx::Texture *pWhite)
     const strTextureDescription &d = texture.description;
     const bool bDetail = texture.detail && g_Config.DrawDetail;
     if (bDetail) {
-        g_RenderStateCache.SetTexture(2, g_Config.DrawTextures ? texture.detail->pTexture.Get() : pWhite);
+        g_RenderStateCache.SetTexture(
+            DETAIL_STAGE, g_Config.DrawTextures ? texture.detail->pTexture.Get() : pWhite);
         effect.SetFloat(hEffect->g_fDetailDensity, d.detail_density);
     }
     effect.SetBool(hEffect->g_bDrawDetail, bDetail);
@@ -183,6 +186,26 @@ void CFogSender::Send(HEFFECT hEffect, const strObject &object, const strShaderB
     effect.SetFloat(hEffect->g_FogFar, block.m_fFogFar);
     effect.SetFloat(hEffect->g_FogNear, block.m_fFogNear);
     m_iSentPreset = object.fog_idx;
+}
+
+void SetPointLightValues(HEFFECT hEffect, const strShaderBlock &block,
+                         std::span<const bool> shadows) {
+    fx::Effect &effect = *hEffect->pEffect;
+    const size_t uCount = shadows.size();
+    effect.SetVector(hEffect->g_fLightPower,
+                     {block.m_fShaderLightPower[0], block.m_fShaderLightPower[1],
+                      block.m_fShaderLightPower[2], 0.0f});
+    effect.SetVector(hEffect->g_fLightRange,
+                     {block.m_fShaderLightRange[0], block.m_fShaderLightRange[1],
+                      block.m_fShaderLightRange[2], 1.0f});
+    effect.SetVectorArray(hEffect->g_vLightDiffuse, std::span(block.m_vShaderLightColor, uCount));
+    effect.SetVectorArray(hEffect->g_vLightPos, std::span(block.m_vShaderLightPos, uCount));
+    effect.SetBoolArray(hEffect->g_bCastShadows, shadows);
+}
+
+void CAmbientSender::SendFixed(HEFFECT hEffect, const plat::Vec4 &vColor) {
+    hEffect->pEffect->SetVector(hEffect->g_AmbientLightDiffuse, vColor);
+    Forget();
 }
 
 void CAmbientSender::Send(HEFFECT hEffect, const strObject &object, const strShaderBlock &block,
@@ -257,9 +280,11 @@ void BindCascades() {
     if (!g_Config.DrawShadows || !g_Environment.sky_light_use) {
         return;
     }
-    g_RenderStateCache.SetTexture(6, g_SkyShadowMaps.GetTexture(SKY_CASCADE_STATIC));
+    g_RenderStateCache.SetTexture(FIRST_CASCADE_STAGE,
+                                  g_SkyShadowMaps.GetTexture(SKY_CASCADE_STATIC));
     if (g_Config.DrawAnimatedShadows) {
-        g_RenderStateCache.SetTexture(7, g_SkyShadowMaps.GetTexture(SKY_CASCADE_ANIMATED));
+        g_RenderStateCache.SetTexture(FIRST_CASCADE_STAGE + 1,
+                                      g_SkyShadowMaps.GetTexture(SKY_CASCADE_ANIMATED));
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <set>
+#include <unordered_set>
 
 #include "platform/fx/EffectFile.h"
 #include "platform/fx/Words.h"
@@ -49,7 +50,7 @@ private:
     std::map<std::string, Block> m_Blocks;
     std::map<std::string, gfx::ProgramText> m_GatheredCode; // by block
     std::set<std::string> m_UniformNames;
-    std::set<std::string> m_TechniqueNames;
+    std::unordered_set<std::string> m_TechniqueNames;
     std::map<std::string, size_t> m_TextureParameters; // their indices in m_File.parameters
     bool m_bHeaderRead = false;
     std::string m_sError;

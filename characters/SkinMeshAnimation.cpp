@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/os/Ascii.h"
 #include "platform/os/File.h"
 #include "platform/os/Number.h"
 #include "shell/Console.h"
@@ -267,13 +268,11 @@ void ESkinMeshAnimation::FreeKeys(strSkinMeshAnimation *pAnimation) {
 }
 
 strLinkField *ESkinMeshAnimation::FindLinkField(const char *szNodeName) const {
-    for (strLinkField *pField = m_pLinkFields.get(); pField && szNodeName;
-         pField = pField->pNext.get()) {
-        if (CompareNoCase(pField->szName, szNodeName) == 0) {
-            return pField;
-        }
+    if (!szNodeName) {
+        return nullptr;
     }
-    return nullptr;
+    const auto itFound = m_LinkFieldsByName.find(plat::FoldCase(szNodeName));
+    return itFound != m_LinkFieldsByName.end() ? itFound->second : nullptr;
 }
 
 strLinkField *ESkinMeshAnimation::GetLinkField(const char *szNodeName) {
@@ -287,6 +286,7 @@ strLinkField *ESkinMeshAnimation::GetLinkField(const char *szNodeName) {
     CopyCut(pField->szName, szNodeName);
     pField->pNext = std::move(m_pLinkFields);
     m_pLinkFields = std::move(pField);
+    m_LinkFieldsByName.emplace(plat::FoldCase(m_pLinkFields->szName), m_pLinkFields.get());
     g_Debug.AddAllocation("strLinkField");
     return m_pLinkFields.get();
 }
@@ -298,6 +298,7 @@ void ESkinMeshAnimation::ResetLinkFields() {
 }
 
 void ESkinMeshAnimation::FreeLinkFields() {
+    m_LinkFieldsByName.clear();
     // Unlinked one by one, so a long list does not recurse as deep as it is long.
     while (m_pLinkFields) {
         m_pLinkFields = std::move(m_pLinkFields->pNext);

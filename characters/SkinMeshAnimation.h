@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/d3dx/Matrix.h"
@@ -100,8 +102,9 @@ public:
     void SampleOnRest(const strSkinMeshAnimation *pAnimation, strAnimSampling *pChannel);
 
 private:
-    std::unique_ptr<strLinkField> m_pLinkFields; // newest first
-    uint32_t m_uSampling = 0;                    // numbers the calls of SampleOnRest
+    std::unique_ptr<strLinkField> m_pLinkFields;                        // newest first
+    std::unordered_map<std::string, strLinkField *> m_LinkFieldsByName; // by the folded name
+    uint32_t m_uSampling = 0; // numbers the calls of SampleOnRest
 };
 
 extern ESkinMeshAnimation g_SkinMeshAnimation;

@@ -1,27 +1,14 @@
 // The bytes as a picture file that the loading screen and the menus copy onto the screen: loaded
 // at other sizes and drawn at places partly off the screen, on a device without a driver.
-#include <memory>
-
+#include "render/ScreenPicture.h"
 #include "fuzz/support/FuzzFiles.h"
-#include "platform/gfx/Adapter.h"
 #include "platform/gfx/Device.h"
 #include "render/D3DMain.h"
-#include "render/ScreenPicture.h"
-
-namespace {
-
-gfx::Device *OpenDevice() {
-    static const std::unique_ptr<gfx::Adapter> s_pAdapter = gfx::Adapter::OpenNull();
-    static const std::unique_ptr<gfx::Device> s_pDevice = s_pAdapter->CreateDevice({64, 48});
-    return s_pDevice.get();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t uSize) {
     static const bool s_bStarted = StartFuzzing();
     (void)s_bStarted;
-    g_pD3DInterface = OpenDevice();
+    g_pD3DInterface = OpenNullDevice();
 
     WriteInput("misc\\loading\\input.bmp", pData, uSize);
     EScreenPicture picture;

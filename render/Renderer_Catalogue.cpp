@@ -213,7 +213,7 @@ void ERenderer::FreeCatalogue() {
     m_Substitutes.clear();
 }
 
-// Links are not followed, so a folder that holds itself cannot keep the walk going.
+// Links to folders are not followed, so a folder that holds itself cannot keep the walk going.
 void ERenderer::ScanTextureFolder(const std::string &sPath, int iDepth) {
     if (sPath.size() > MAX_SCANNED_FOLDER_PATH) {
         return;
@@ -223,7 +223,9 @@ void ERenderer::ScanTextureFolder(const std::string &sPath, int iDepth) {
             continue;
         }
         const std::string sEntry = sPath + "\\" + entry.sName;
-        if (entry.bDirectory) {
+        if (entry.bDirectory && entry.bLink) {
+            g_Console.Printf("%s is a link to a folder; its textures are left out", sEntry.c_str());
+        } else if (entry.bDirectory) {
             ScanTextureFolder(sEntry, iDepth + 1);
         } else {
             AddTexturePath(sEntry);

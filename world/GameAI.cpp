@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "audio/SoundMgr.h"
+#include "platform/os/Ascii.h"
 #include "platform/os/Number.h"
 #include "render/Camera.h"
 #include "shell/Config.h"
@@ -131,6 +132,14 @@ bool IsSameVariableName(const char *szA, const char *szB) {
     return szA && szB && szA[0] == szB[0] && CompareNoCase(szA, szB) == 0;
 }
 
+std::string VariableKey(const char *szName) {
+    std::string sKey = plat::FoldCase(szName);
+    if (!sKey.empty()) {
+        sKey[0] = szName[0];
+    }
+    return sKey;
+}
+
 // Variables
 
 void EGameAI::SetVariable(const char *szName, HOBJECT hBy) {
@@ -185,40 +194,8 @@ strzmienne *EGameAI::FindVariable(const char *szName) {
     if (!szName) {
         return nullptr;
     }
-    if (strzmienne *pCached = FindInNameCache(szName)) {
-        return pCached;
-    }
-    for (strzmienne *pVariable = m_pVariables; pVariable; pVariable = pVariable->m_pNext) {
-        if (IsSameVariableName(pVariable->m_szName, szName)) {
-            AddToNameCache(pVariable);
-            return pVariable;
-        }
-    }
-    return nullptr;
-}
-
-strzmienne *EGameAI::FindInNameCache(const char *szName) const {
-    for (int i = 0; i < m_iCachedNames; i++) {
-        if (IsSameVariableName(m_NameCache[i].szName, szName)) {
-            return m_NameCache[i].pVariable;
-        }
-    }
-    return nullptr;
-}
-
-void EGameAI::AddToNameCache(strzmienne *pVariable) {
-    if (m_iCachedNames < MAX_NAME_CACHE) {
-        strCachedName &entry = m_NameCache[m_iCachedNames++];
-        CopyCut(entry.szName, pVariable->m_szName);
-        entry.pVariable = pVariable;
-    }
-}
-
-void EGameAI::ForgetCachedName(const char *szName) {
-    const auto itEnd = std::remove_if(
-        m_NameCache, m_NameCache + m_iCachedNames,
-        [szName](const strCachedName &entry) { return IsSameVariableName(entry.szName, szName); });
-    m_iCachedNames = static_cast<int>(itEnd - m_NameCache);
+    const auto itFound = m_VariablesByKey.find(VariableKey(szName));
+    return itFound != m_VariablesByKey.end() ? itFound->second : nullptr;
 }
 
 void EGameAI::ResetVariables() {
@@ -228,7 +205,6 @@ void EGameAI::ResetVariables() {
         pVariable->m_iValue = 0;
         pVariable->m_hSetter = pVariable->m_hUnsetter = nullptr;
     }
-    m_iCachedNames = 0;
 }
 
 // The world cycle
@@ -290,10 +266,8 @@ void EGameAI::Update() {
         return;
     }
     m_fFrameTime = g_Engine.GetFrameTime();
-    for (strzmienne *pVariable = m_pVariables; pVariable; pVariable = pVariable->m_pNext) {
-        if (pVariable->m_iKind == VARIABLE_COUNTER) {
-            pVariable->m_fCounter += m_fFrameTime;
-        }
+    for (strzmienne *pCounter : m_Counters) {
+        pCounter->m_fCounter += m_fFrameTime;
     }
 
     for (strakcje *pStep = m_pCurrentLevel->m_pFirstStep; pStep; pStep = pStep->m_pNext) {

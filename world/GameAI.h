@@ -15,6 +15,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/os/NoCopy.h"
 #include "world/ObjectHandle.h"
@@ -24,7 +27,6 @@ constexpr int MAX_SCRIPT_NAME = 64; // names of variables, actions and objects, 
 constexpr int MAX_SCRIPT_PATH = 128;
 constexpr int MAX_SCRIPT_SOUND = 256;
 constexpr int MAX_LEVEL_MUSIC = 259;
-constexpr int MAX_NAME_CACHE = 256;
 constexpr int MAX_HIT_NAMES = 32;
 constexpr int MAX_NESTED_ACTIONS = 16; // actions that run from within the commands of others
 
@@ -179,6 +181,8 @@ struct strzmienne {
 
 // Variable names match when their first characters are equal and the rest equals but for case.
 bool IsSameVariableName(const char *szA, const char *szB);
+// Equal for two names exactly when IsSameVariableName holds.
+std::string VariableKey(const char *szName);
 
 class EGameAI : plat::NoCopy {
 public:
@@ -226,15 +230,6 @@ public:
     uint8_t m_bWinter = 0;
 
 private:
-    struct strCachedName {
-        ScriptName szName = "";
-        strzmienne *pVariable = nullptr;
-    };
-
-    strzmienne *FindInNameCache(const char *szName) const;
-    void AddToNameCache(strzmienne *pVariable);
-    void ForgetCachedName(const char *szName);
-
     void ChangeVariable(const char *szName, HOBJECT hBy, bool bSet);
     bool WalkChain(strakcje *pStep);
     void RunCommands(const strakcje &step);
@@ -243,8 +238,8 @@ private:
     void RunSoundCommands(const strakcje &step);
 
     strzmienne *m_pVariables = nullptr;
-    strCachedName m_NameCache[MAX_NAME_CACHE];
-    int m_iCachedNames = 0;
+    std::unordered_map<std::string, strzmienne *> m_VariablesByKey; // the newest of each name
+    std::vector<strzmienne *> m_Counters;
 
     strai *m_pLevels = nullptr;
     strai *m_pCurrentLevel = nullptr;

@@ -517,8 +517,11 @@ strzmienne *EGameAI::NewVariable(const char *szName, VariableKind kind) {
     CopyCut(pVariable->m_szName, ViewOf(szName));
     pVariable->m_iKind = kind;
     PushFront(&m_pVariables, pVariable);
-    // The newest variable of a name is the one that counts, so an older one must not stay cached.
-    ForgetCachedName(pVariable->m_szName);
+    // The newest variable of a name is the one that counts.
+    m_VariablesByKey.insert_or_assign(VariableKey(pVariable->m_szName), pVariable);
+    if (kind == VARIABLE_COUNTER) {
+        m_Counters.push_back(pVariable);
+    }
     return pVariable;
 }
 
@@ -532,6 +535,7 @@ void EGameAI::FreeAll() {
     for (strzmienne *pVariable = std::exchange(m_pVariables, nullptr); pVariable;) {
         FreeTracked(std::exchange(pVariable, pVariable->m_pNext), "strzmienne");
     }
+    m_VariablesByKey.clear();
+    m_Counters.clear();
     m_pCurrentLevel = nullptr;
-    m_iCachedNames = 0;
 }

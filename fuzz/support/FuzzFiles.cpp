@@ -3,7 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
+#include "platform/gfx/Adapter.h"
+#include "platform/gfx/Device.h"
 #include "platform/os/File.h"
 #include "platform/os/Path.h"
 #include "render/TextMgr.h"
@@ -71,4 +74,10 @@ void ResetAfterInput() {
     g_Console.FreeVariables();
     g_TextMgr.Shutdown();
     g_Debug.Reset();
+}
+
+gfx::Device *OpenNullDevice() {
+    static const std::unique_ptr<gfx::Adapter> s_pAdapter = gfx::Adapter::OpenNull();
+    static const std::unique_ptr<gfx::Device> s_pDevice = s_pAdapter->CreateDevice({64, 48});
+    return s_pDevice.get();
 }

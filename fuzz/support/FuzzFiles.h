@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <string>
 
+namespace gfx {
+class Device;
+}
+
 // Once per process, behind a static flag: an empty temporary start directory of its own, removed
 // at exit, and the console ready. Returns true.
 bool StartFuzzing();
@@ -22,3 +26,6 @@ std::string InputText(const uint8_t *pData, size_t uSize);
 // so that one input cannot fill a table for the next, nor change what the next one does. It
 // costs most of a run of a small reader: a target whose reader keeps nothing does without.
 void ResetAfterInput();
+
+// A device without a driver, 64 x 48, made at the first call and kept for the process.
+gfx::Device *OpenNullDevice();

@@ -65,13 +65,14 @@ ImageFormat GetFileFormat(const BmpHeader &header) {
     }
 }
 
-std::optional<BmpHeader> CheckFile(std::span<const std::byte> file, const char *szName) {
+std::optional<BmpHeader> CheckFile(std::span<const std::byte> file, const char *szName,
+                                   int iMaxSide) {
     std::optional<BmpHeader> header = ReadHeader(file, szName);
     if (!header) {
         return std::nullopt;
     }
     const int64_t iRows = header->iHeight < 0 ? -header->iHeight : header->iHeight;
-    if (!CheckImageSize(szName, header->iWidth, iRows)) {
+    if (!CheckImageSize(szName, header->iWidth, iRows, iMaxSide)) {
         return std::nullopt;
     }
     const uint16_t uBits = header->uBits;
@@ -96,7 +97,7 @@ bool IsBmp(std::span<const std::byte> file) {
 }
 
 std::optional<ImageInfo> ReadBmpInfo(std::span<const std::byte> file, const char *szName) {
-    const std::optional<BmpHeader> header = CheckFile(file, szName);
+    const std::optional<BmpHeader> header = CheckFile(file, szName, MAX_IMAGE_SIDE);
     if (!header) {
         return std::nullopt;
     }
@@ -108,8 +109,8 @@ std::optional<ImageInfo> ReadBmpInfo(std::span<const std::byte> file, const char
     return info;
 }
 
-std::optional<Image> ReadBmp(std::span<const std::byte> file, const char *szName) {
-    if (!CheckFile(file, szName)) {
+std::optional<Image> ReadBmp(std::span<const std::byte> file, const char *szName, int iMaxSide) {
+    if (!CheckFile(file, szName, iMaxSide)) {
         return std::nullopt;
     }
     int iWidth, iHeight, iChannels;

@@ -28,14 +28,14 @@ std::optional<std::string> ReadFileOrLog(const char *szPath) {
 }
 
 std::optional<Image> ReadFileImage(std::span<const std::byte> file, const char *szName,
-                                   int iSkipMipLevels) {
+                                   const ImageLoadOptions &options) {
     if (IsDds(file)) {
-        return ReadDds(file, szName, iSkipMipLevels);
+        return ReadDds(file, szName, options.iSkipMipLevels);
     }
     if (IsBmp(file)) {
-        return ReadBmp(file, szName);
+        return ReadBmp(file, szName, options.iMaxSide);
     }
-    return ReadTga(file, szName);
+    return ReadTga(file, szName, options.iMaxSide);
 }
 
 void ShapeImage(ImageShape shape, Image *pImage) {
@@ -125,13 +125,18 @@ std::nullopt_t RefuseImage(const char *szName, const char *szReason) {
     return std::nullopt;
 }
 
-bool CheckImageSize(const char *szName, int64_t iWidth, int64_t iHeight) {
+bool CheckImageSize(const char *szName, int64_t iWidth, int64_t iHeight, int iMaxSide) {
     if (iWidth <= 0 || iHeight <= 0) {
         RefuseImage(szName, "a side of the picture is 0");
         return false;
     }
     if (iWidth > MAX_IMAGE_SIDE || iHeight > MAX_IMAGE_SIDE) {
         Log("%s: a side of the picture is above %d", szName, MAX_IMAGE_SIDE);
+        return false;
+    }
+    if (iWidth > iMaxSide || iHeight > iMaxSide) {
+        Log("%s: %lld x %lld is larger than the %d pixels the card takes", szName,
+            static_cast<long long>(iWidth), static_cast<long long>(iHeight), iMaxSide);
         return false;
     }
     return true;
@@ -165,7 +170,7 @@ std::optional<ImageInfo> ReadImageInfo(std::span<const std::byte> file, const ch
 
 std::optional<Image> ReadImage(std::span<const std::byte> file, const char *szName,
                                const ImageLoadOptions &options) {
-    std::optional<Image> image = ReadFileImage(file, szName, options.iSkipMipLevels);
+    std::optional<Image> image = ReadFileImage(file, szName, options);
     if (!image) {
         return std::nullopt;
     }

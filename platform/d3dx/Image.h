@@ -74,6 +74,8 @@ struct Image {
     std::vector<ImageLevel> levels; // face by face, each face's levels from the largest down
 };
 
+constexpr int MAX_IMAGE_SIDE = 16384;
+
 enum class ImageShape {
     AsFile, // as the file holds it
     Plane,  // a cube file gives its first face
@@ -89,9 +91,10 @@ struct ImageLoadOptions {
     bool bFullMipChain = true;
     // DXT files stay compressed; otherwise they are decoded to A8R8G8B8.
     bool bKeepCompressed = false;
+    // A ".tga" or ".bmp" file with a longer side is refused from its header, before its pixels
+    // take any memory; a ".dds" file's levels are its own and stay.
+    int iMaxSide = MAX_IMAGE_SIDE;
 };
-
-constexpr int MAX_IMAGE_SIDE = 16384;
 constexpr int CUBE_FACE_COUNT = 6;
 
 // The file's format is found from its first bytes. A refusal is logged with szName and its reason.

@@ -159,7 +159,8 @@ void ApplyAlphaBits(std::span<const std::byte> file, const TgaHeader &header, Im
     });
 }
 
-std::optional<TgaHeader> CheckFile(std::span<const std::byte> file, const char *szName) {
+std::optional<TgaHeader> CheckFile(std::span<const std::byte> file, const char *szName,
+                                   int iMaxSide) {
     TgaHeader header;
     if (!ReadHeader(file, &header)) {
         return RefuseImage(szName, "the header is cut short");
@@ -167,7 +168,7 @@ std::optional<TgaHeader> CheckFile(std::span<const std::byte> file, const char *
     if (!IsKnownKind(header)) {
         return RefuseImage(szName, "an unknown kind of picture");
     }
-    if (!CheckImageSize(szName, header.uWidth, header.uHeight)) {
+    if (!CheckImageSize(szName, header.uWidth, header.uHeight, iMaxSide)) {
         return std::nullopt;
     }
     if (file.size() - TGA_HEADER_BYTES < size_t(header.uIdBytes) + header.GetPaletteBytes()) {
@@ -194,7 +195,7 @@ void MirrorRows(Image *pImage) {
 } // namespace
 
 std::optional<ImageInfo> ReadTgaInfo(std::span<const std::byte> file, const char *szName) {
-    const std::optional<TgaHeader> header = CheckFile(file, szName);
+    const std::optional<TgaHeader> header = CheckFile(file, szName, MAX_IMAGE_SIDE);
     if (!header) {
         return std::nullopt;
     }
@@ -206,8 +207,8 @@ std::optional<ImageInfo> ReadTgaInfo(std::span<const std::byte> file, const char
     return info;
 }
 
-std::optional<Image> ReadTga(std::span<const std::byte> file, const char *szName) {
-    const std::optional<TgaHeader> header = CheckFile(file, szName);
+std::optional<Image> ReadTga(std::span<const std::byte> file, const char *szName, int iMaxSide) {
+    const std::optional<TgaHeader> header = CheckFile(file, szName, iMaxSide);
     if (!header) {
         return std::nullopt;
     }

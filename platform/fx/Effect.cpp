@@ -46,6 +46,9 @@ Effect::Effect(gfx::Device &device, EffectFile file)
             m_pConstants->Set(slot.iConstant, parameter.defaults);
         }
     }
+    for (const Technique &technique : m_File.techniques) {
+        m_TechniquesByName.emplace(technique.sName, &technique);
+    }
 }
 
 ParameterHandle Effect::GetParameterByName(const char *szName) const {
@@ -54,9 +57,8 @@ ParameterHandle Effect::GetParameterByName(const char *szName) const {
 }
 
 TechniqueHandle Effect::GetTechniqueByName(const char *szName) const {
-    const auto itFound = std::ranges::find(
-        m_File.techniques, std::string_view(szName ? szName : ""), &Technique::sName);
-    return itFound != m_File.techniques.end() ? &*itFound : nullptr;
+    const auto itFound = m_TechniquesByName.find(szName ? szName : "");
+    return itFound != m_TechniquesByName.end() ? itFound->second : nullptr;
 }
 
 // Null unless it is a parameter of this effect and of that kind.

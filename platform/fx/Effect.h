@@ -131,6 +131,7 @@ private:
     gfx::Device &m_Device;
     const EffectFile m_File;
     std::unordered_map<std::string_view, ParameterHandle> m_ParametersByName;
+    std::unordered_map<std::string_view, TechniqueHandle> m_TechniquesByName;
     const gfx::Ref<gfx::Constants> m_pConstants;
     std::vector<Slot> m_Slots;
     std::vector<CompiledTechnique> m_Compiled;

@@ -178,6 +178,9 @@ void EffectReader::ReadParameter(Words &words) {
         const std::string sName = words.TakeName();
         parameter.annotations[sName] = words.TakeString();
     }
+    if (!parameter.type) {
+        m_TextureParameters.emplace(parameter.sName, m_File.parameters.size());
+    }
     m_File.parameters.push_back(std::move(parameter));
 }
 
@@ -229,7 +232,7 @@ void EffectReader::ReadBlock(Words &words, Source &source) {
 
 void EffectReader::ReadTechnique(Words &words) {
     const std::string sName = words.TakeName();
-    if (std::ranges::count(m_File.techniques, sName, &Technique::sName) > 0) {
+    if (!m_TechniqueNames.insert(sName).second) {
         words.Fail("'" + sName + "' is declared twice");
     }
     m_File.techniques.push_back({sName, {}});
@@ -279,13 +282,14 @@ std::string EffectReader::TakeNewUniformName(Words &words) {
     return sName;
 }
 
-size_t EffectReader::TakeTextureParameter(Words &words) const {
+std::optional<size_t> EffectReader::TakeTextureParameter(Words &words) const {
     const std::string sName = words.TakeName();
-    const auto itFound = std::ranges::find(m_File.parameters, sName, &Parameter::sName);
-    if (itFound == m_File.parameters.end() || itFound->type) {
+    const auto itFound = m_TextureParameters.find(sName);
+    if (itFound == m_TextureParameters.end()) {
         words.Fail("no texture parameter '" + sName + "' is declared above");
+        return std::nullopt;
     }
-    return itFound - m_File.parameters.begin();
+    return itFound->second;
 }
 
 std::string EffectReader::TakeBlockName(Words &words) const {

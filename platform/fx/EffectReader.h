@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <set>
+#include <unordered_set>
 
 #include "platform/fx/EffectFile.h"
 #include "platform/fx/Words.h"
@@ -40,7 +41,7 @@ private:
     void ReadPass(Words &words);
 
     std::string TakeNewUniformName(Words &words);
-    size_t TakeTextureParameter(Words &words) const;
+    std::optional<size_t> TakeTextureParameter(Words &words) const;
     std::string TakeBlockName(Words &words) const;
     gfx::ProgramText GatherCode(const std::string &sBlock);
 
@@ -49,6 +50,8 @@ private:
     std::map<std::string, Block> m_Blocks;
     std::map<std::string, gfx::ProgramText> m_GatheredCode; // by block
     std::set<std::string> m_UniformNames;
+    std::unordered_set<std::string> m_TechniqueNames;
+    std::map<std::string, size_t> m_TextureParameters; // their indices in m_File.parameters
     bool m_bHeaderRead = false;
     std::string m_sError;
 };

@@ -191,8 +191,10 @@ std::vector<DirectoryEntry> FindFiles(const char *szPattern) {
     };
     std::vector<DirectoryEntry> entries;
     for (const std::string &sName : ListHostFolder(*sHostFolder, Matches)) {
+        const std::string sHostPath = *sHostFolder + '/' + sName;
         std::error_code error;
-        entries.push_back({sName, fs::is_directory(*sHostFolder + '/' + sName, error)});
+        const bool bDirectory = fs::is_directory(sHostPath, error);
+        entries.push_back({sName, bDirectory, fs::is_symlink(sHostPath, error)});
     }
     return entries;
 }

@@ -50,7 +50,8 @@ bool MakeDirectory(const char *szPath);
 
 struct DirectoryEntry {
     std::string sName;
-    bool bDirectory = false;
+    bool bDirectory = false; // also for a link to a folder
+    bool bLink = false;      // a symbolic link, to whatever it leads
 };
 
 // The entries that match the last name of the pattern ("scripts\ai\*.txt"), ignoring case and

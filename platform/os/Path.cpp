@@ -1,6 +1,7 @@
 #include "platform/os/Path.h"
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,8 @@ namespace plat {
 namespace {
 
 using Names = std::vector<std::string>;
+
+constexpr size_t MAX_HOST_PATH = PATH_MAX; // with its terminator
 
 struct Directories {
     std::string sStart;
@@ -64,21 +67,38 @@ std::optional<Names> SplitFromStart(const char *szPath) {
     return names;
 }
 
-std::string MatchName(const std::string &sHostFolder, const std::string &sName) {
+// The name as the folder spells it: exactly, else the first that is equal ignoring case.
+std::optional<std::string> MatchName(const std::string &sHostFolder, const std::string &sName) {
     if (access((sHostFolder + '/' + sName).c_str(), F_OK) == 0) {
         return sName;
     }
     const Names variants = ListHostFolder(
         sHostFolder, [&](std::string_view entry) { return CompareNoCase(entry, sName) == 0; });
-    return variants.empty() ? sName : variants.front();
+    return variants.empty() ? std::nullopt : std::optional(variants.front());
 }
 
+// Below a name that matches nothing nothing can match either, so the rest keep their spelling
+// without a look at the disk: a path of many names costs as much as its length, not its square.
 std::string ToHostPath(const Names &names) {
     std::string sHostPath = StartDirectory();
+    bool bOnDisk = true;
     for (const std::string &sName : names) {
-        sHostPath += '/' + MatchName(sHostPath, sName);
+        const std::optional<std::string> sMatch =
+            bOnDisk ? MatchName(sHostPath, sName) : std::nullopt;
+        bOnDisk = sMatch.has_value();
+        sHostPath += '/';
+        sHostPath += sMatch.value_or(sName);
     }
     return sHostPath;
+}
+
+// The system opens no longer path, so a longer one needs no look at the disk.
+bool FitsHost(const Names &names) {
+    size_t uLength = StartDirectory().size();
+    for (const std::string &sName : names) {
+        uLength += 1 + sName.size();
+    }
+    return uLength < MAX_HOST_PATH;
 }
 
 } // namespace
@@ -122,7 +142,14 @@ std::optional<std::string> ResolvePath(const char *szPath) {
         return std::nullopt;
     }
     const std::optional<Names> names = SplitFromStart(szPath);
-    return names ? std::optional(ToHostPath(*names)) : std::nullopt;
+    if (!names) {
+        return std::nullopt;
+    }
+    // As the system would answer: no such file, and no line, as for any other missing file.
+    if (!FitsHost(*names)) {
+        return std::nullopt;
+    }
+    return ToHostPath(*names);
 }
 
 } // namespace plat

@@ -25,7 +25,8 @@ std::string InStartDirectory(const char *szPath);
 
 // Each name is matched exactly, else ignoring case; one that matches nothing keeps its spelling,
 // so the result also serves to create a file. An absolute path, a drive letter or a way out of
-// the start directory is logged and gives no result.
+// the start directory is logged and gives no result; a path longer than the system takes gives
+// none either, as a missing file would.
 std::optional<std::string> ResolvePath(const char *szPath);
 
 } // namespace plat

@@ -1,5 +1,8 @@
+#include <filesystem>
+
 #include <gmock/gmock.h>
 
+#include "platform/os/Path.h"
 #include "render/Renderer.h"
 #include "shell/Config.h"
 #include "shell/Console.h"
@@ -9,6 +12,7 @@
 
 namespace {
 
+using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
 
@@ -126,6 +130,24 @@ TEST_F(TextureCatalogueTest, AForbiddenNameInTheTreeEndsTheProgram) {
     EXPECT_TRUE(g_Engine.m_bQuit);
     EXPECT_THAT(ErrorLog(), HasSubstr(".\\bad name.tga"));
     EXPECT_EQ(m_Renderer.GetCatalogueSize(), 0);
+}
+
+// Two links back up make a tree that would double with every level a walk that followed them
+// went down.
+TEST_F(TextureCatalogueTest, FoldersLinkedIntoThemselvesAreNotEntered) {
+    WriteTexture("maps\\t.tga");
+    WriteTexture("maps\\inner\\u.tga");
+    const std::string sMaps = plat::ResolvePath("maps").value();
+    std::filesystem::create_directory_symlink(sMaps, sMaps + "/loop");
+    std::filesystem::create_directory_symlink(plat::StartDirectory(), sMaps + "/inner/top");
+    std::filesystem::create_symlink(sMaps + "/t.tga", sMaps + "/inner/alias.tga");
+    m_Renderer.ScanTextures();
+
+    EXPECT_EQ(m_Renderer.GetCatalogueSize(), 3);
+    EXPECT_STREQ(m_Renderer.FindTexturePath("alias.tga")->path, ".\\maps\\inner\\alias.tga");
+    EXPECT_THAT(ConsoleLog(),
+                AllOf(HasSubstr(".\\maps\\loop is a link to a folder; its textures are left out"),
+                      HasSubstr(".\\maps\\inner\\top is a link to a folder")));
 }
 
 TEST_F(TextureCatalogueTest, SubstitutesAreFoundByNameWithoutExtension) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "render/Camera.h"
 #include "render/TextMgr.h"
@@ -241,19 +242,32 @@ TEST_F(GameAITest, VariablesAreMadeOnDemandAndReportedAsAsked) {
     EXPECT_FALSE(g_GameAI.IsVariableSet("made", &hSetter));
 }
 
-TEST_F(GameAITest, VariablesBeyondTheNameCacheAreStillFound) {
+TEST_F(GameAITest, EveryOneOfManyVariablesIsFoundByItsName) {
+    constexpr int VARIABLES = 300;
     std::string sScript;
-    for (int i = 0; i < MAX_NAME_CACHE + 44; i++) {
-        sScript += "int v" + std::to_string(i) + "\n";
+    for (int i = 0; i < VARIABLES; i++) {
+        sScript += "int vName" + std::to_string(i) + "\n";
     }
-    Start(sScript + "level worlds\\a.w\n");
-    for (int i = 0; i < MAX_NAME_CACHE + 44; i++) {
-        const std::string sName = "V" + std::to_string(i);
-        const strzmienne *pVariable = g_GameAI.FindVariable(("v" + std::to_string(i)).c_str());
+    // Counters of one name stack and the newest counts; a bool is made once.
+    Start(sScript + "counter dup\nbool flag\ncounter dup\nbool flag\nlevel worlds\\a.w\n");
+    const strzmienne *pNewestDup = g_GameAI.GetVariables();
+    ASSERT_STREQ(pNewestDup->m_szName, "dup");
+    EXPECT_EQ(g_GameAI.FindVariable("dUP"), pNewestDup);
+    int iFlags = 0;
+    for (const strzmienne *pVariable = pNewestDup; pVariable; pVariable = pVariable->m_pNext) {
+        iFlags += std::string_view(pVariable->m_szName) == "flag";
+    }
+    EXPECT_EQ(iFlags, 1);
+    for (int i = 0; i < VARIABLES; i++) {
+        const std::string sNumber = std::to_string(i);
+        const strzmienne *pVariable = g_GameAI.FindVariable(("vNAME" + sNumber).c_str());
         ASSERT_NE(pVariable, nullptr) << i;
-        EXPECT_EQ(pVariable, g_GameAI.FindVariable(("v" + std::to_string(i)).c_str()));
-        EXPECT_EQ(g_GameAI.FindVariable(sName.c_str()), nullptr);
+        EXPECT_STREQ(pVariable->m_szName, ("vName" + sNumber).c_str());
+        EXPECT_EQ(pVariable, g_GameAI.FindVariable(("vname" + sNumber).c_str()));
+        EXPECT_EQ(g_GameAI.FindVariable(("VName" + sNumber).c_str()), nullptr);
     }
+    g_GameAI.ResetVariables();
+    EXPECT_NE(g_GameAI.FindVariable("vName0"), nullptr);
 }
 
 TEST_F(GameAITest, DeactivationKeepsTheFlagsOfTheFirstOne) {

@@ -1,5 +1,6 @@
 #include "platform/d3dx/device/DeviceTexture.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/os/Log.h"
@@ -79,6 +80,7 @@ gfx::Ref<gfx::Texture> CreateTextureFromImage(gfx::Device &device, const char *s
 gfx::Ref<gfx::Texture> CreateTextureFromFile(gfx::Device &device, const char *szPath,
                                              ImageLoadOptions options) {
     options.bKeepCompressed = options.bKeepCompressed && CanKeepCompressed(device);
+    options.iMaxSide = std::min(options.iMaxSide, device.GetCaps().iMaxTextureSize);
     const std::optional<Image> image = LoadImageFromFile(szPath, options);
     return image ? CreateTextureFromImage(device, szPath, *image) : nullptr;
 }

@@ -16,7 +16,8 @@ gfx::Ref<gfx::Texture> CreateTextureFromImage(gfx::Device &device, const char *s
                                               const Image &image);
 
 // Loads and creates; the options decide shape, skipped levels and the mip chain, and DXT stays
-// compressed where the card has it.
+// compressed where the card has it. A ".tga" or ".bmp" picture larger than the card takes is
+// refused before it is decoded.
 gfx::Ref<gfx::Texture> CreateTextureFromFile(gfx::Device &device, const char *szPath,
                                              ImageLoadOptions options);
 

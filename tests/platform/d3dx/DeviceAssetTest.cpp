@@ -116,6 +116,43 @@ TEST_F(NoCompressionTest, CompressedImagesAreDecodedAndOversizedLevelsLeftOut) {
     EXPECT_EQ(pWide->GetDesc().iLevels, wide.iLevelCount - 1);
 }
 
+// As a paint program saves a grey picture of 16384 x 16384 in runs of 128: 4 MB that would
+// take gigabytes once decoded.
+std::string MakeHugeGreyRunsTga() {
+    constexpr int SIDE = 16384;
+    constexpr int RUN = 128;
+    std::string sFile(18, '\0');
+    sFile[2] = 11; // run-length grey
+    sFile[12] = sFile[14] = static_cast<char>(SIDE & 0xff);
+    sFile[13] = sFile[15] = static_cast<char>(SIDE >> 8);
+    sFile[16] = 8;
+    for (int i = 0; i < SIDE / RUN * SIDE; i++) {
+        sFile += "\xff\x80"; // 128 times mid grey
+    }
+    return sFile;
+}
+
+TEST_F(NoCompressionTest, APictureLargerThanTheCardIsRefusedBeforeItIsDecoded) {
+    WriteFile("huge.tga", MakeHugeGreyRunsTga());
+    EXPECT_FALSE(plat::CreateTextureFromFile(*m_pDevice, "huge.tga", {}));
+    EXPECT_THAT(ConsoleLog(),
+                testing::HasSubstr("huge.tga: 16384 x 16384 is larger than the 64 pixels the "
+                                   "card takes"));
+
+    // What the card takes still loads, and a ".dds" file keeps the levels the card takes.
+    WriteFile(
+        "small.tga",
+        MakeTga({.iWidth = WIDTH, .iHeight = 1, .pixels = std::vector<uint32_t>(WIDTH, RED)}));
+    EXPECT_TRUE(plat::CreateTextureFromFile(*m_pDevice, "small.tga", {}));
+    std::string sWide = MakeDdsHeader(ImageFormat::A8R8G8B8, WIDTH * 2, 1, 2);
+    sWide += EncodeDdsPixels(ImageFormat::A8R8G8B8, std::vector<uint32_t>(WIDTH * 3, RED));
+    WriteFile("wide.dds", sWide);
+    const gfx::Ref<gfx::Texture> pWide =
+        plat::CreateTextureFromFile(*m_pDevice, "wide.dds", {.bFullMipChain = false});
+    ASSERT_TRUE(pWide);
+    EXPECT_EQ(pWide->GetDesc().iWidth, WIDTH);
+}
+
 TEST_F(NoCompressionTest, ACubeImageBecomesACubeTexture) {
     std::string sFile = MakeDdsHeader(ImageFormat::A8R8G8B8, 1, 1, 0, true);
     for (uint32_t i = 0; i < 6; i++) {

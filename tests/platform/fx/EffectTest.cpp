@@ -211,6 +211,10 @@ using EffectFileTest = SandboxTest;
 
 TEST_F(EffectFileTest, AnErrorNamesItsPlace) {
     const std::string START = "effect 1\nglsl a\nend\ntechnique T\npass vertex=a fragment=a";
+    std::string sLongPath;
+    for (int i = 0; i < 200'000; i++) {
+        sLongPath += "sub\\";
+    }
     const struct {
         std::string sText;
         const char *szError;
@@ -241,6 +245,7 @@ TEST_F(EffectFileTest, AnErrorNamesItsPlace) {
         {START + "\ninclude \"none.fxh\"", "(6): fx\\none.fxh cannot be read"},
         {START + "\ninclude \"chain0.fxh\"", "too many includes"},
         {START + "\ninclude \"faulty.fxh\"", "fx\\faulty.fxh(2): expected"},
+        {START + "\ninclude \"" + sLongPath + "x.fxh\"", "x.fxh cannot be read"},
     };
     for (int iLink = 0; iLink < 64; ++iLink) {
         WriteFile(plat::Format("fx\\chain%i.fxh", iLink).c_str(),

@@ -37,6 +37,7 @@ TEST_F(FileTest, PathsMatchExactlyThenIgnoringCase) {
         {"TWIN", "/TWIN"},
         {"Twin", "/TWIN"},
         {"..name", "/..name"},
+        {"scripts\\NEW\\ai\\LEVEL.TXT", "/Scripts/NEW/ai/LEVEL.TXT"},
     };
     for (const auto &[szPath, szHostPath] : cases) {
         EXPECT_EQ(plat::ResolvePath(szPath), plat::StartDirectory() + szHostPath) << szPath;
@@ -55,6 +56,22 @@ TEST_F(FileTest, PathsOutOfTheStartDirectoryAreRefusedAndLogged) {
     EXPECT_FALSE(plat::ChangeDirectory(".."));
     EXPECT_FALSE(plat::MakeDirectory("..\\out"));
     EXPECT_FALSE(plat::SaveFile(".", [](FILE *) {}));
+}
+
+// The system opens no path that long, and a name per folder must not cost a look at every
+// folder above it: such a path is no file, at once.
+TEST_F(FileTest, APathLongerThanTheSystemTakesIsNoFile) {
+    std::string sLong;
+    std::string sBack;
+    for (int i = 0; i < 200'000; i++) {
+        sLong += "a\\";
+        sBack += i % 2 ? "..\\" : "a\\";
+    }
+    EXPECT_FALSE(plat::ResolvePath((sLong + "file.txt").c_str()));
+    EXPECT_FALSE(plat::SaveFile((sLong + "file.txt").c_str(), [](FILE *) {}));
+    EXPECT_FALSE(plat::MakeDirectory(sLong.c_str()));
+    EXPECT_EQ(plat::ResolvePath((sBack + "file.txt").c_str()),
+              plat::StartDirectory() + "/file.txt");
 }
 
 TEST_F(FileTest, ACreatedFileReusesAnExistingSpelling) {

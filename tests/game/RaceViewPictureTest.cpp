@@ -41,7 +41,7 @@ bool Reddish(uint32_t uPixel) {
 }
 
 // Painted green the opponents' tractors show green, painted red the same pixels show red.
-// TODO: on the demo's longer farm road no opponent stands in this view during the countdown;
+// TODO: since the demo's roads changed no opponent stands in this view during the countdown;
 // the test needs a view that holds one before it can run again.
 TEST_F(RaceViewPictureTest, DISABLED_TheOpponentsTractorsShowTheirPaint) {
     StartCountdown(ROW_DEMO_LAPS);

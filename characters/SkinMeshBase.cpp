@@ -60,7 +60,8 @@ std::string SearchedNameOf(const char *szFileName, bool *pbDefault) {
 // it is met; the visitor answers false to stop.
 template <class Visit>
 bool WalkAnimations(const std::string &sFolder, Visit visit, int iDepth = 0) {
-    // Links could make a tree endless; no animation folder is this deep.
+    // Folders that are links are not entered, so the tree is finite; no animation folder is
+    // this deep.
     if (iDepth > 32) {
         return true;
     }
@@ -70,7 +71,7 @@ bool WalkAnimations(const std::string &sFolder, Visit visit, int iDepth = 0) {
             !visit(entry.sName.c_str(), sFullPath.c_str())) {
             return false;
         }
-        if (entry.bDirectory && !WalkAnimations(sFullPath, visit, iDepth + 1)) {
+        if (entry.bDirectory && !entry.bLink && !WalkAnimations(sFullPath, visit, iDepth + 1)) {
             return false;
         }
     }

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
+
 #include "characters/SkinMeshBase.h"
 #include "characters/SkinMeshMgr.h"
 #include "platform/os/Path.h"
@@ -217,6 +219,21 @@ TEST_F(SkinMeshTest, HeadFallsBackToTheOtherName) {
     ASSERT_TRUE(mesh.IsCreated());
     EXPECT_EQ(mesh.GetBoneSlot(BONE_HEAD), mesh.FindNode("Bip01_glowa"));
     EXPECT_EQ(mesh.GetBoneSlot(BONE_BIP01), mesh.FindNode("Bip01"));
+}
+
+TEST_F(SkinMeshTest, AnimationFoldersLinkedIntoThemselvesAreNotEntered) {
+    WriteFile("anims\\walk.bin", "");
+    WriteFile("anims\\inner\\run_default.bin", "");
+    const std::string sAnims = plat::ResolvePath("anims").value();
+    std::filesystem::create_directory_symlink(sAnims, sAnims + "/loop");
+    std::filesystem::create_directory_symlink(plat::StartDirectory(), sAnims + "/inner/top");
+
+    strAnimationNames names;
+    char szDefault[MAX_SKIN_ANIMATION_NAME];
+    ESkinMeshBase::ScanAnimationNames("anims", &names, szDefault);
+    ASSERT_EQ(names.iCount, 2);
+    EXPECT_TRUE(names.Contains("walk"));
+    EXPECT_STREQ(szDefault, "run");
 }
 
 TEST_F(SkinMeshTest, AnimationsLoadOnFirstUseAndPoseTheNodes) {

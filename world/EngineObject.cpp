@@ -13,6 +13,7 @@
 #include "render/Camera.h"
 #include "render/CubeShadowMgr.h"
 #include "render/FXMgr.h"
+#include "render/Mesh.h"
 #include "render/PVS.h"
 #include "shell/Config.h"
 #include "shell/Console.h"
@@ -119,9 +120,8 @@ float DrawValue(const strBlinking::strValue &value) {
 // blinking can draw. A blinking that can draw nothing brighter than 0 leaves the colour alone
 // rather than dividing by it.
 void SetBlinkingGrey(const strBlinking &blinking, float fIntensity, strFX *pFX) {
-    const float fBrightest =
-        std::max(blinking.Power[0].fBase + blinking.Power[0].fRandomPart,
-                 blinking.Power[1].fBase + blinking.Power[1].fRandomPart);
+    const float fBrightest = std::max(blinking.Power[0].fBase + blinking.Power[0].fRandomPart,
+                                      blinking.Power[1].fBase + blinking.Power[1].fRandomPart);
     if (!(fBrightest > 0.0f)) {
         return;
     }
@@ -270,6 +270,22 @@ void EEngineObject::UpdateObjects() {
 
     UpdateSkinMeshMatrices();
     UpdateTies();
+    CountDownDisappearingMeshes();
+}
+
+// A mesh set to disappear (a wreck left by a death) goes once its time is up, wherever it stands
+// and whether or not the pass updated it; it is deleted at the frame end like any object.
+void EEngineObject::CountDownDisappearingMeshes() {
+    for (strObject &object : g_Engine.GetSlots(FIRST_MESH_SLOT, g_iMeshMark)) {
+        EMesh *pMesh = object.m_bUsed ? object.GetMesh() : nullptr;
+        if (!pMesh || !pMesh->m_bDisappears || object.m_bDeleteAtFrameEnd) {
+            continue;
+        }
+        pMesh->m_fTimeToDisappear -= m_fFrameTime;
+        if (pMesh->m_fTimeToDisappear <= 0.0f) {
+            object.m_bDeleteAtFrameEnd = true;
+        }
+    }
 }
 
 void EEngineObject::UpdateObject(strObject &object, const DV &vCameraPos) {

@@ -6,8 +6,8 @@
 
 #include "platform/d3dx/Matrix.h"
 #include "platform/os/NoCopy.h"
-#include "world/Engine.h"
 #include "world/ActionParams.h"
+#include "world/Engine.h"
 #include "world/Object.h"
 #include "world/ObjectHandle.h"
 
@@ -180,6 +180,7 @@ private:
     void UpdateSkinMeshMatrices();
     void UpdateTies();
     void UpdateTie(strObject &object);
+    void CountDownDisappearingMeshes();
     bool IsMovable(const strObject &object) const;
 
     void TestCandidate(strObject &object);

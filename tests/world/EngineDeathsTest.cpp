@@ -177,6 +177,36 @@ TEST_F(EngineDeathsTest, ChainedDeathsEndOnceEachHasDied) {
     EXPECT_NE(Find("d"), nullptr);
 }
 
+// A wreck set to vanish after 3 s is still there at 2.5 s and deleted by 3.5 s; a wreck not set
+// to vanish stays.
+TEST_F(EngineDeathsTest, AWreckSetToDisappearGoesWhenItsTimeIsUp) {
+    Start();
+    const struct {
+        const char *szDying;
+        const char *szWreck;
+        bool bDisappears;
+    } WRECKS[] = {{"a", "a_wreck", true}, {"b", "b_wreck", false}};
+    for (const auto &wreck : WRECKS) {
+        strDeathParams &death = GiveDeath(wreck.szDying);
+        CopyCut(death.death_params_CreateMeshOnDeath, "prefabs\\box.x");
+        CopyCut(death.death_params_created_mesh_name, wreck.szWreck);
+        death.death_params_created_mesh_disappears = wreck.bDisappears;
+        death.death_params_time_to_disappear_created_mesh = 3.0f;
+        Kill(wreck.szDying);
+    }
+    const auto runFor = [this](double dSeconds) {
+        for (int i = 0; i < static_cast<int>(dSeconds * 10.0 + 0.5); i++) {
+            UpdateEngine(0.1);
+        }
+    };
+    runFor(2.5);
+    ASSERT_NE(Find("a_wreck"), nullptr) << "at 2.5 s";
+    EXPECT_FALSE(Find("a_wreck")->m_bDeleteAtFrameEnd);
+    runFor(1.0);
+    EXPECT_EQ(Find("a_wreck"), nullptr) << "at 3.5 s";
+    EXPECT_NE(Find("b_wreck"), nullptr);
+}
+
 TEST_F(EngineDeathsTest, ListedObjectsAreBroughtOrCopiedToThePlaceOfTheDeath) {
     Start();
     strDeathParams &death = GiveDeath("a");

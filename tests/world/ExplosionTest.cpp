@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "shell/Text.h"
+#include "tests/support/EngineData.h"
 #include "tests/support/GameStandIn.h"
 #include "tests/support/PhysicsCalls.h"
 #include "tests/support/RunningEngine.h"
@@ -12,6 +13,7 @@
 namespace {
 
 constexpr float HIT_POINTS = 1000.0f;
+constexpr const char *WALL = "prefabs\\wall.x"; // a box from -1 to 1
 
 class ExplosionTest : public RunningEngineTest {
 protected:
@@ -35,6 +37,19 @@ protected:
         static char body;
         hObject->m_pRigidBody = reinterpret_cast<strRigidBodySlot *>(&body);
         return hObject;
+    }
+
+    // A real wall across the x axis: 1 thick, 40 by 40, seen by the segment query.
+    static HOBJECT AddWall(const DV &vPos) {
+        WriteTestMesh(WALL);
+        const HOBJECT hWall =
+            g_Engine.CreateObject(OT_MESH, WALL, DEFAULT_OBJECT_FLAGS, 0, &vPos, nullptr);
+        if (hWall) {
+            const DV vScale(0.5f, 20.0f, 20.0f);
+            g_Engine.SetObjectScale(hWall, &vScale);
+            hWall->m_bWorldObject = true;
+        }
+        return hWall;
     }
 
     static void Explode(float fStrength = 1.0f) {
@@ -69,18 +84,19 @@ TEST_F(ExplosionTest, DamageFallsOffWithDistanceAndAShelteringWallStopsIt) {
     m_Physics.m_Queries.clear();
     m_Physics.m_QueryPoints.clear();
     const HOBJECT hTarget = AddHurtable(160.0f);
-    m_Physics.m_Answer = [](const strSegmentQuery &, strSegmentHit *pHit) {
-        pHit->bHit = true;
-        pHit->hObject = g_Engine.FindObject("wall", true);
-        return true;
-    };
-    Add(OT_MESH, "wall", DV(80.0f, 0.0f, 0.0f));
+    const HOBJECT hWall = AddWall(DV(80.0f, 0.0f, 0.0f));
+    ASSERT_NE(hWall, nullptr);
     Explode();
     EXPECT_FLOAT_EQ(hTarget->m_pParams->m_fHitPoints, HIT_POINTS) << "behind the wall";
     ASSERT_EQ(m_Physics.m_QueryPoints.size(), 1u);
     EXPECT_EQ(m_Physics.m_QueryPoints[0].second, hTarget->m_vPosition);
     EXPECT_EQ(m_Physics.m_Queries[0].pFilter, &HitFilterEffect);
     EXPECT_EQ(m_Physics.m_Queries[0].hUser, hTarget);
+
+    const DV vAside(80.0f, 0.0f, 40.0f);
+    g_Engine.SetObjectPosition(hWall, &vAside, false);
+    Explode();
+    EXPECT_FLOAT_EQ(hTarget->m_pParams->m_fHitPoints, 700.0f) << "the wall moved off the line";
 
     hTarget->m_pDeath->death_params_pane_crash_on = true;
     Explode();

@@ -1,6 +1,7 @@
 #include "world/VisBlockers.h"
 
 #include "shell/Console.h"
+#include "tests/support/MathMatchers.h"
 #include "tests/support/RunningEngine.h"
 #include "world/BezierCamera.h"
 #include "world/Engine.h"
@@ -58,6 +59,26 @@ TEST_F(VisBlockersTest, ABlockerKeepsItsMarkersFirstTwoFacesWhereTheMarkerStands
         EXPECT_NE(vCorners[1], vCorners[2]);
         for (const DV &vCorner : vCorners) {
             EXPECT_LE(plat::Distance(vCorner, vAt), 20.0f);
+        }
+    }
+
+    // The marker is a quad 20 wide and 8 high, loaded centred: from (-10, -4, 0) to (10, 4, 0).
+    // Turned to face +x (its right is then -z) and scaled 2 across and 0.5 up, each corner lands
+    // at the place plus 2 x along -z and 0.5 y up.
+    const EOrientation facingX = EOrientation().InitFromForward(&plat::AXIS_X);
+    const HOBJECT hTurned = g_Engine.CreateObject(OT_MESH, "prefabs\\demo\\visibility_blocker.x",
+                                                  DEFAULT_OBJECT_FLAGS, 0, &vAt, &facingX);
+    const DV vScale(2.0f, 0.5f, 1.0f);
+    g_Engine.SetObjectScale(hTurned, &vScale);
+    ASSERT_TRUE(g_VisBlockers.AddBlocker(hTurned));
+    const auto corner = [&](float fX, float fY) { return vAt + DV(0.0f, 0.5f * fY, -2.0f * fX); };
+    const DV vExpected[2][3] = {{corner(-10, -4), corner(-10, 4), corner(10, 4)},
+                                {corner(-10, -4), corner(10, 4), corner(10, -4)}};
+    for (int iFace = 0; iFace < 2; iFace++) {
+        for (int iCorner = 0; iCorner < 3; iCorner++) {
+            SCOPED_TRACE(testing::Message() << "face " << iFace << " corner " << iCorner);
+            EXPECT_THAT(g_VisBlockers.EditBlocker(1)->vTriangles[iFace][iCorner],
+                        IsNear(vExpected[iFace][iCorner], 1e-4f));
         }
     }
 }

@@ -56,7 +56,6 @@ void ERenderOccluder::Create() {
     gfx::Device &device = *g_pD3DInterface;
     // Ids read back from a device that draws nothing would make every visibility set empty.
     if (!device.MakesPixels()) {
-        g_Console.Print("The device draws no pixels: no render occluder");
         return;
     }
     m_pTarget =

@@ -28,6 +28,7 @@ constexpr const char *FAULT_NO_NODE = "no bezier_node before it, line ignored";
 constexpr const char *FAULT_MISSING_WORDS = "words missing, read as 0";
 constexpr const char *FAULT_CUT = "text cut to the length of its field";
 constexpr const char *FAULT_FULL = "MAX_BEZIER_NODES exceeded, node and its lines ignored";
+constexpr const char *FAULT_BACKWARDS = "speed below 0, a mover stops at the node as at 0";
 
 // The reading of one line of a bezier file into the current node.
 class CNodeLine {
@@ -108,6 +109,9 @@ bool ReadNodeKey(const CNodeLine &line) {
     } else if (line.Is("values")) {
         for (int i = 0; i < BEZIER_VALUES; i++) {
             node.values[i] = line.Float(i + 1);
+        }
+        if (node.values[0] < 0.0f) {
+            line.Fault(FAULT_BACKWARDS);
         }
     } else if (line.Is("next_in_path_nr")) {
         node.next_in_path_nr = line.Int(1);

@@ -96,7 +96,7 @@ private:
     bool FindStartNode(HOBJECT hObject);
     void Advance(HOBJECT hObject, double dTime);
     bool WaitAtNode(HOBJECT hObject, double *pdTime);
-    bool GoToNextNode(HOBJECT hObject, int *piEntriesWithoutProgress);
+    bool GoToNextNode(HOBJECT hObject);
     void ComputePose(HOBJECT hObject);
 
     strBezierNode *m_pNodes = nullptr;

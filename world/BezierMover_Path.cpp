@@ -25,13 +25,19 @@ float SegmentLength(const strBezierNode &node, uint32_t k) {
     return plat::Distance(node.samples[k], node.samples[k + 1]);
 }
 
+// A node's speed. A mover does not run backwards: below 0 (the file's reader names such a node)
+// the speed counts as 0, and the mover stops there.
+double NodeSpeed(const strBezierNode &node) {
+    return std::max(static_cast<double>(node.values[0]), 0.0);
+}
+
 // The speed of the node blended toward its successor's by how far along the node the mover is.
 double BlendedSpeed(const strBezierNode &node, double dNodeDistance) {
     if (!node.pNext || node.length <= 0.0) {
-        return node.values[0];
+        return NodeSpeed(node);
     }
     const double dG = dNodeDistance / node.length;
-    return node.values[0] + (node.pNext->values[0] - node.values[0]) * dG;
+    return NodeSpeed(node) + (NodeSpeed(*node.pNext) - NodeSpeed(node)) * dG;
 }
 
 // Ramps scale the time step; the factor of the frame before the change is the one used.
@@ -121,7 +127,7 @@ void EBezierMgr::OnEnterNode(HOBJECT hObject, strBezierNode *pNode) {
     mover.m_pNode = pNode;
     mover.m_dSegmentDistance = mover.m_dNodeDistance = 0.0;
     mover.iAktPointInNode = 0;
-    mover.m_dSpeed = pNode->values[0];
+    mover.m_dSpeed = NodeSpeed(*pNode);
 
     if (pNode == mover.m_pStartNode) {
         ++mover.m_iLaps;
@@ -217,9 +223,10 @@ bool EBezierMgr::WaitAtNode(HOBJECT hObject, double *pdTime) {
 void EBezierMgr::Advance(HOBJECT hObject, double dTime) {
     strBezierMover &mover = *hObject->m_pBezierMover;
     double t = dTime;
-    // More node entries than nodes with no time spent means a path without length: the mover
-    // would go round it for ever within the frame.
-    int iEntriesWithoutProgress = 0;
+    // A frame enters at most as many nodes as there are, at most one lap of any path: the rest of
+    // the frame's time is dropped. A path without length would otherwise keep the mover going
+    // round for ever within the frame, and a huge speed round a closed path thousands of times.
+    int iEntries = 0;
     for (;;) {
         if (WaitAtNode(hObject, &t) || mover.m_dSpeed == 0.0 || t == 0.0) {
             return;
@@ -234,29 +241,21 @@ void EBezierMgr::Advance(HOBJECT hObject, double dTime) {
             return;
         }
         const double dRest = std::clamp(dSegment - mover.m_dSegmentDistance, 0.0, dSegment);
-        const double dSpent = std::max(dRest / mover.m_dSpeed, 0.0);
-        t = std::max(t - dSpent, 0.0);
-        if (dSpent > 0.0) {
-            iEntriesWithoutProgress = 0;
-        }
+        t = std::max(t - dRest / mover.m_dSpeed, 0.0);
         mover.m_dNodeDistance = std::min(mover.m_dNodeDistance + dRest, node.length);
         mover.m_dSegmentDistance = 0.0;
         mover.iAktPointInNode = k + 1;
         mover.m_dSpeed = BlendedSpeed(node, mover.m_dNodeDistance);
-        if (k + 2 >= node.iNumPoints && !GoToNextNode(hObject, &iEntriesWithoutProgress)) {
+        if (k + 2 >= node.iNumPoints && (!GoToNextNode(hObject) || ++iEntries >= m_iNodeCount)) {
             return;
         }
     }
 }
 
 // At the end of a node's curve; false when the mover stops or must wait for the next frame.
-bool EBezierMgr::GoToNextNode(HOBJECT hObject, int *piEntriesWithoutProgress) {
+bool EBezierMgr::GoToNextNode(HOBJECT hObject) {
     strBezierMover &mover = *hObject->m_pBezierMover;
     const int iLapLimit = hObject->m_pBezierMoving->bezier_moving_____params0.iLapLimit;
-    if (++*piEntriesWithoutProgress > m_iNodeCount) {
-        mover.iAktPointInNode = 0; // anywhere on such a path is the same place
-        return false;
-    }
     strBezierNode *pNext = mover.m_pNode->pNext;
     if (!pNext) {
         mover.m_dNodeDistance = 0.0;

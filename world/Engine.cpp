@@ -118,10 +118,12 @@ bool EEngine::UpdateFrameTime() {
     }
     m_dLastFrameTime = dNow;
 
-    const float fRealTime = static_cast<float>(std::min(dElapsed, MAX_FRAME_TIME));
-    CountFrameForFPS(fRealTime);
+    CountFrameForFPS(static_cast<float>(std::min(dElapsed, MAX_FRAME_TIME)));
 
-    m_fFrameTime = fRealTime * g_Config.GlobalTimeSpeed;
+    // The time scale is applied before the cap, so that no speed-up turns a stall into a step
+    // longer than the cap; time never runs backwards.
+    const double dScaled = dElapsed * g_Config.GlobalTimeSpeed;
+    m_fFrameTime = dScaled > 0.0 ? static_cast<float>(std::min(dScaled, MAX_FRAME_TIME)) : 0.0f;
     if (m_bGameClockRunning) {
         m_fGameClock += m_fFrameTime;
     }

@@ -3,7 +3,9 @@
 #include "world/EngineObject.h"
 
 #include <cmath>
+#include <limits>
 
+#include "shell/Console.h"
 #include "shell/GameSeam.h"
 #include "world/ActionParams.h"
 #include "world/Engine.h"
@@ -30,6 +32,38 @@ bool MoveToward(float *pfValue, float fTarget, float fStep) {
     }
     *pfValue = fTarget;
     return true;
+}
+
+// How far a part goes this frame at its rate a second. At a rate of 0 or below it would never
+// arrive, its motion would never end and its action could never run again: such a part arrives at
+// once, and the console names the data at fault.
+float FrameStep(HOBJECT hObject, const char *szKey, float fRate, float fFrameTime) {
+    if (fRate > 0.0f) {
+        return fRate * fFrameTime;
+    }
+    g_Console.Printf("Object %s: %s speed %g is not above 0, it arrives at once",
+                     hObject->m_pParams->m_szName, szKey, fRate);
+    return std::numeric_limits<float>::infinity();
+}
+
+// Moves the value toward the target at the rate; true when it is there.
+bool MoveAtRate(HOBJECT hObject, const char *szKey, float *pfValue, float fTarget, float fRate,
+                float fFrameTime) {
+    return *pfValue == fTarget ||
+           MoveToward(pfValue, fTarget, FrameStep(hObject, szKey, fRate, fFrameTime));
+}
+
+// A turn gathers speed with the time since the start. One that gathers none cannot arrive from a
+// rate of 0 or below; one that does waits for it.
+float RotationStep(HOBJECT hObject, float fFrameTime) {
+    const strActionParams &action = *hObject->m_pAction;
+    const float fAcceleration = action.action_rotation_acceleration;
+    const float fRate =
+        fAcceleration * hObject->m_pParams->m_fMoveTime + action.action_rotation.fSpeed;
+    if (fRate <= 0.0f && fAcceleration > 0.0f) {
+        return 0.0f;
+    }
+    return FrameStep(hObject, "action_rotation", fRate, fFrameTime);
 }
 
 } // namespace
@@ -98,7 +132,8 @@ void EEngineObject::Translate(HOBJECT hObject, bool *pbBusy) const {
     }
 
     const DV vUnit = moving.vDirection / fLength;
-    params.m_fMoveDistance += moving.fSpeed * m_fFrameTime * (bForward ? 1.0f : -1.0f);
+    const float fStep = FrameStep(hObject, "action_moving", moving.fSpeed, m_fFrameTime);
+    params.m_fMoveDistance += bForward ? fStep : -fStep;
     if (bForward && params.m_fMoveDistance >= moving.fDistance) {
         params.m_fMoveDistance = moving.fDistance;
     } else if (!bForward && params.m_fMoveDistance <= 0.0f) {
@@ -114,17 +149,13 @@ void EEngineObject::StepRotation(HOBJECT hObject, float fTarget, float *pfAngle,
     if (fTarget == 0.0f) {
         return;
     }
-    const strObjectParams &params = *hObject->m_pParams;
-    const strActionParams &action = *hObject->m_pAction;
-    const float fStep =
-        (action.action_rotation_acceleration * params.m_fMoveTime + action.action_rotation.fSpeed) *
-        m_fFrameTime;
-
-    if (!params.m_bActionReturn) {
-        if (std::fabs(*pfAngle) < std::fabs(fTarget) && !MoveToward(pfAngle, fTarget, fStep)) {
+    if (!hObject->m_pParams->m_bActionReturn) {
+        if (std::fabs(*pfAngle) < std::fabs(fTarget) &&
+            !MoveToward(pfAngle, fTarget, RotationStep(hObject, m_fFrameTime))) {
             *pbBusy = true;
         }
-    } else if (*pfAngle != 0.0f && !MoveToward(pfAngle, 0.0f, fStep)) {
+    } else if (*pfAngle != 0.0f &&
+               !MoveToward(pfAngle, 0.0f, RotationStep(hObject, m_fFrameTime))) {
         *pbBusy = true;
     }
 }
@@ -176,15 +207,16 @@ void EEngineObject::UpdateDoor(HOBJECT hObject, bool *pbBusy) const {
 void EEngineObject::TurnKnob(HOBJECT hObject, bool *pbBusy) const {
     strObjectParams &params = *hObject->m_pParams;
     const auto &knob = hObject->m_pAction->action_knob_general;
-    const float fStep = knob.fSpeed * m_fFrameTime;
+    const char *const szKey = "action_knob_general";
     if (!params.m_bActionReturn) {
         *pbBusy = true;
         // A knob already at its angle, 0 included, is done: the door must not wait for ever.
-        if (MoveToward(&params.m_fKnobAngle, knob.fAngle, fStep)) {
+        if (MoveAtRate(hObject, szKey, &params.m_fKnobAngle, knob.fAngle, knob.fSpeed,
+                       m_fFrameTime)) {
             params.m_bKnobPhase = false;
         }
     } else if (params.m_fKnobAngle != 0.0f) {
-        if (MoveToward(&params.m_fKnobAngle, 0.0f, fStep)) {
+        if (MoveAtRate(hObject, szKey, &params.m_fKnobAngle, 0.0f, knob.fSpeed, m_fFrameTime)) {
             params.m_bKnobPhase = false;
         } else {
             *pbBusy = true;
@@ -197,14 +229,17 @@ void EEngineObject::SwingDoor(HOBJECT hObject, bool *pbBusy) const {
     strObjectParams &params = *hObject->m_pParams;
     const float fTarget = params.m_fDoorTarget;
     const float fOpened = fTarget != 0.0f ? params.m_fDoorAngle / fTarget : 0.5f;
-    const float fStep = hObject->m_pAction->action_door.fSpeed * m_fFrameTime;
+    const float fSpeed = hObject->m_pAction->action_door.fSpeed;
+    const char *const szKey = "action_door";
     if (!params.m_bActionReturn) {
-        if (!MoveToward(&params.m_fDoorAngle, fTarget, fStep * (fOpened + 0.5f))) {
+        if (!MoveAtRate(hObject, szKey, &params.m_fDoorAngle, fTarget, fSpeed * (fOpened + 0.5f),
+                        m_fFrameTime)) {
             *pbBusy = true;
         }
     } else {
         *pbBusy = true;
-        if (MoveToward(&params.m_fDoorAngle, 0.0f, fStep * (1.0f - fOpened + 0.5f))) {
+        if (MoveAtRate(hObject, szKey, &params.m_fDoorAngle, 0.0f, fSpeed * (1.0f - fOpened + 0.5f),
+                       m_fFrameTime)) {
             params.m_bKnobPhase = true;
         }
     }

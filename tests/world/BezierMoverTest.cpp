@@ -121,6 +121,40 @@ TEST_F(BezierMoverTest, PausesAndRampsHoldTheMover) {
     EXPECT_TRUE(hMover->m_pBezierMover->m_bActive);
 }
 
+// A frame takes a mover at most once round its path, so that its cost is bounded at any speed;
+// a node's speed below 0 counts as 0 and is named when the file is read.
+TEST_F(BezierMoverTest, AnySpeedKeepsTheMoverOnItsPathWithinALapAFrame) {
+    const struct {
+        const char *szSpeedA, *szSpeedB;
+        int iLaps; // in a frame
+        float fZ;
+        bool bNamed;
+    } SPEEDS[] = {{"0", "0", 0, 0.0f, false},
+                  {"-1", "-1", 0, 0.0f, true},
+                  {"10", "-1", 0, 30.0f, true},
+                  {"1e6", "1e6", 1, 0.0f, false},
+                  {"1e9", "1e9", 1, 0.0f, false}};
+    for (const auto &speed : SPEEDS) {
+        SCOPED_TRACE(std::string(speed.szSpeedA) + " " + speed.szSpeedB);
+        const std::string sA = std::string("values ") + speed.szSpeedA + " 0 0 0 0\n";
+        const std::string sB = std::string("values ") + speed.szSpeedB + " 0 0 0 0\n";
+        // Closed: from a to b to c and back to a.
+        const size_t uLogged = ConsoleLog().size();
+        const HOBJECT hMover =
+            StartOn(Node("a", 1, 2, 0.0f, sA.c_str()) + Node("b", 2, 3, 30.0f, sB.c_str()) +
+                    Node("c", 3, 1, 60.0f, sB.c_str()));
+        const strBezierMover &mover = *hMover->m_pBezierMover;
+        const int iLaps = mover.m_iLaps;
+        Step(hMover, 20.0); // long enough to slow from 10 to none along a
+        EXPECT_EQ(mover.m_iLaps - iLaps, speed.iLaps);
+        EXPECT_TRUE(mover.m_bActive);
+        EXPECT_EQ(hMover->m_vPosition, DV(0.0f, 0.0f, speed.fZ));
+        EXPECT_EQ(ConsoleLog().find("speed below 0", uLogged) != std::string::npos, speed.bNamed);
+        g_BezierMgr.Clear();
+        g_Engine.DeleteObject(hMover);
+    }
+}
+
 TEST_F(BezierMoverTest, APathWithoutLengthEndsTheFrame) {
     for (const char *szPath : {"bezier_node a\nnr 1\npos 1 2 3\nvalues 10 0 0 0 0\n",
                                "bezier_node a\nnr 1\npos 1 2 3\nksztalt1 1 2 3\nksztalt2 1 2 "

@@ -1,3 +1,4 @@
+#include "physics/PhysXEngineMgr.h"
 #include "render/FocusMgr.h"
 #include "shell/Config.h"
 #include "shell/Console.h"
@@ -33,7 +34,7 @@ protected:
     }
 };
 
-TEST_F(EngineFrameTest, FrameTimeIsClampedThenScaled) {
+TEST_F(EngineFrameTest, FrameTimeIsScaledThenClamped) {
     const struct {
         double dElapsed;
         float fSpeed;
@@ -42,7 +43,7 @@ TEST_F(EngineFrameTest, FrameTimeIsClampedThenScaled) {
     } STEPS[] = {
         {0.1, 1.0f, true, 0.1f, 10.0f},          {0.0006, 1.0f, false, 0.1f, 10.0f},
         {0.0006, 1.0f, true, 0.0012f, 10.0f},    // time too short for a frame is not lost
-        {3.0, 2.0f, true, 1.0f, 2.0f / 0.5012f}, // the rate is of unscaled time
+        {3.0, 2.0f, true, 0.5f, 2.0f / 0.5012f}, // the rate is of unscaled time
         {0.25, 0.0f, true, 0.0f, 4.0f},          {1e7, 1.0f, true, 0.5f, 2.0f},
         {0.002, 1.0f, true, 0.002f, 2.0f}, // still exact after months of uptime
     };
@@ -54,6 +55,31 @@ TEST_F(EngineFrameTest, FrameTimeIsClampedThenScaled) {
         EXPECT_NEAR(g_Engine.GetFrameTime(), step.fFrameTime, 1e-6);
         EXPECT_NEAR(g_Engine.GetFPS(), step.fFPS, 1e-3);
     }
+}
+
+// Whatever the time speed, a stall gives one frame of at most the cap, and the physics as many
+// steps as that; time never runs backwards.
+TEST_F(EngineFrameTest, NoTimeSpeedMakesAFrameLongerThanTheCap) {
+    ASSERT_TRUE(g_PhysXEngineMgr.Init());
+    const struct {
+        double dElapsed;
+        float fSpeed, fFrameTime;
+        int iMaxSteps;
+    } FRAMES[] = {{1.0 / 60.0, 10.0f, 1.0f / 6.0f, 11},
+                  {3.0, 1.0f, 0.5f, 31},
+                  {3.0, 10.0f, 0.5f, 31},
+                  {3.0, 1e9f, 0.5f, 31},
+                  {3.0, 0.0f, 0.0f, 1},
+                  {3.0, -1.0f, 0.0f, 1}};
+    for (const auto &frame : FRAMES) {
+        SCOPED_TRACE(frame.fSpeed);
+        g_Config.GlobalTimeSpeed = frame.fSpeed;
+        m_Clock.Advance(frame.dElapsed);
+        ASSERT_TRUE(g_Engine.UpdateFrameTime());
+        EXPECT_NEAR(g_Engine.GetFrameTime(), frame.fFrameTime, 1e-6);
+        EXPECT_LE(g_PhysXEngineMgr.UpdateWithFrameTime(g_Engine.GetFrameTime()), frame.iMaxSteps);
+    }
+    g_PhysXEngineMgr.ReleaseAll();
 }
 
 TEST_F(EngineFrameTest, NothingRunsWithoutFocusOrAfterShutdown) {

@@ -1,4 +1,6 @@
+#include <array>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "render/Mesh.h"
@@ -100,6 +102,95 @@ TEST_F(EngineMotionTest, TurnsRunAtTheirSpeedOrGatherIt) {
     RunToEnd(hWheel, 0.5, Angle);
     RunToEnd(hWheel, 0.5, Angle);
     EXPECT_THAT(hWheel->m_pParams->m_fRotation, ElementsAre(0.0f, 60.0f, 30.0f));
+}
+
+// A part whose speed is 0 or below could never arrive, and its action never run again: it arrives
+// at once, with a line naming it. A huge speed arrives within the frame. Either way each frame is
+// one step of each part, and the motion ends in as many frames as at a sound speed.
+TEST_F(EngineMotionTest, APartOfNoSpeedArrivesAtOnceAndAHugeSpeedWithinAFrame) {
+    enum Part { SLIDE, TURN, DOOR, KNOB };
+    using State = std::array<float, 4>; // slid, turned, door, knob
+    const struct {
+        const char *szName;
+        Part part;
+        size_t uOpening, uShutting; // frames of 0.5 s
+        State opened;
+    } PARTS[] = {
+        {"slide", SLIDE, 1, 1, {50.0f, 0.0f, 0.0f, 0.0f}},
+        {"turn", TURN, 1, 1, {0.0f, 90.0f, 0.0f, 0.0f}},
+        {"door", DOOR, 1, 2, {0.0f, 0.0f, 80.0f, 0.0f}},  // then the knob phase it asks for
+        {"knob", KNOB, 4, 4, {0.0f, 0.0f, 80.0f, 45.0f}}, // the door at its default speed
+    };
+    const struct {
+        float fSpeed;
+        int iLines; // one each way
+    } SPEEDS[] = {{0.0f, 2}, {-1.0f, 2}, {1e6f, 0}, {1e9f, 0}};
+
+    for (const auto &part : PARTS) {
+        for (const auto &speed : SPEEDS) {
+            const std::string sName = part.szName + std::to_string(speed.fSpeed);
+            SCOPED_TRACE(sName);
+            const HOBJECT hObject = AddWithAction(sName.c_str());
+            strActionParams &action = *hObject->m_pAction;
+            const float fDoorSpeed = part.part == DOOR ? speed.fSpeed : 80.0f;
+            switch (part.part) {
+            case SLIDE:
+                action.action_moving = {DV(0.0f, 0.0f, 1.0f), speed.fSpeed, 50.0f};
+                break;
+            case TURN:
+                action.action_rotation = {DV(90.0f, 0.0f, 0.0f), speed.fSpeed};
+                break;
+            case KNOB:
+                action.action_knob_general = {true, 45.0f, speed.fSpeed};
+                [[fallthrough]];
+            case DOOR:
+                action.action_door = {true, false, 80.0f, fDoorSpeed, 0.0f};
+                break;
+            }
+            const auto Read = [hObject] {
+                const strObjectParams &params = *hObject->m_pParams;
+                return State{hObject->m_vPosition.z - 3.0f, params.m_fRotation[0],
+                             params.m_fDoorAngle, params.m_fKnobAngle};
+            };
+
+            const std::vector<State> opening = RunToEnd(hObject, 0.5, Read);
+            EXPECT_EQ(opening.size(), part.uOpening);
+            EXPECT_EQ(opening.back(), part.opened);
+            const std::vector<State> shutting = RunToEnd(hObject, 0.5, Read);
+            EXPECT_EQ(shutting.size(), part.uShutting);
+            EXPECT_EQ(shutting.back(), State{});
+            const std::string sLog = ConsoleLog();
+            const std::string sLine = "Object " + sName + ": ";
+            int iLines = 0;
+            for (size_t at = sLog.find(sLine); at != std::string::npos;
+                 at = sLog.find(sLine, at + 1)) {
+                iLines++;
+            }
+            EXPECT_EQ(iLines, speed.iLines);
+            g_Engine.DeleteObject(hObject);
+        }
+    }
+    EXPECT_THAT(ConsoleLog(),
+                HasSubstr("Object slide0.000000: action_moving speed 0 is not above 0, it arrives "
+                          "at once\n"));
+}
+
+// A turn from a speed below 0 that gathers speed waits for it; one that only loses speed arrives
+// once it has none.
+TEST_F(EngineMotionTest, ATurnThatLosesItsSpeedArrivesOnceItHasNone) {
+    const HOBJECT hWheel = AddWithAction("wheel");
+    strActionParams &action = *hWheel->m_pAction;
+    action.action_rotation = {DV(1.0f, 0.0f, 0.0f), -1.0f};
+    action.action_rotation_acceleration = 2.0f;
+    const auto Angle = [hWheel] { return hWheel->m_pParams->m_fRotation[0]; };
+    EXPECT_THAT(RunToEnd(hWheel, 0.5, Angle), ElementsAre(0.0f, 0.5f, 1.0f));
+    EXPECT_THAT(RunToEnd(hWheel, 0.5, Angle), ElementsAre(1.0f, 0.5f, 0.0f));
+    EXPECT_THAT(ConsoleLog(), testing::Not(HasSubstr("Object wheel")));
+
+    action.action_rotation = {DV(90.0f, 0.0f, 0.0f), 15.0f};
+    action.action_rotation_acceleration = -10.0f; // from 10 a second at the first frame to none
+    EXPECT_THAT(RunToEnd(hWheel, 0.5, Angle), ElementsAre(5.0f, 7.5f, 90.0f));
+    EXPECT_THAT(ConsoleLog(), HasSubstr("Object wheel: action_rotation speed 0 is not above 0"));
 }
 
 TEST_F(EngineMotionTest, AMeshTurnsByItsAnglesAboutTheAxesItStartedWith) {

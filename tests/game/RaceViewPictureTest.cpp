@@ -2,10 +2,16 @@
 // drivers' tractors in their paint, and the road ahead from the cockpit.
 #include <gmock/gmock.h>
 
+#include <cmath>
+
 #include "game/Player.h"
 #include "game/RaceCarMgr.h"
+#include "render/Camera.h"
+#include "shell/Config.h"
+#include "shell/Mouse.h"
 #include "tests/game/support/RaceTrack.h"
 #include "tests/support/Picture.h"
+#include "world/Engine.h"
 #include "world/Object.h"
 
 namespace {
@@ -19,6 +25,36 @@ protected:
         ReleaseKey(plat::SCAN_SPACE);
         HandleMessages();
         RunGameFrames(20);
+    }
+
+    static const strRaceCar *NearestOpponent() {
+        const strRaceCar *pNearest = nullptr;
+        for (const strRaceCar &car : g_RaceCarMgr.m_Cars) {
+            if (car.m_bUsed && car.m_iKind == RACE_CAR_OPPONENT &&
+                (!pNearest || car.m_fPlayerDistance < pNearest->m_fPlayerDistance)) {
+                pNearest = &car;
+            }
+        }
+        return pNearest;
+    }
+
+    // The developer's fly camera, kept above and behind the car and turned to it, holds the car
+    // in view wherever the road puts it. The level's own shot of the grid lets go of the camera
+    // first: it would hold it over the countdown and the start.
+    void FollowWithFlyCamera(const strRaceCar &car, int iFrames) {
+        g_Engine.ForceCameraToLook(nullptr, nullptr);
+        g_Config.mucha = true;
+        for (int i = 0; i < iFrames; ++i) {
+            const DV vFrom = car.m_vPosition + DV(0.0f, 3.0f, 0.0f) - car.m_vForward * 6.0f;
+            const DV vTo = car.m_vPosition - vFrom;
+            g_Mouse.m_State.dYaw = std::atan2(vTo.x, vTo.z);
+            g_Mouse.m_State.dPitch = std::atan2(-vTo.y, std::hypot(vTo.x, vTo.z));
+            g_Camera.SetPosition(&vFrom);
+            RunGameFrames(1);
+        }
+        const auto [fX, fY] = ProjectToScreen(car.m_vPosition);
+        EXPECT_NEAR(fX, 0.5f, 0.1f);
+        EXPECT_NEAR(fY, 0.5f, 0.1f);
     }
 
     static void PaintOpponents(const DV &vColor) {
@@ -41,15 +77,15 @@ bool Reddish(uint32_t uPixel) {
 }
 
 // Painted green the opponents' tractors show green, painted red the same pixels show red.
-// TODO: since the demo's roads changed no opponent stands in this view during the countdown;
-// the test needs a view that holds one before it can run again.
-TEST_F(RaceViewPictureTest, DISABLED_TheOpponentsTractorsShowTheirPaint) {
+TEST_F(RaceViewPictureTest, TheOpponentsTractorsShowTheirPaint) {
     StartCountdown(ROW_DEMO_LAPS);
+    const strRaceCar *pOpponent = NearestOpponent();
+    ASSERT_NE(pOpponent, nullptr);
     PaintOpponents(DV(0.1f, 0.9f, 0.1f));
-    RunGameFrames(2);
+    FollowWithFlyCamera(*pOpponent, 2);
     const strPicture green = ReadPicture();
     PaintOpponents(DV(0.9f, 0.1f, 0.1f));
-    RunGameFrames(2);
+    FollowWithFlyCamera(*pOpponent, 2);
     const strPicture red = ReadPicture();
     int iPainted = 0;
     for (size_t i = 0; i < green.pixels.size(); ++i) {

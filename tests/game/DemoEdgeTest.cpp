@@ -5,6 +5,7 @@
 #include <cmath>
 #include <span>
 #include <string>
+#include <vector>
 
 #include <gmock/gmock.h>
 
@@ -22,6 +23,7 @@
 #include "shell/FileIO.h"
 #include "tests/game/support/RaceTrack.h"
 #include "tests/support/Application.h"
+#include "tests/support/NullGraphics.h"
 #include "tests/support/Picture.h"
 #include "world/BezierMgr.h"
 #include "world/Engine.h"
@@ -93,12 +95,54 @@ protected:
     }
 };
 
+// The same race on a device that makes no pixels: it only drives and looks at what is drawn.
+class DemoEdgeDrivingTest : private NullGraphics, public DemoEdgeWholeRaceTest {
+protected:
+    // The textures the next frame draws with.
+    std::vector<std::string> TexturesOfAFrame() {
+        gfx::Recorder recorder(*g_pD3DInterface);
+        RunGameFrames(1);
+        std::vector<std::string> textures;
+        for (const gfx::Event &event : recorder.GetEvents()) {
+            if (event.type == gfx::EventType::Draw) {
+                textures.push_back(event.textures[0]);
+            }
+        }
+        return textures;
+    }
+
+    static bool OnThePicture(const DV &vWorld) {
+        const auto [fX, fY] = ProjectToScreen(vWorld);
+        return plat::Dot(vWorld - g_Camera.GetPosition(), g_Camera.GetForward()) > 0.0f &&
+               fX > 0.0f && fX < 1.0f && fY > 0.0f && fY < 1.0f;
+    }
+
+    // The chase camera close to the tractor, above the ground that is drawn, with the ground
+    // ahead and the horizon on the picture; and the frame draws the ground and the sky.
+    void ExpectTheViewShowsTheWorld() {
+        const DV &vEye = g_Camera.GetPosition();
+        EXPECT_LT(std::max(std::fabs(vEye.x), std::fabs(vEye.z)), GROUND_HALF_SIZE);
+        EXPECT_GT(vEye.y, 0.5f) << "above the ground";
+        EXPECT_LT(plat::Length(g_Player.m_vPosition - vEye), 30.0f);
+        const DV vAhead =
+            plat::Normalize(DV(g_Camera.GetForward().x, 0.0f, g_Camera.GetForward().z));
+        EXPECT_TRUE(OnThePicture(DV(vEye.x, 0.0f, vEye.z) + vAhead * 60.0f)) << "the ground ahead";
+        const float fHorizonY = ProjectToScreen(vEye + vAhead * 5000.0f).second;
+        EXPECT_GT(fHorizonY, 0.05f) << "sky above the horizon";
+        EXPECT_LT(fHorizonY, 0.95f) << "ground below it";
+        const std::vector<std::string> textures = TexturesOfAFrame();
+        for (const char *szTexture : {"grass.tga", "sky.tga"}) {
+            EXPECT_TRUE(std::ranges::any_of(textures, [&](const std::string &sTexture) {
+                return sTexture.find(szTexture) != std::string::npos;
+            })) << szTexture;
+        }
+    }
+};
+
 // Full throttle towards each edge of the world stops at its bounds, on the ground that is drawn;
 // the reset key then puts the tractor back on its road, and the camera behind it shows the
-// world: ground below the horizon, sky above.
-// Left out of the runs for now: the invisible walls at the ground's edges do not stop the tractor.
-TEST_F(DemoEdgeWholeRaceTest,
-       DISABLED_FromEachEdgeOfTheWorldTheResetKeyPutsTheTractorBackOnItsRoad) {
+// world.
+TEST_F(DemoEdgeDrivingTest, FromEachEdgeOfTheWorldTheResetKeyPutsTheTractorBackOnItsRoad) {
     StartRow();
     ASSERT_TRUE(g_Player.m_bRacing) << ConsoleLog();
     const struct {
@@ -124,15 +168,7 @@ TEST_F(DemoEdgeWholeRaceTest,
         RunGameFrames(FRAMES_A_SECOND);
         EXPECT_LT(DistanceFromRoad(), 6.0f);
         EXPECT_NEAR(g_Player.m_vPosition.y, 0.5f, 1.0f);
-
-        const strPicture picture = ReadPicture();
-        picture.Save((std::string("demo_edge_") + edge.szEdge).c_str());
-        const strRgb sky = RgbOf(picture.At(0.5f, 0.05f));
-        EXPECT_GT(sky.b, sky.r + 20) << "blue sky above";
-        for (const float fX : {0.35f, 0.65f}) { // either side of the tractor, between the HUD's
-            const strRgb ground = RgbOf(picture.At(fX, 0.9f));
-            EXPECT_GT(ground.g, ground.b) << "the road or the field below";
-        }
+        ExpectTheViewShowsTheWorld();
     }
 }
 

@@ -13,15 +13,27 @@ bool Write(const char *szPath, const std::string &sBytes) {
         szPath, [&](FILE *pFile) { std::fwrite(sBytes.data(), 1, sBytes.size(), pFile); });
 }
 
+// A wall 10 m thick and 16 m high about its centre, along the ground's side fLength long. The
+// physics takes a mesh at its own size whatever the object's scale, so the walls at the ground's
+// edges are made full size.
+strMeshShape MakeEdgeWall(float fLength, bool bAlongX) {
+    const float fHalf = fLength * 0.5f;
+    return bAlongX ? MakeBox({-fHalf, -8, -5}, {fHalf, 8, 5}, "box.tga")
+                   : MakeBox({-5, -8, -fHalf}, {5, 8, fHalf}, "box.tga");
+}
+
 } // namespace
 
 bool WriteDemoMeshes() {
+    constexpr float GROUND_SIZE = 4000.0f;
     // The crate stands off its origin, so loading centres it; its sockets are in the centred frame.
     const struct {
         const char *szPath;
         strMeshShape shape;
     } meshes[] = {
-        {"prefabs\\demo\\ground.x", MakeGrid(16, 4000.0f, {"grass.tga"}, true)},
+        {"prefabs\\demo\\ground.x", MakeGrid(16, GROUND_SIZE, {"grass.tga"}, true)},
+        {"prefabs\\demo\\edge_x.x", MakeEdgeWall(GROUND_SIZE, true)},
+        {"prefabs\\demo\\edge_z.x", MakeEdgeWall(GROUND_SIZE - 20.0f, false)},
         {"prefabs\\demo\\box.x", MakeBox({-1, -1, -1}, {1, 1, 1}, "box.tga")},
         {"prefabs\\demo\\crate.x", MakeBox({100, 0, 100}, {132, 32, 132}, "crate.tga")},
         {"prefabs\\demo\\water_nocenter.x", MakeGrid(2, 400.0f, {"water.tga"}, false)},

@@ -459,44 +459,40 @@ scaling_axis 0.4 2 8
 flags 13
 invisible_in_game 1
 
-mesh prefabs\demo\box.x
+mesh prefabs\demo\edge_x.x
 pesel 1 1620 420
 name edge_north
 xpos 0
 ypos 6
-zpos 1990
-scaling_axis 1990 6 1
-flags 67108877
+zpos 1995
+flags 268435469
 invisible_in_game 1
 
-mesh prefabs\demo\box.x
+mesh prefabs\demo\edge_x.x
 pesel 1 1621 421
 name edge_south
 xpos 0
 ypos 6
-zpos -1990
-scaling_axis 1990 6 1
-flags 67108877
+zpos -1995
+flags 268435469
 invisible_in_game 1
 
-mesh prefabs\demo\box.x
+mesh prefabs\demo\edge_z.x
 pesel 1 1622 422
 name edge_east
-xpos 1990
+xpos 1995
 ypos 6
 zpos 0
-scaling_axis 1 6 1990
-flags 67108877
+flags 268435469
 invisible_in_game 1
 
-mesh prefabs\demo\box.x
+mesh prefabs\demo\edge_z.x
 pesel 1 1623 423
 name edge_west
-xpos -1990
+xpos -1995
 ypos 6
 zpos 0
-scaling_axis 1 6 1990
-flags 67108877
+flags 268435469
 invisible_in_game 1
 
 mesh prefabs\special\marker.x

@@ -34,3 +34,39 @@ zpos 215
 scaling_axis 8 2 0.4
 flags 13
 invisible_in_game 1
+
+mesh prefabs\demo\edge_x.x
+pesel 1 1504 4
+name edge_north
+xpos 0
+ypos 6
+zpos 1995
+flags 268435469
+invisible_in_game 1
+
+mesh prefabs\demo\edge_x.x
+pesel 1 1505 5
+name edge_south
+xpos 0
+ypos 6
+zpos -1995
+flags 268435469
+invisible_in_game 1
+
+mesh prefabs\demo\edge_z.x
+pesel 1 1506 6
+name edge_east
+xpos 1995
+ypos 6
+zpos 0
+flags 268435469
+invisible_in_game 1
+
+mesh prefabs\demo\edge_z.x
+pesel 1 1507 7
+name edge_west
+xpos -1995
+ypos 6
+zpos 0
+flags 268435469
+invisible_in_game 1

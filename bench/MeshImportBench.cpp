@@ -23,6 +23,7 @@
 #include "render/Mesh.h"
 #include "render/MeshMgr.h"
 #include "shell/Config.h"
+#include "tools/demo_assets/MeshShapes.h"
 #include "world/Engine.h"
 #include "world/EngineObject.h"
 
@@ -31,38 +32,6 @@ extern char **environ;
 namespace {
 
 constexpr const char *HILL_TEXTURE = "hill.tga";
-
-// A height field of shared vertices: iSide x iSide cells, two faces each.
-strMeshShape MakeHill(int iSide) {
-    strMeshShape shape;
-    plat::Material material;
-    material.diffuse = {1, 1, 1, 1};
-    material.sTextureFile = HILL_TEXTURE;
-    shape.materials.push_back(material);
-    for (int z = 0; z <= iSide; ++z) {
-        for (int x = 0; x <= iSide; ++x) {
-            plat::PxVertex vertex;
-            vertex.position = {float(x), std::sin(x * 0.3f) * std::cos(z * 0.2f) * 3.0f, float(z)};
-            vertex.normal = plat::Normalize(plat::Vec3(std::cos(x * 0.3f), 3.0f, 0.0f));
-            vertex.uv = {float(x) / iSide, float(z) / iSide};
-            shape.mesh.vertices.push_back(vertex);
-        }
-    }
-    for (int z = 0; z < iSide; ++z) {
-        for (int x = 0; x < iSide; ++x) {
-            const auto at = [&](int dx, int dz) {
-                return static_cast<uint16_t>((z + dz) * (iSide + 1) + x + dx);
-            };
-            for (const uint16_t uIndex :
-                 {at(0, 0), at(0, 1), at(1, 1), at(0, 0), at(1, 1), at(1, 0)}) {
-                shape.mesh.indices.push_back(uIndex);
-            }
-            shape.mesh.attributes.insert(shape.mesh.attributes.end(), 2, 0);
-        }
-    }
-    shape.mesh.uAttributeCount = 1;
-    return shape;
-}
 
 // 224 x 224 cells: 100,352 faces on 50,625 vertices.
 constexpr int LARGE_HILL_SIDE = 224;
@@ -114,7 +83,7 @@ strImportFiles WriteImportFiles(int iSet) {
         write("prefabs\\field87.x", MakeField(87));
         break;
     case 1:
-        write("prefabs\\hill100k.x", MakeHill(LARGE_HILL_SIDE));
+        write("prefabs\\hill100k.x", MakeHill(LARGE_HILL_SIDE, HILL_TEXTURE));
         break;
     default:
         CopyDemoData();
@@ -215,7 +184,7 @@ public:
         g_Engine.Init(plat::WindowHandle::None);
         g_FocusMgr.m_bOnFocus = true;
         SaveText(HILL_TEXTURE, EncodeTga(SolidPicture(4, 4, 0xff808080)));
-        SaveText(FILE_NAME, WriteShapeX(MakeHill(LOD_HILL_SIDE)));
+        SaveText(FILE_NAME, WriteShapeX(MakeHill(LOD_HILL_SIDE, HILL_TEXTURE)));
         g_Config.UseLod = false;
         g_Config.UseOPT = false;
         m_hObject =
@@ -274,7 +243,7 @@ BENCHMARK(BM_LodGenerationOf16kVertexMesh)->Unit(benchmark::kMillisecond);
 // The baseline: the same mesh built from its source.
 void BM_LoadOf16kVertexMesh(benchmark::State &state) {
     const TempStartDirectory folder;
-    SaveText(LodHillEngine::FILE_NAME, WriteShapeX(MakeHill(LOD_HILL_SIDE)));
+    SaveText(LodHillEngine::FILE_NAME, WriteShapeX(MakeHill(LOD_HILL_SIDE, HILL_TEXTURE)));
     g_Config.UseOPT = false;
     for (auto _ : state) {
         g_MeshMgr.ReleaseAll();

@@ -22,44 +22,12 @@ constexpr int HILL_SIDE = 40;
 // Dense enough for the first level's small radii to join neighbours.
 constexpr int DENSE_HILL_SIDE = 120;
 
-// A height field of shared vertices, which clustering can thin out.
-strMeshShape MakeHill(int iSide) {
-    strMeshShape shape;
-    plat::Material material;
-    material.diffuse = {1, 1, 1, 1};
-    material.sTextureFile = "crate.tga";
-    shape.materials.push_back(material);
-    for (int z = 0; z <= iSide; ++z) {
-        for (int x = 0; x <= iSide; ++x) {
-            plat::PxVertex vertex;
-            vertex.position = {float(x), std::sin(x * 0.3f) * std::cos(z * 0.2f) * 3.0f, float(z)};
-            vertex.normal = {0, 1, 0};
-            vertex.uv = {float(x) / iSide, float(z) / iSide};
-            shape.mesh.vertices.push_back(vertex);
-        }
-    }
-    for (int z = 0; z < iSide; ++z) {
-        for (int x = 0; x < iSide; ++x) {
-            const auto at = [&](int dx, int dz) {
-                return static_cast<uint16_t>((z + dz) * (iSide + 1) + x + dx);
-            };
-            for (const uint16_t uIndex :
-                 {at(0, 0), at(0, 1), at(1, 1), at(0, 0), at(1, 1), at(1, 0)}) {
-                shape.mesh.indices.push_back(uIndex);
-            }
-            shape.mesh.attributes.insert(shape.mesh.attributes.end(), 2, 0);
-        }
-    }
-    shape.mesh.uAttributeCount = 1;
-    return shape;
-}
-
 class MeshLodTest : public RunningEngineTest {
 protected:
     MeshLodTest() {
         g_Config.UseLod = false;
         WriteFile("crate.tga", EncodeTga(SolidPicture(4, 4, 0xff806040)));
-        WriteFile(HILL, WriteShapeX(MakeHill(HILL_SIDE)));
+        WriteFile(HILL, WriteShapeX(MakeHill(HILL_SIDE, "crate.tga")));
     }
 
     static HOBJECT AddHill() {
@@ -112,7 +80,7 @@ TEST_F(MeshLodTest, TheWrittenFileStartsWithTheHeaderFileAndReadsBack) {
 }
 
 TEST_F(MeshLodTest, TheThresholdSearchBringsEachLevelNearItsShare) {
-    WriteFile(HILL, WriteShapeX(MakeHill(DENSE_HILL_SIDE)));
+    WriteFile(HILL, WriteShapeX(MakeHill(DENSE_HILL_SIDE, "crate.tga")));
     const HOBJECT hHill = AddHill();
     ASSERT_NE(hHill, nullptr);
     const double dFaces =
@@ -180,7 +148,7 @@ TEST_F(MeshLodTest, LevelsAreGeneratedOnceAndSwitched) {
 // One sliver of a face, two corners 15 cm apart and the third 100 m away: the first level's
 // radius already joins the near two, so no level keeps a face.
 TEST_F(MeshLodTest, AMeshTooSmallForLevelsIsTriedOnceNotAtEveryStart) {
-    strMeshShape sliver = MakeHill(1);
+    strMeshShape sliver = MakeHill(1, "crate.tga");
     sliver.mesh.vertices.resize(3);
     sliver.mesh.vertices[0].position = {0, 0, 0};
     sliver.mesh.vertices[1].position = {0.15f, 0, 0};
@@ -235,7 +203,7 @@ TEST_F(MeshLodTest, SubsetsWithoutFacesAreLeftOutOfTheLevels) {
 }
 
 TEST_F(MeshLodTest, AMeshLargerThanTheWorkTablesGetsNoLevels) {
-    WriteFile("prefabs\\huge.x", WriteShapeX(MakeHill(127))); // 32258 faces
+    WriteFile("prefabs\\huge.x", WriteShapeX(MakeHill(127, "crate.tga"))); // 32258 faces
     g_Config.UseLod = true;
     const HOBJECT hHuge = g_Engine.CreateObject(OT_MESH, "prefabs\\huge.x", DEFAULT_OBJECT_FLAGS, 0,
                                                 nullptr, nullptr);

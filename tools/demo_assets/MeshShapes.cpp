@@ -100,6 +100,37 @@ strMeshShape MakeGrid(int iCells, float fSize, const std::vector<std::string> &t
     return shape;
 }
 
+strMeshShape MakeHill(int iSide, const char *szTexture) {
+    strMeshShape shape;
+    plat::Material material;
+    material.diffuse = {1, 1, 1, 1};
+    material.sTextureFile = szTexture;
+    shape.materials.push_back(material);
+    for (int z = 0; z <= iSide; ++z) {
+        for (int x = 0; x <= iSide; ++x) {
+            plat::PxVertex vertex;
+            vertex.position = {float(x), std::sin(x * 0.3f) * std::cos(z * 0.2f) * 3.0f, float(z)};
+            vertex.normal = {0, 1, 0};
+            vertex.uv = {float(x) / iSide, float(z) / iSide};
+            shape.mesh.vertices.push_back(vertex);
+        }
+    }
+    for (int z = 0; z < iSide; ++z) {
+        for (int x = 0; x < iSide; ++x) {
+            const auto at = [&](int dx, int dz) {
+                return static_cast<uint16_t>((z + dz) * (iSide + 1) + x + dx);
+            };
+            for (const uint16_t uIndex :
+                 {at(0, 0), at(0, 1), at(1, 1), at(0, 0), at(1, 1), at(1, 0)}) {
+                shape.mesh.indices.push_back(uIndex);
+            }
+            shape.mesh.attributes.insert(shape.mesh.attributes.end(), 2, 0);
+        }
+    }
+    shape.mesh.uAttributeCount = 1;
+    return shape;
+}
+
 strMeshShape MakeQuad(float fWidth, float fHeight, const char *szTexture) {
     strMeshShape shape;
     shape.materials.push_back(TexturedMaterial(szTexture));

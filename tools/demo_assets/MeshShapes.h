@@ -20,6 +20,10 @@ strMeshShape MakeBox(const plat::Vec3 &vMin, const plat::Vec3 &vMax, const char 
 strMeshShape MakeGrid(int iCells, float fSize, const std::vector<std::string> &textures,
                       bool bColors);
 
+// A rolling height field of shared vertices, iSide x iSide cells of two faces each, facing up:
+// a mesh that welding leaves whole and that simplification can thin out. iSide is at most 255.
+strMeshShape MakeHill(int iSide, const char *szTexture);
+
 // One quad standing in the plane z = 0, facing -z, from (-w/2, 0) to (w/2, h).
 strMeshShape MakeQuad(float fWidth, float fHeight, const char *szTexture);
 
